@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs the Debian packages a command needs, only those that are missing.
+# Usage: scripts/install-deps.sh play|test
+set -euo pipefail
+
+play_packages=(
+  build-essential cmake ninja-build pkg-config
+  libjpeg62-turbo-dev
+  qt6-base-dev libsdl2-dev
+)
+test_packages=(
+  "${play_packages[@]}"
+  libgtest-dev libbenchmark-dev
+  clang libclang-rt-14-dev
+  lame twolame
+  xvfb xauth
+)
+
+case "${1:-}" in
+  play) wanted=("${play_packages[@]}") ;;
+  test) wanted=("${test_packages[@]}") ;;
+  *) echo "usage: $0 play|test" >&2; exit 2 ;;
+esac
+
+missing=()
+for p in "${wanted[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "missing packages: ${missing[*]}; run as root to install them" >&2
+  exit 1
+fi
+echo "installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+apt-get -o DPkg::Lock::Timeout=600 update
+apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends "${missing[@]}"

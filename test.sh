@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: unit tests, the same tests under the address and
+# undefined-behaviour sanitizers, the fuzz targets for a bounded time, and the end-to-end
+# tests of the players. Exit status is non-zero on any failure.
+set -euo pipefail
+cd "$(dirname "$0")"
+root=$(pwd)
+jobs=$(nproc)
+
+scripts/install-deps.sh test
+
+configure() { # dir, extra cmake arguments...
+  local dir=$1; shift
+  if [ ! -f "$dir/build.ninja" ]; then
+    cmake -S . -B "$dir" -G Ninja "$@"
+  fi
+}
+
+configure build
+cmake --build build -j "$jobs"
+
+configure build-asan -DSLIDESHOW_SANITIZE=ON -DSLIDESHOW_GUI=OFF
+cmake --build build-asan -j "$jobs"
+
+configure build-fuzz -DSLIDESHOW_FUZZ=ON -DSLIDESHOW_GUI=OFF \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+cmake --build build-fuzz -j "$jobs"
+
+if [ -x ./build-windows.sh ]; then
+  ./build-windows.sh
+fi
+
+# Every tree registers its own tests; one summary line closes the run.
+passed=0 failed=0 status=0
+for dir in build build-asan build-fuzz; do
+  echo "== tests in $dir"
+  log=$(mktemp)
+  if ! ctest --test-dir "$dir" --output-on-failure -j "$jobs" 2>&1 | tee "$log"; then status=1; fi
+  grep -q 'tests failed out of' "$log" || { grep -q 'No tests were found' "$log" || status=1; }
+  summary=$(grep -E '[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -1 || true)
+  if [ -n "$summary" ]; then
+    total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$summary")
+    bad=$(sed -E 's/.*passed, ([0-9]+) tests failed.*/\1/' <<<"$summary")
+    passed=$((passed + total - bad)); failed=$((failed + bad))
+    [ "$bad" -eq 0 ] || status=1
+  fi
+  rm -f "$log"
+done
+echo "tests: $passed passed, $failed failed"
+exit $status
