@@ -11,9 +11,12 @@ play_packages=(
 test_packages=(
   "${play_packages[@]}"
   libgtest-dev libbenchmark-dev
+  libjpeg-turbo-progs
   clang libclang-rt-14-dev
   lame twolame
   xvfb xauth
+  g++-mingw-w64-i686 binutils-mingw-w64-i686 dpkg-dev
+  wine wine32 fonts-wine xdotool imagemagick
 )
 
 case "${1:-}" in
@@ -36,5 +39,9 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 echo "installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
+# wine32 is an i386 package.
+if [[ " ${missing[*]} " == *" wine32 "* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+  dpkg --add-architecture i386
+fi
 apt-get -o DPkg::Lock::Timeout=600 update
 apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends "${missing[@]}"

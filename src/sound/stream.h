@@ -6,6 +6,7 @@
 // Failures are return values: counts shorter than asked, 0 or 1 from controls.
 
 #include <cstdint>
+#include <memory>
 
 namespace slideshow {
 
@@ -75,8 +76,8 @@ public:
     // Buffers, writing and bit access.
     int write(const void* buffer, int count);
     int readByte();  // the next byte, or -1 at the end
-    int skipBits(int count);
-    int alignToByte();
+    int skipBits(int count);  // returns the position after the skip
+    int alignToByte();        // returns the position after the skip
     int writeBits(unsigned value, int count);
     int flushBits();
     int syncReadBuffer(int mode);
@@ -124,6 +125,23 @@ protected:
     int writeCount = 0;
     int length = 0;
     unsigned flags = 0;
+
+private:
+    int readStep(std::uint8_t* buffer, int count);
+    int bufferedReadStep(std::uint8_t* buffer, int count);
+    int bufferedPeek(std::uint8_t* buffer, int count);
+    int bufferedSeek(int target);
+    int writeThroughWindow(const std::uint8_t* buffer, int count);
+    int writeThroughBuffer(const std::uint8_t* buffer, int count);
+    void fillUnread(std::uint8_t* buffer, int from, int count) const;
+    void placeSource();
+
+    // Owners of the read and write buffers when they are larger than the inline storage.
+    std::unique_ptr<std::uint8_t[]> readHeap;
+    std::unique_ptr<std::uint8_t[]> writeHeap;
+    // A seekable source that is not at `position` while the read window is empty; the next
+    // raw read or write moves it there first.
+    bool sourceMisplaced = false;
 };
 
 }  // namespace slideshow

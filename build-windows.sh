@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Cross-builds the 32-bit Windows player into build-win32/bin/slideshow.exe.
+# Installs the missing packages (MinGW-w64, Wine, the deb-src entry for libjpeg-turbo),
+# builds the host tools in build/ (the default show, the artwork, the dialog resource),
+# cross-builds libjpeg-turbo from Debian's source package once, then the player.
+set -euo pipefail
+cd "$(dirname "$0")"
+root=$(pwd)
+jobs=${SLIDESHOW_JOBS:-$(nproc)}
+
+scripts/install-deps.sh test
+
+# Host tools: they run at build time, so they come from the native tree.
+if [ ! -f build/build.ninja ]; then
+  cmake -S . -B build -G Ninja
+fi
+cmake --build build -j "$jobs" --target default_show artwork dialog_rc
+
+cache_value() { # variable name -> its value in build/CMakeCache.txt
+  sed -n -E "s/^$1:[A-Z]+=(.*)$/\1/p" build/CMakeCache.txt
+}
+default_show=$(cache_value SLIDESHOW_DEFAULT_SHOW)
+artwork_dir=$(cache_value SLIDESHOW_ARTWORK_DIR)
+dialog_rc=$(cache_value SLIDESHOW_DIALOG_RC)
+for f in "$default_show" "$artwork_dir" "$dialog_rc"; do
+  [ -e "$f" ] || { echo "host tool output missing: '$f'" >&2; exit 1; }
+done
+
+toolchain=$root/cmake/mingw-i686.cmake
+jpeg=$root/build-win32/libjpeg-turbo/install
+scripts/build-libjpeg-win32.sh build-win32/libjpeg-turbo "$toolchain"
+
+if [ ! -f build-win32/build.ninja ]; then
+  cmake -S . -B build-win32 -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DSLIDESHOW_WIN32=ON -DSLIDESHOW_GUI=OFF \
+    -DJPEG_INCLUDE_DIR="$jpeg/include" \
+    -DJPEG_LIBRARY_RELEASE="$jpeg/lib/libjpeg.a" -DJPEG_LIBRARY="$jpeg/lib/libjpeg.a" \
+    -DSLIDESHOW_DEFAULT_SHOW="$default_show" \
+    -DSLIDESHOW_ARTWORK_DIR="$artwork_dir" \
+    -DSLIDESHOW_DIALOG_RC="$dialog_rc"
+fi
+cmake --build build-win32 -j "$jobs"
+echo "built $root/build-win32/bin/slideshow.exe"

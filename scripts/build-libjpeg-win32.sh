@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Cross-builds Debian's libjpeg-turbo as a static library for i686-w64-mingw32.
+# Usage: scripts/build-libjpeg-win32.sh <work dir> <toolchain file>
+# Installs into <work dir>/install; does nothing when the library is already there.
+set -euo pipefail
+work=$(realpath -m "$1")
+toolchain=$(realpath "$2")
+prefix=$work/install
+if [ -f "$prefix/lib/libjpeg.a" ] && [ -f "$prefix/include/jpeglib.h" ]; then
+  exit 0
+fi
+
+# apt-get source needs a deb-src entry for the archive the binary packages come from.
+if ! apt-get source --print-uris libjpeg-turbo >/dev/null 2>&1; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "no deb-src entry for libjpeg-turbo; run as root to add one" >&2
+    exit 1
+  fi
+  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    sed -E 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
+      > /etc/apt/sources.list.d/debian-src.sources
+  elif [ -f /etc/apt/sources.list ]; then
+    grep -E '^deb ' /etc/apt/sources.list | sed -E 's/^deb /deb-src /' \
+      > /etc/apt/sources.list.d/debian-src.list
+  else
+    echo "cannot find the Debian archive in /etc/apt to add a deb-src entry" >&2
+    exit 1
+  fi
+  apt-get -o DPkg::Lock::Timeout=600 update
+fi
+
+src=$work/source
+rm -rf "$src"
+mkdir -p "$src"
+(cd "$src" && apt-get source --download-only libjpeg-turbo >/dev/null &&
+  dpkg-source --no-check -x ./*.dsc tree >/dev/null)
+
+# The SIMD code needs nasm; the plain C code is enough for a slide show.
+cmake -S "$src/tree" -B "$work/build" -G Ninja \
+  -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+  -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_INSTALL_PREFIX="$prefix" \
+  -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
+  -DWITH_TURBOJPEG=OFF -DWITH_SIMD=OFF -DWITH_JPEG8=OFF \
+  >/dev/null
+cmake --build "$work/build" -j "${SLIDESHOW_JOBS:-$(nproc)}" --target jpeg-static
+# Only the library is built (the tools would need more), so its files are copied by hand.
+mkdir -p "$prefix/lib" "$prefix/include"
+cp "$work/build/libjpeg.a" "$prefix/lib/libjpeg.a"
+cp "$src/tree/jpeglib.h" "$src/tree/jmorecfg.h" "$src/tree/jerror.h" "$work/build/jconfig.h" \
+  "$prefix/include/"
+echo "libjpeg-turbo for i686-w64-mingw32 in $prefix"

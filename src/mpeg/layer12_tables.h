@@ -1,0 +1,33 @@
+#pragma once
+// The global tables of the Layer I and Layer II decoders: scale factors, Layer I factors, the
+// Layer II quantisation classes and allocation tables. initLayer12Tables fills them; it runs
+// at every decoder opening and always writes the same values.
+
+namespace slideshow {
+
+// One Layer II quantisation class.
+struct QuantClass {
+    int groupLevels;    // 3, 5 or 9 when three samples share one code, else 0
+    int codeBits;       // bits of one code
+    int codeOffset;     // (levels - 1) / 2
+    float levelFactor;  // 2 / levels
+};
+
+// One Layer II allocation table: per subband below sblimit the allocation bits and the
+// class each allocation code selects (null for code 0 and for codes the table lacks).
+struct Layer2AllocTable {
+    int sblimit;
+    int nbal[32];
+    const QuantClass* classes[32][16];
+};
+
+inline constexpr int layer2AllocTableCount = 5;
+
+extern float scaleFactorTable[64];
+extern float layer1Factors[16];
+extern QuantClass quantClasses[17];
+extern Layer2AllocTable layer2AllocTables[layer2AllocTableCount];
+
+void initLayer12Tables();
+
+}  // namespace slideshow

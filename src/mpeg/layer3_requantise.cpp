@@ -1,0 +1,130 @@
+#include "mpeg/layer3_requantise.h"
+
+#include "mpeg/layer3_tables.h"
+
+namespace slideshow {
+
+namespace {
+
+inline void scaleRange(float* lines, int begin, int end, double factor) {
+    for (int i = begin; i < end; ++i) lines[i] = static_cast<float>(lines[i] * factor);
+}
+
+inline void scaleWindow(float* lines, int begin, int end, double factor) {
+    for (int i = begin; i < end; i += 3) lines[i] = static_cast<float>(lines[i] * factor);
+}
+
+}  // namespace
+
+void requantiseLayer3Lines(const Layer3GranuleInfo& info, float* lines, const int* scaleFactors,
+                           int bandRow, int versionShift) {
+    const double gain = globalGainTable[info.globalGain & 255];
+    const int* longBands = longBandTable[bandRow];
+    const int* shortBands = shortBandTable[bandRow];
+    int longCount = 22, firstShort = 13;
+    if (info.blockType == 2) {
+        longCount = info.mixedBlockFlag ? (versionShift == 0 ? 8 : 6) : 0;
+        firstShort = info.mixedBlockFlag ? 3 : 0;
+    }
+    const int shift = info.scalefacScale ? 1 : 0;
+    const int* sf = scaleFactors;
+    for (int b = 0; b < longCount; ++b) {
+        const int k = (*sf++ + (info.preflag ? pretabTable[b] : 0)) << shift;
+        scaleRange(lines, longBands[b], longBands[b + 1], gain * halfStepGainTable[k]);
+    }
+    if (firstShort > 12) return;
+    float windowGain[3];
+    for (int w = 0; w < 3; ++w)
+        windowGain[w] = static_cast<float>(gain * halfStepGainTable[info.subblockGainIndex[w]]);
+    for (int b = firstShort; b < 13; ++b)
+        for (int w = 0; w < 3; ++w) {
+            const int k = *sf++ << shift;
+            scaleWindow(lines, shortBands[b] + w, shortBands[b + 1],
+                        double(halfStepGainTable[k]) * windowGain[w]);
+        }
+}
+
+namespace {
+
+inline void midSide(float* left, float* right, int k) {
+    const double m = left[k], s = right[k];
+    left[k] = static_cast<float>((m + s) * msScale);
+    right[k] = static_cast<float>((m - s) * msScale);
+}
+
+// Marks the short bands of each window with their intensity positions. Returns whether the
+// long part of a mixed block may still be intensity-coded.
+bool markShortIntensity(int* positions, const float* right, const int* sf, const int* S,
+                        bool mixed, int versionShift) {
+    const int fs = mixed ? 3 : 0;
+    const int d = mixed ? (versionShift == 0 ? 1 : 3) : 0;
+    bool longAllowed = true;
+    for (int w = 0; w < 3; ++w) {
+        int i = S[13] + w - 3;
+        while (i >= S[fs] && right[i] == 0.0f) i -= 3;
+        int b = fs;
+        while (b < 13 && i >= S[b]) ++b;
+        if (b > 3) longAllowed = false;
+        int pos = 7;
+        for (int c = b; c < 13; ++c) {
+            if (c != 12) pos = sf[3 * c + w - d];
+            for (int line = S[c] + w; line < S[c + 1]; line += 3) positions[line] = pos;
+        }
+    }
+    return longAllowed;
+}
+
+void markLongIntensity(int* positions, const float* right, const int* sf, const int* L, int nl) {
+    int i = L[nl] - 1;
+    while (i >= 0 && right[i] == 0.0f) --i;
+    int b = 0;
+    while (b < nl && i >= L[b]) ++b;
+    int pos = 7;
+    for (int c = b; c < nl; ++c) {
+        if (c != 21) pos = sf[c];
+        for (int line = L[c]; line < L[c + 1]; ++line) positions[line] = pos;
+    }
+}
+
+}  // namespace
+
+void processLayer3JointStereo(Layer3State& state, const Layer3GranuleInfo& rightInfo,
+                              float (*lines)[576], const int* rightScaleFactors,
+                              const JointStereoParams& params) {
+    const int n = 576 >> params.downsampleShift;
+    float* left = lines[0];
+    float* right = lines[1];
+    if (params.modeExtension == 0) return;
+    if (params.modeExtension == 2) {
+        for (int k = 0; k < n; ++k) midSide(left, right, k);
+        return;
+    }
+    int* positions = state.intensityPositions;
+    for (int k = 0; k < 576; ++k) positions[k] = 7;
+    const float(*ratios)[2] = intensityRatioTable[rightInfo.intensityTable < 0 || rightInfo.intensityTable > 2
+                                                       ? 2
+                                                       : rightInfo.intensityTable];
+    int nl = 22;
+    if (rightInfo.blockType == 2) {
+        const bool mixed = rightInfo.mixedBlockFlag != 0;
+        nl = mixed ? (params.versionShift == 0 ? 8 : 6) : 0;
+        if (!markShortIntensity(positions, right, rightScaleFactors, shortBandTable[params.bandRow],
+                                mixed, params.versionShift))
+            nl = 0;
+    }
+    if (nl > 0)
+        markLongIntensity(positions, right, rightScaleFactors, longBandTable[params.bandRow], nl);
+    const bool alsoMidSide = (params.modeExtension & 2) != 0;
+    for (int k = 0; k < n; ++k) {
+        const int p = positions[k];
+        if (p == 7) {
+            if (alsoMidSide) midSide(left, right, k);
+            continue;
+        }
+        const double x = left[k];
+        right[k] = static_cast<float>(ratios[p & 31][1] * x);
+        left[k] = static_cast<float>(ratios[p & 31][0] * x);
+    }
+}
+
+}  // namespace slideshow

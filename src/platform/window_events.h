@@ -1,0 +1,42 @@
+#pragma once
+// How the main window's logic receives its notifications: one WindowEvent at a time, on the
+// GUI thread, through WindowProcedure::windowProc. The backend turns its own events into these.
+
+#include <cstdint>
+
+namespace slideshow {
+
+enum class WindowMessage {
+    SetFocus,   // the main window got the keyboard focus (also when it is given back to it)
+    KillFocus,  // it lost the focus: to a child button that was clicked, to a dialog, to
+                // another application
+    Close,      // the user asked to close the window (close box, system menu, Alt+F4)
+    KeyDown,    // a key was pressed while the main window had the focus
+    Command,    // a click on a child control, or a command posted or sent by the program
+    Timer,      // a tick of a timer started with Platform::setTimer
+    Other,
+};
+
+struct WindowEvent {
+    WindowMessage message = WindowMessage::Other;
+    // Command: the control or command id in the low 16 bits and the notification code in the
+    // high 16 bits; a plain click of a button has code 0, so wParam is then the id alone.
+    // Timer: the timer id.
+    std::uintptr_t wParam = 0;
+    // Command: the value posted or sent with the command (0 for a click).
+    std::intptr_t lParam = 0;
+};
+
+enum class WindowResult {
+    DefaultProcessing,  // the backend does what the system does by default; for Close that
+                        // is destroying (hiding) the main window; for KeyDown passing the key on
+    Handled,            // nothing more
+};
+
+class WindowProcedure {
+public:
+    virtual ~WindowProcedure() = default;
+    virtual WindowResult windowProc(const WindowEvent& event) = 0;
+};
+
+}  // namespace slideshow

@@ -1,0 +1,37 @@
+#pragma once
+// Builds the bytes of a show package: header, entry table, then the bodies in row order.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace slideshow {
+
+struct PackageSlide {
+    std::string name;                    // stored with its NUL
+    std::optional<std::string> caption;  // stored with its NUL; absent = captionLength 0
+    std::vector<std::uint8_t> picture;
+    std::vector<std::uint8_t> sound;     // empty = no clip
+};
+
+struct PackageContents {
+    std::int32_t defaultWidth = 800;
+    std::int32_t defaultHeight = 600;
+    std::int32_t delayTicks = 10;
+    std::uint32_t headerColor = 0x00FFFFFF;
+    std::int32_t synchronize = 1;
+    std::string title = "SlideShow";
+    std::vector<PackageSlide> slides;
+};
+
+struct PackageWriteResult {
+    std::vector<std::uint8_t> bytes;  // the package, when error is empty
+    std::string error;                // what made the contents unwritable
+};
+
+// Fails when the title is over 79 bytes, a text holds a NUL, or the package would not fit the
+// signed 32-bit offsets of its layout.
+PackageWriteResult writePackage(const PackageContents& contents);
+
+}  // namespace slideshow

@@ -1,0 +1,189 @@
+#include "picture/slide_picture.h"
+
+#include <cstring>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "picture/jpeg_decoder.h"
+#include "test_jpeg.h"
+
+namespace slideshow {
+namespace {
+
+class FakeImage : public Image {
+public:
+    FakeImage(int w, int h) : w_(w), h_(h) {}
+    int width() const override { return w_; }
+    int height() const override { return h_; }
+
+private:
+    int w_, h_;
+};
+
+// Records what each bitmap was made from.
+class FakeBitmapMaker : public BitmapMaker {
+public:
+    ImagePtr makeBitmap(const BitmapHeader& header, const std::uint8_t* pixels) override {
+        ++calls;
+        lastHeader = header;
+        lastPixels.assign(pixels, pixels + std::size_t(header.biWidth) * -header.biHeight * 4);
+        return std::make_unique<FakeImage>(header.biWidth, -header.biHeight);
+    }
+    int calls = 0;
+    BitmapHeader lastHeader;
+    std::vector<std::uint8_t> lastPixels;
+};
+
+std::vector<std::uint8_t> picture(int width, int height) {
+    return testing::encodeJpeg({.width = width, .height = height, .kind = testing::JpegKind::Grey},
+                               [](int x, int y, std::uint8_t* s) { testing::photoLikeSamples(testing::JpegKind::Grey, x, y, s); });
+}
+
+struct Size {
+    int width, height;
+    bool operator==(const Size&) const = default;
+};
+
+Size sizeOf(const ImagePtr& image) { return image ? Size{image->width(), image->height()} : Size{0, 0}; }
+
+TEST(SlidePicture, StartsEmptyWithTheBitmapHeaderPreset) {
+    const SlidePicture slide;
+    EXPECT_EQ(slide.bitmapHeader.biSize, 40u);
+    EXPECT_EQ(slide.bitmapHeader.biPlanes, 1);
+    EXPECT_EQ(slide.bitmapHeader.biBitCount, 0);
+    EXPECT_EQ(slide.bitmapHeader.biWidth, 0);
+    EXPECT_EQ(slide.needsRebuild, 0);
+    EXPECT_FALSE(slide.pixels);
+}
+
+TEST(SlidePicture, BitmapSizeFollowsPlacement) {
+    const auto jpeg474 = picture(474, 400);
+    const auto jpeg800 = picture(800, 600);
+    const auto wide = picture(1000, 2);
+    struct Case {
+        const std::vector<std::uint8_t>* jpeg;
+        bool stretch, keep;
+        Size expected;
+    };
+    const Case cases[] = {
+        {&jpeg474, false, false, {474, 400}}, {&jpeg474, false, true, {474, 400}},
+        {&jpeg474, true, false, {800, 600}},  {&jpeg474, true, true, {711, 600}},
+        {&jpeg800, true, true, {800, 600}},   {&wide, true, true, {800, 1}},
+    };
+    for (const Case& c : cases) {
+        SlidePicture slide(c.jpeg->data(), std::int32_t(c.jpeg->size()));
+        FakeBitmapMaker maker;
+        const ImagePtr bitmap = slide.buildBitmap(maker, 800, 600, c.stretch, c.keep);
+        const char* what = c.jpeg == &jpeg474 ? "474x400" : c.jpeg == &jpeg800 ? "800x600" : "1000x2";
+        EXPECT_EQ(sizeOf(bitmap), c.expected) << what << " stretch " << c.stretch << " keep " << c.keep;
+        EXPECT_EQ(slide.pixelWidth, c.expected.width) << what;
+        EXPECT_EQ(slide.pixelHeight, c.expected.height) << what;
+        EXPECT_EQ(maker.lastHeader.biWidth, c.expected.width) << what;
+        EXPECT_EQ(maker.lastHeader.biHeight, -c.expected.height) << what;
+        EXPECT_EQ(maker.lastHeader.biBitCount, 32) << what;
+        EXPECT_EQ(maker.lastHeader.biCompression, bitmapCompressionRgb) << what;
+    }
+}
+
+TEST(SlidePicture, PictureOfTheAreaSizeIsNotResampled) {
+    const auto jpeg = picture(800, 600);
+    SlidePicture slide(jpeg.data(), std::int32_t(jpeg.size()));
+    slide.decodePicture();
+    const std::uint8_t* decoded = slide.pixels.get();
+    FakeBitmapMaker maker;
+    slide.buildBitmap(maker, 800, 600, true, true);
+    EXPECT_EQ(slide.pixels.get(), decoded);
+}
+
+TEST(SlidePicture, ScalingPicksNearestSourcePixels) {
+    SlidePicture slide;
+    // 4 x 2 picture whose pixels carry their index in every byte.
+    slide.pixels = allocatePixels(4, 2);
+    for (int i = 0; i < 8; ++i) std::memset(&slide.pixels[i * 4], i, 4);
+    slide.pixelWidth = 4;
+    slide.pixelHeight = 2;
+    slide.scalePixels(2, 1);
+    ASSERT_EQ(slide.pixelWidth, 2);
+    ASSERT_EQ(slide.pixelHeight, 1);
+    EXPECT_EQ(slide.bitmapHeader.biWidth, 2);
+    EXPECT_EQ(slide.bitmapHeader.biHeight, -1);
+    EXPECT_EQ(slide.pixels[0], 0);  // source (0, 0)
+    EXPECT_EQ(slide.pixels[4], 2);  // source (2, 0)
+
+    slide.scalePixels(4, 1);  // enlarging 2 x 1: columns 0, 0, 1, 1
+    const std::uint8_t expected[] = {0, 0, 2, 2};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(slide.pixels[i * 4 + 3], expected[i]) << i;
+
+    const std::uint8_t* before = slide.pixels.get();
+    slide.scalePixels(4, 1);
+    EXPECT_EQ(slide.pixels.get(), before);
+    slide.scalePixels(0, 5);
+    EXPECT_EQ(slide.pixels.get(), before);
+    EXPECT_EQ(slide.pixelWidth, 4);
+}
+
+TEST(SlidePicture, CacheIsKeptWhileTheLayoutStays) {
+    const auto jpeg = picture(474, 400);
+    SlidePicture slide(jpeg.data(), std::int32_t(jpeg.size()));
+    FakeBitmapMaker maker;
+    ASSERT_TRUE(slide.buildBitmap(maker, 800, 600, true, true));
+    const std::uint8_t* cached = slide.pixels.get();
+    const std::vector<std::uint8_t> first = maker.lastPixels;
+
+    // A second decode could not succeed now: the bitmap must come from the cache.
+    const std::uint8_t junk[] = {'x', 'y', 'z'};
+    slide.pictureData = junk;
+    slide.pictureSize = 3;
+    EXPECT_EQ(sizeOf(slide.buildBitmap(maker, 800, 600, true, true)), (Size{711, 600}));
+    EXPECT_EQ(slide.pixels.get(), cached);
+    EXPECT_EQ(maker.lastPixels, first);
+    EXPECT_EQ(maker.calls, 2);
+}
+
+TEST(SlidePicture, RebuildDecodesAfreshFromTheJpeg) {
+    const auto jpeg = picture(474, 400);
+    std::int32_t w = 0, h = 0;
+    const PixelBuffer fresh = decodeJpegToPixels(jpeg.data(), std::int32_t(jpeg.size()), w, h);
+    const std::vector<std::uint8_t> freshBytes(fresh.get(), fresh.get() + std::size_t(w) * h * 4);
+    auto rgbEqual = [](const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (i % 4 != 3 && a[i] != b[i]) return false;
+        }
+        return true;
+    };
+
+    SlidePicture slide(jpeg.data(), std::int32_t(jpeg.size()));
+    FakeBitmapMaker maker;
+    slide.buildBitmap(maker, 100, 80, true, false);  // a small copy in the cache
+    ASSERT_EQ(slide.pixelWidth, 100);
+
+    slide.needsRebuild = 1;
+    EXPECT_EQ(sizeOf(slide.buildBitmap(maker, 474, 400, true, false)), (Size{474, 400}));
+    EXPECT_EQ(slide.needsRebuild, 0);
+    EXPECT_TRUE(rgbEqual(maker.lastPixels, freshBytes)) << "enlarged from the scaled copy";
+
+    slide.buildBitmap(maker, 800, 600, true, false);
+    slide.needsRebuild = 1;
+    EXPECT_EQ(sizeOf(slide.buildBitmap(maker, 800, 600, false, false)), (Size{474, 400}));
+    EXPECT_EQ(slide.needsRebuild, 0);
+    EXPECT_TRUE(rgbEqual(maker.lastPixels, freshBytes));
+}
+
+TEST(SlidePicture, UndecodablePictureNeverGivesABitmap) {
+    const std::uint8_t junk[] = {0xFF, 0xD8, 0xFF, 0xC0, 0, 0};
+    SlidePicture damaged(junk, sizeof junk);
+    SlidePicture none;
+    FakeBitmapMaker maker;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_FALSE(damaged.buildBitmap(maker, 800, 600, true, true)) << attempt;
+        EXPECT_FALSE(damaged.pixels);
+        EXPECT_EQ(damaged.pixelWidth, 0);
+        EXPECT_FALSE(none.buildBitmap(maker, 800, 600, false, false)) << attempt;
+    }
+    EXPECT_EQ(maker.calls, 0);
+}
+
+}  // namespace
+}  // namespace slideshow

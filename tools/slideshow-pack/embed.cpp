@@ -1,0 +1,86 @@
+#include "embed.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "commands.h"
+#include "file_io.h"
+#include "package_file.h"
+#include "show/appended_package.h"
+
+namespace slideshow {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The desktop player built beside this tool.
+fs::path defaultPlayer() {
+    std::error_code code;
+    fs::path self = fs::read_symlink("/proc/self/exe", code);
+    if (code) return "slideshow";
+    return self.parent_path() / "slideshow";
+}
+
+// The copy is a program: make it executable for whoever may read it.
+std::string makeExecutable(const fs::path& path) {
+    std::error_code code;
+    const fs::perms current = fs::status(path, code).permissions();
+    if (code) return path.string() + ": " + code.message();
+    fs::perms exec = fs::perms::none;
+    if ((current & fs::perms::owner_read) != fs::perms::none) exec |= fs::perms::owner_exec;
+    if ((current & fs::perms::group_read) != fs::perms::none) exec |= fs::perms::group_exec;
+    if ((current & fs::perms::others_read) != fs::perms::none) exec |= fs::perms::others_exec;
+    fs::permissions(path, exec, fs::perm_options::add, code);
+    return code ? path.string() + ": " + code.message() : std::string();
+}
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "slideshow-pack: %s\n", message.c_str());
+    return exitFailure;
+}
+
+}  // namespace
+
+int runEmbed(int argc, char** argv) {
+    const char* output = nullptr;
+    const char* player = nullptr;
+    const char* packagePath = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-o") == 0 || std::strcmp(argv[i], "--player") == 0) {
+            if (i + 1 >= argc) return usageError("embed: an option needs a value");
+            (argv[i][1] == 'o' ? output : player) = argv[++i];
+        } else if (argv[i][0] == '-' && argv[i][1] != '\0') {
+            return usageError("embed: unknown option");
+        } else if (packagePath) {
+            return usageError("embed takes one PACKAGE");
+        } else {
+            packagePath = argv[i];
+        }
+    }
+    if (!output) return usageError("embed needs -o OUT");
+    if (!packagePath) return usageError("embed needs a PACKAGE");
+
+    const auto package = loadPackageFile(packagePath);
+    if (!package->package) return fail(package->error);
+
+    const fs::path playerPath = player ? fs::path(player) : defaultPlayer();
+    FileRead playerBytes = readFile(playerPath);
+    if (!playerBytes.error.empty()) {
+        return fail(player ? playerBytes.error
+                           : playerBytes.error + " (build the player or give --player PLAYER)");
+    }
+    if (playerBytes.bytes.empty()) return fail(playerPath.string() + ": the player is empty");
+
+    auto carrying = appendPackage(playerBytes.bytes, package->bytes);
+    if (!carrying) return fail(std::string(packagePath) + ": the package is too big to embed");
+    std::string error = writeFileReplacing(output, *carrying);
+    if (error.empty()) error = makeExecutable(output);
+    if (!error.empty()) return fail(error);
+    return 0;
+}
+
+}  // namespace slideshow
