@@ -10,14 +10,16 @@ jobs=${SLIDESHOW_JOBS:-$(nproc)}
 
 scripts/install-deps.sh test
 
-# Host tools: they run at build time, so they come from the native tree.
-if [ ! -f build/build.ninja ]; then
-  cmake -S . -B build -G Ninja
+# Host tools: they run at build time, so they come from a native tree (build/, or the one
+# SLIDESHOW_HOST_TREE names).
+host=${SLIDESHOW_HOST_TREE:-build}
+if [ ! -f "$host/build.ninja" ]; then
+  cmake -S . -B "$host" -G Ninja
 fi
-cmake --build build -j "$jobs" --target default_show artwork dialog_rc
+cmake --build "$host" -j "$jobs" --target default_show artwork dialog_rc
 
-cache_value() { # variable name -> its value in build/CMakeCache.txt
-  sed -n -E "s/^$1:[A-Z]+=(.*)$/\1/p" build/CMakeCache.txt
+cache_value() { # variable name -> its value in the host tree's cache
+  sed -n -E "s/^$1:[A-Z]+=(.*)$/\1/p" "$host/CMakeCache.txt"
 }
 default_show=$(cache_value SLIDESHOW_DEFAULT_SHOW)
 artwork_dir=$(cache_value SLIDESHOW_ARTWORK_DIR)
@@ -30,15 +32,14 @@ toolchain=$root/cmake/mingw-i686.cmake
 jpeg=$root/build-win32/libjpeg-turbo/install
 scripts/build-libjpeg-win32.sh build-win32/libjpeg-turbo "$toolchain"
 
-if [ ! -f build-win32/build.ninja ]; then
-  cmake -S . -B build-win32 -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DSLIDESHOW_WIN32=ON -DSLIDESHOW_GUI=OFF \
-    -DJPEG_INCLUDE_DIR="$jpeg/include" \
-    -DJPEG_LIBRARY_RELEASE="$jpeg/lib/libjpeg.a" -DJPEG_LIBRARY="$jpeg/lib/libjpeg.a" \
-    -DSLIDESHOW_DEFAULT_SHOW="$default_show" \
-    -DSLIDESHOW_ARTWORK_DIR="$artwork_dir" \
-    -DSLIDESHOW_DIALOG_RC="$dialog_rc"
-fi
+# Configured every time, so that the inputs always come from the host tree used now.
+cmake -S . -B build-win32 -G Ninja \
+  -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+  -DSLIDESHOW_WIN32=ON -DSLIDESHOW_GUI=OFF \
+  -DJPEG_INCLUDE_DIR="$jpeg/include" \
+  -DJPEG_LIBRARY_RELEASE="$jpeg/lib/libjpeg.a" -DJPEG_LIBRARY="$jpeg/lib/libjpeg.a" \
+  -DSLIDESHOW_DEFAULT_SHOW="$default_show" \
+  -DSLIDESHOW_ARTWORK_DIR="$artwork_dir" \
+  -DSLIDESHOW_DIALOG_RC="$dialog_rc" >/dev/null
 cmake --build build-win32 -j "$jobs"
 echo "built $root/build-win32/bin/slideshow.exe"

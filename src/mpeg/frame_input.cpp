@@ -107,6 +107,7 @@ bool MpegAudioDecoder::readHeader(bool makeReference) {
         const bool accepted = header.versionShift == refVersionShift && header.layer == refLayer &&
                               header.bitrateIndex != 0 && header.bitrateIndex != 15 &&
                               header.sampleRateIndex == refSampleRateIndex &&
+                              header.sampleRateIndex != 3 &&
                               modeClass(header.mode) == refModeClass;
         if (accepted) {
             if (header.crcPresent) {
@@ -114,6 +115,7 @@ bool MpegAudioDecoder::readHeader(bool makeReference) {
             }
             return true;
         }
+        // The reserved sample-rate index 3 is never accepted: it has no rate to divide by.
         // Resume the search at the third byte of the rejected header.
         inputBitPos -= 20;
     }

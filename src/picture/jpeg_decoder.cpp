@@ -110,19 +110,19 @@ bool runDecode(DecodeJob& job, const std::uint8_t* data, std::int32_t length) {
     const int components = cinfo.output_components;
     JSAMPARRAY row = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
                                                 cinfo.output_width * components, 1);
-    if (failed(job)) longjmp(job.errors.recovery, 1);
+    if (failed(job)) std::longjmp(job.errors.recovery, 1);
 
     job.pixels = allocatePixels(width, height).release();
-    if (job.pixels == nullptr) longjmp(job.errors.recovery, 1);
+    if (job.pixels == nullptr) std::longjmp(job.errors.recovery, 1);
 
     jpeg_start_decompress(&cinfo);
-    if (failed(job)) longjmp(job.errors.recovery, 1);
+    if (failed(job)) std::longjmp(job.errors.recovery, 1);
 
     const std::size_t stride = static_cast<std::size_t>(width) * bytesPerPixel;
     while (cinfo.output_scanline < cinfo.output_height) {
         std::uint8_t* out = job.pixels + cinfo.output_scanline * stride;
         jpeg_read_scanlines(&cinfo, row, 1);
-        if (failed(job)) longjmp(job.errors.recovery, 1);
+        if (failed(job)) std::longjmp(job.errors.recovery, 1);
         convertRow(row[0], components, width, out);
     }
 

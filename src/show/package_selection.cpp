@@ -25,7 +25,8 @@ std::optional<FileBytes> readWholeFile(const std::string& path) {
     }
     const long length = std::ftell(file.get());
     // A block bigger than the 32-bit size word can say could never be accepted.
-    if (length < 0 || static_cast<unsigned long>(length) > std::numeric_limits<std::uint32_t>::max() ||
+    if (length < 0 ||
+        static_cast<std::uint64_t>(length) > std::numeric_limits<std::uint32_t>::max() ||
         std::fseek(file.get(), 0, SEEK_SET) != 0) {
         return std::nullopt;
     }

@@ -60,7 +60,7 @@ TEST(SlidePicture, StartsEmptyWithTheBitmapHeaderPreset) {
 TEST(SlidePicture, BitmapSizeFollowsPlacement) {
     const auto jpeg474 = picture(474, 400);
     const auto jpeg800 = picture(800, 600);
-    const auto wide = picture(1000, 2);
+    const auto wide = picture(1000, 1);  // fits as 800 x 0.8: a row is kept
     struct Case {
         const std::vector<std::uint8_t>* jpeg;
         bool stretch, keep;
@@ -75,7 +75,7 @@ TEST(SlidePicture, BitmapSizeFollowsPlacement) {
         SlidePicture slide(c.jpeg->data(), std::int32_t(c.jpeg->size()));
         FakeBitmapMaker maker;
         const ImagePtr bitmap = slide.buildBitmap(maker, 800, 600, c.stretch, c.keep);
-        const char* what = c.jpeg == &jpeg474 ? "474x400" : c.jpeg == &jpeg800 ? "800x600" : "1000x2";
+        const char* what = c.jpeg == &jpeg474 ? "474x400" : c.jpeg == &jpeg800 ? "800x600" : "1000x1";
         EXPECT_EQ(sizeOf(bitmap), c.expected) << what << " stretch " << c.stretch << " keep " << c.keep;
         EXPECT_EQ(slide.pixelWidth, c.expected.width) << what;
         EXPECT_EQ(slide.pixelHeight, c.expected.height) << what;
@@ -83,6 +83,13 @@ TEST(SlidePicture, BitmapSizeFollowsPlacement) {
         EXPECT_EQ(maker.lastHeader.biHeight, -c.expected.height) << what;
         EXPECT_EQ(maker.lastHeader.biBitCount, 32) << what;
         EXPECT_EQ(maker.lastHeader.biCompression, bitmapCompressionRgb) << what;
+    }
+
+    // A slide area of no size (a package header can say so) leaves the picture as it is.
+    for (const bool keep : {false, true}) {
+        SlidePicture slide(jpeg474.data(), std::int32_t(jpeg474.size()));
+        FakeBitmapMaker maker;
+        EXPECT_EQ(sizeOf(slide.buildBitmap(maker, 0, -5, true, keep)), (Size{474, 400})) << keep;
     }
 }
 

@@ -90,14 +90,14 @@ protected:
     int rawRead(void* buffer, int count) override {
         calls.reads.push_back(count);
         int n = deliverable(count);
-        std::memcpy(buffer, data.data() + at, static_cast<std::size_t>(n));
+        if (n > 0) std::memcpy(buffer, data.data() + at, static_cast<std::size_t>(n));
         at += n;
         return n;
     }
     int rawPeek(void* buffer, int count) override {
         calls.peeks.push_back(count);
         int n = deliverable(count);
-        std::memcpy(buffer, data.data() + at, static_cast<std::size_t>(n));
+        if (n > 0) std::memcpy(buffer, data.data() + at, static_cast<std::size_t>(n));
         return n;
     }
     int rawWrite(const void* buffer, int count) override {
@@ -109,6 +109,7 @@ protected:
             sink.insert(sink.end(), bytes, bytes + n);
             return n;
         }
+        if (n <= 0) return 0;
         if (static_cast<std::size_t>(at + n) > data.size()) data.resize(static_cast<std::size_t>(at + n));
         std::memcpy(data.data() + at, bytes, static_cast<std::size_t>(n));
         at += n;

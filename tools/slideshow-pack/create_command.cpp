@@ -1,6 +1,7 @@
 // `slideshow-pack create`: builds a package from pictures, captions and clips.
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>

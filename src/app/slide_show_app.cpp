@@ -1,0 +1,206 @@
+#include "app/slide_show_app.h"
+
+#include <array>
+#include <string>
+
+#include "settings/dialog_template.h"
+#include "settings/settings_dialog.h"
+#include "show/window_constants.h"
+#include "sound/sound_commands.h"
+
+namespace slideshow {
+
+namespace {
+
+constexpr std::string_view className = "Vornik CompanySlideShow";
+constexpr std::string_view initialTitle = "SlideShow";
+constexpr std::string_view packageType = "LISTIK";
+constexpr int packageId = 101;
+constexpr int firstIconId = 106;
+constexpr int secondIconId = 115;
+constexpr int playingBitmapId = 107;
+constexpr int stoppedBitmapId = 108;
+constexpr int previousBitmapId = 109;
+constexpr int nextBitmapId = 110;
+constexpr int settingsBitmapId = 111;
+constexpr int placeholderBitmapId = 125;
+// The icon switches every sixth tick.
+constexpr std::uint32_t ticksPerIconFrame = 5;
+
+using namespace ControlStyle;
+
+// Created in this order. Positions are cells of the button row: the play/stop button in cell
+// 0, the placeholder over cells 1 and 2 (where previous and next lie hidden), settings in cell
+// 3, the caption from cell 4 to the right edge (widened by the layout).
+constexpr std::array<ControlSpec, 7> childControls{{
+    {pictureControlId, ControlKind::Static, "static", "", 0, Visible | Bitmap, 0, 0, 0, 0},
+    {playStopButtonId, ControlKind::PushButton, "BUTTON", "", 0, Visible | Bitmap, 0, 0,
+     buttonWidth, buttonHeight},
+    {previousButtonId, ControlKind::PushButton, "BUTTON", "", 0, Bitmap, buttonWidth, 0,
+     buttonWidth, buttonHeight},
+    {navigationPlaceholderId, ControlKind::Static, "STATIC", "", 0, Visible | Bitmap,
+     buttonWidth, 0, 2 * buttonWidth, buttonHeight},
+    {nextButtonId, ControlKind::PushButton, "BUTTON", "", 0, Bitmap, 2 * buttonWidth, 0,
+     buttonWidth, buttonHeight},
+    {settingsButtonId, ControlKind::PushButton, "BUTTON", "", 0, Visible | Bitmap,
+     3 * buttonWidth, 0, buttonWidth, buttonHeight},
+    {captionControlId, ControlKind::Static, "STATIC", "", 0, Visible | AlignRight,
+     4 * buttonWidth, 0, buttonWidth, buttonHeight},
+}};
+
+}  // namespace
+
+SlideShowApp::SlideShowApp(Platform& platform) : platform(platform), theShow(platform) {}
+
+SlideShowApp::SlideShowApp(Platform& platform, std::unique_ptr<PcmSource> source)
+    : platform(platform), theShow(platform, std::move(source)) {}
+
+int SlideShowApp::initInstance(std::string_view commandLine) {
+    platform.initCommonControls();
+    firstIcon = platform.loadIcon(firstIconId);
+    secondIcon = platform.loadIcon(secondIconId);
+    platform.registerMainWindowClass({className, firstIcon.get(), this});
+    if (!platform.createMainWindow(className, initialTitle, 0, 0, 300, 300)) return 0;
+
+    std::span<const std::uint8_t> embedded;
+    if (commandLine.empty()) {
+        if (const auto resource = platform.findResource(packageType, packageId)) {
+            embedded = *resource;
+        }
+    }
+    package = selectPackage(commandLine, embedded);
+    if (!package) return 0;
+
+    loadImages();
+    createControls();
+    theShow.initFromPackage(package->package);
+    platform.setWindowTitle(std::string(theShow.title));
+    giveControlsImages();
+    platform.showWindow();
+    platform.setFocus();
+    platform.setTimer(timerId, timerPeriodMs);
+    return 1;
+}
+
+void SlideShowApp::loadImages() {
+    playingImage = platform.loadBitmap(playingBitmapId);
+    sparePlayStopImage = platform.loadBitmap(stoppedBitmapId);
+    playingLook = playingImage.get();
+    stoppedLook = sparePlayStopImage.get();
+    previousImage = platform.loadBitmap(previousBitmapId);
+    nextImage = platform.loadBitmap(nextBitmapId);
+    settingsImage = platform.loadBitmap(settingsBitmapId);
+    placeholderImage = platform.loadBitmap(placeholderBitmapId);
+}
+
+void SlideShowApp::createControls() {
+    for (const ControlSpec& spec : childControls) platform.createControl(spec);
+}
+
+void SlideShowApp::giveControlsImages() {
+    // The controls own these images from now on; the bitmaps they showed before were none.
+    platform.setControlImage(navigationPlaceholderId, std::move(placeholderImage));
+    platform.setControlImage(playStopButtonId, std::move(playingImage));
+    platform.setControlImage(previousButtonId, std::move(previousImage));
+    platform.setControlImage(nextButtonId, std::move(nextImage));
+    platform.setControlImage(settingsButtonId, std::move(settingsImage));
+}
+
+WindowResult SlideShowApp::mainWindowProc(const WindowEvent& event) {
+    switch (event.message) {
+    case WindowMessage::SetFocus:
+        hasFocus = 1;
+        return WindowResult::DefaultProcessing;
+    case WindowMessage::KillFocus:
+        hasFocus = 0;
+        return WindowResult::DefaultProcessing;
+    case WindowMessage::Close:
+        requestQuit();
+        return WindowResult::DefaultProcessing;
+    case WindowMessage::KeyDown:
+        return WindowResult::Handled;
+    case WindowMessage::Command:
+        onCommand(event.wParam, event.lParam);
+        return WindowResult::Handled;
+    case WindowMessage::Timer:
+        if (event.wParam == timerId) timerStep();
+        return WindowResult::DefaultProcessing;
+    case WindowMessage::Other:
+        break;
+    }
+    return WindowResult::DefaultProcessing;
+}
+
+void SlideShowApp::onCommand(std::uintptr_t command, std::intptr_t param) {
+    // The whole value is compared, so only a plain click (notification code 0) counts.
+    switch (command) {
+    case playStopButtonId:
+        togglePlayStop();
+        break;
+    case previousButtonId:
+        theShow.previousSlide(0);
+        break;
+    case nextButtonId:
+        theShow.nextSlide(0);
+        break;
+    case settingsButtonId: {
+        SettingsDialog dialog(theShow, platform);
+        platform.runModalDialog(settingsDialogTemplate(), dialog);
+        break;
+    }
+    case CmdBufferDone:
+        if (theShow.player.onBufferDone(reinterpret_cast<WaveHeader*>(param)) == 1) {
+            theShow.onClipFinished(theShow.player.slideIndex);
+        }
+        break;
+    case CmdSoundOff:
+        theShow.soundEnabled = 0;
+        break;
+    default:
+        return;
+    }
+    // A click gave the focus to the button; taking it back keeps the countdown running.
+    platform.setFocus();
+}
+
+void SlideShowApp::togglePlayStop() {
+    // The state is read from the button's look, not from the show's flag.
+    if (platform.controlImage(playStopButtonId) == stoppedLook) {
+        platform.showControl(previousButtonId, false);
+        platform.showControl(nextButtonId, false);
+        platform.showControl(navigationPlaceholderId, true);
+        theShow.playing = 1;
+    } else {
+        platform.showControl(navigationPlaceholderId, false);
+        platform.showControl(previousButtonId, true);
+        platform.showControl(nextButtonId, true);
+        theShow.playing = 0;
+    }
+    sparePlayStopImage = platform.setControlImage(playStopButtonId, std::move(sparePlayStopImage));
+}
+
+void SlideShowApp::timerStep() {
+    if (hasFocus != 0) theShow.tick();
+    if (++iconTickCount > ticksPerIconFrame) {
+        iconTickCount = 0;
+        const Icon* next =
+            platform.windowIcon(IconSize::Large) == firstIcon.get() ? secondIcon.get() : firstIcon.get();
+        platform.setWindowIcon(IconSize::Large, next);
+        platform.setWindowIcon(IconSize::Small, next);
+    }
+}
+
+void SlideShowApp::requestQuit() {
+    if (quitPosted != 0) return;
+    quitPosted = 1;
+    platform.killTimer(timerId);
+    platform.postQuit(0);
+}
+
+int runSlideShow(Platform& platform, std::string_view commandLine) {
+    SlideShowApp app(platform);
+    if (app.initInstance(commandLine) == 0) return 0;
+    return platform.runMessageLoop();
+}
+
+}  // namespace slideshow

@@ -1,0 +1,69 @@
+#pragma once
+// The application shell: start-up (package, main window, child controls, first slide, timer),
+// the main window's event handling and the request to quit.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "platform/platform.h"
+#include "show/package_selection.h"
+#include "show/show.h"
+
+namespace slideshow {
+
+class SlideShowApp final : public WindowProcedure {
+public:
+    explicit SlideShowApp(Platform& platform);
+    // Lets the show's player play the PCM of another source (tests).
+    SlideShowApp(Platform& platform, std::unique_ptr<PcmSource> source);
+    SlideShowApp(const SlideShowApp&) = delete;
+    SlideShowApp& operator=(const SlideShowApp&) = delete;
+
+    // Makes the main window, takes the package named by commandLine (the embedded one when
+    // it is empty), shows slide 0 and starts the timer. Returns 1, or 0 when the window
+    // can't be made or the package is refused; nothing is shown then.
+    int initInstance(std::string_view commandLine);
+
+    WindowResult windowProc(const WindowEvent& event) override { return mainWindowProc(event); }
+    WindowResult mainWindowProc(const WindowEvent& event);
+    // Stops the timer and posts the quit message, once.
+    void requestQuit();
+
+    Show& show() { return theShow; }
+
+    std::uint8_t hasFocus = 1;
+    std::uint32_t iconTickCount = 0;
+    std::uint8_t quitPosted = 0;
+
+private:
+    void loadImages();
+    void createControls();
+    void giveControlsImages();
+    void onCommand(std::uintptr_t command, std::intptr_t param);
+    void togglePlayStop();
+    void timerStep();
+
+    Platform& platform;
+    std::optional<SelectedPackage> package;  // outlives the show, which points into it
+    Show theShow;
+
+    IconPtr firstIcon;   // icon 106, also the class icon
+    IconPtr secondIcon;  // icon 115
+    // Bitmaps 107 and 108 take turns on the play/stop button: the one not shown is kept here.
+    const Image* playingLook = nullptr;  // bitmap 107: the show plays
+    const Image* stoppedLook = nullptr;  // bitmap 108: the show is stopped
+    ImagePtr sparePlayStopImage;
+    ImagePtr playingImage;
+    ImagePtr previousImage;
+    ImagePtr nextImage;
+    ImagePtr settingsImage;
+    ImagePtr placeholderImage;
+};
+
+// The whole program above the platform: start-up, then the message loop. Returns the exit
+// code (0).
+int runSlideShow(Platform& platform, std::string_view commandLine);
+
+}  // namespace slideshow

@@ -1,0 +1,161 @@
+// Layer II: one frame of 12 granules of 3 time slots makes one block.
+
+#include <algorithm>
+
+#include "mpeg/mpeg_audio_decoder.h"
+
+namespace slideshow {
+
+namespace {
+
+// Chooses the allocation table from the version, bitrate per channel and sample rate.
+int chooseAllocTable(const FrameHeader& header, int channels) {
+    if (header.versionShift != 0) {
+        return 4;
+    }
+    const int perChannel = bitrateTable[1][header.bitrateIndex] / channels;
+    const int rateIndex = header.sampleRateIndex;  // 0 = 44.1, 1 = 48, 2 = 32 kHz
+    if ((perChannel >= 56 && perChannel <= 80) || (rateIndex == 1 && perChannel >= 56)) {
+        return 0;
+    }
+    if (rateIndex != 1 && perChannel >= 96) {
+        return 1;
+    }
+    return rateIndex == 2 || perChannel > 48 ? 3 : 2;
+}
+
+// Reads the three samples of one class into v.
+template <typename Reader>
+inline void readTriple(Reader& readBits, const QuantClass& q, int v[3]) {
+    if (q.groupLevels != 0) {
+        unsigned c = readBits(q.codeBits);
+        const auto levels = static_cast<unsigned>(q.groupLevels);
+        for (int j = 0; j < 3; ++j) {
+            v[j] = static_cast<int>(c % levels) - q.codeOffset;
+            c /= levels;
+        }
+    } else {
+        for (int j = 0; j < 3; ++j) {
+            v[j] = static_cast<int>(readBits(q.codeBits)) - q.codeOffset;
+        }
+    }
+}
+
+}  // namespace
+
+void MpegAudioDecoder::decodeLayer2Block() {
+    if (header.bitrateIndex == 0) {
+        for (auto& channel : subbandSamples) {
+            for (auto& slot : channel) {
+                std::fill(std::begin(slot), std::end(slot), 0.0f);
+            }
+        }
+        return;
+    }
+    const int rate = sampleRateTable[header.sampleRateIndex] >> header.versionShift;
+    const int bitrate = bitrateTable[header.versionShift != 0 ? 4 : 1][header.bitrateIndex];
+    const int frameEnd = inputBitPos - 32 - (header.crcPresent ? 16 : 0) +
+                         8 * (144000 * bitrate / rate + header.padding);
+
+    const int channels = header.mode == 3 ? 1 : 2;
+    const Layer2AllocTable& table = layer2AllocTables[chooseAllocTable(header, channels)];
+    const int sblimit = table.sblimit;
+    // Below the bound each channel has its own allocation and samples; at and above it the
+    // two channels share them (joint stereo).
+    const int bound =
+        channels == 1 ? sblimit
+                      : std::min(header.mode == 1 ? 4 * header.modeExtension + 4 : 32, sblimit);
+
+    for (int sb = 0; sb < sblimit; ++sb) {
+        const int nbal = table.nbal[sb];
+        allocationL2[0][sb] = table.classes[sb][readBits(nbal)];
+        if (channels == 2) {
+            allocationL2[1][sb] =
+                sb < bound ? table.classes[sb][readBits(nbal)] : allocationL2[0][sb];
+        }
+    }
+    for (int sb = 0; sb < sblimit; ++sb) {
+        for (int ch = 0; ch < channels; ++ch) {
+            if (allocationL2[ch][sb] != nullptr) {
+                scfsiL2[ch][sb] = static_cast<int>(readBits(2));
+            }
+        }
+    }
+    for (int sb = 0; sb < sblimit; ++sb) {
+        for (int ch = 0; ch < channels; ++ch) {
+            const QuantClass* q = allocationL2[ch][sb];
+            if (q == nullptr) {
+                continue;
+            }
+            int index[3];
+            switch (scfsiL2[ch][sb]) {
+            case 0:
+                index[0] = static_cast<int>(readBits(6));
+                index[1] = static_cast<int>(readBits(6));
+                index[2] = static_cast<int>(readBits(6));
+                break;
+            case 1:
+                index[0] = index[1] = static_cast<int>(readBits(6));
+                index[2] = static_cast<int>(readBits(6));
+                break;
+            case 2:
+                index[0] = index[1] = index[2] = static_cast<int>(readBits(6));
+                break;
+            default:
+                index[0] = static_cast<int>(readBits(6));
+                index[1] = index[2] = static_cast<int>(readBits(6));
+                break;
+            }
+            for (int part = 0; part < 3; ++part) {
+                scaleL2[ch][part][sb] = scaleFactorTable[index[part]] * q->levelFactor;
+            }
+        }
+    }
+
+    auto reader = [this](int n) { return readBits(n); };
+    for (int g = 0; g < 12; ++g) {
+        const int part = g / 4;
+        float(*slots0)[32] = &subbandSamples[0][3 * g];
+        float(*slots1)[32] = &subbandSamples[1][3 * g];
+        for (int sb = 0; sb < bound; ++sb) {
+            for (int ch = 0; ch < channels; ++ch) {
+                float(*slots)[32] = ch == 0 ? slots0 : slots1;
+                const QuantClass* q = allocationL2[ch][sb];
+                if (q == nullptr) {
+                    slots[0][sb] = slots[1][sb] = slots[2][sb] = 0.0f;
+                    continue;
+                }
+                int v[3];
+                readTriple(reader, *q, v);
+                const float scale = scaleL2[ch][part][sb];
+                for (int j = 0; j < 3; ++j) {
+                    slots[j][sb] = static_cast<float>(v[j]) * scale;
+                }
+            }
+        }
+        for (int sb = bound; sb < sblimit; ++sb) {
+            const QuantClass* q = allocationL2[0][sb];
+            if (q == nullptr) {
+                for (int j = 0; j < 3; ++j) {
+                    slots0[j][sb] = slots1[j][sb] = 0.0f;
+                }
+                continue;
+            }
+            int v[3];
+            readTriple(reader, *q, v);
+            const float scale0 = scaleL2[0][part][sb];
+            const float scale1 = scaleL2[1][part][sb];
+            for (int j = 0; j < 3; ++j) {
+                slots0[j][sb] = static_cast<float>(v[j]) * scale0;
+                slots1[j][sb] = static_cast<float>(v[j]) * scale1;
+            }
+        }
+        for (int j = 0; j < 3; ++j) {
+            std::fill(slots0[j] + sblimit, slots0[j] + 32, 0.0f);
+            std::fill(slots1[j] + sblimit, slots1[j] + 32, 0.0f);
+        }
+    }
+    inputBitPos = frameEnd;
+}
+
+}  // namespace slideshow

@@ -1,0 +1,66 @@
+#include "mpeg/synthesis_tables.h"
+
+#include <cmath>
+
+namespace slideshow {
+
+float synthWindow[1024];
+float synthWindowHalf[512];
+float synthWindowQuarter[256];
+float dctCosTable[32];
+
+namespace {
+
+// The eight terms of the cosine series that gives the prototype window.
+const float windowCoefficients[8] = {
+    0.5f,
+    static_cast<float>(-std::sqrt(0.9999277960573325)),
+    static_cast<float>(std::sqrt(0.9924951124314516)),
+    static_cast<float>(-std::sqrt(0.8832327678591261)),
+    static_cast<float>(std::sqrt(0.5)),
+    -0.341712207f,
+    0.0866307542f,
+    -0.00849729031f,
+};
+
+constexpr double windowAngleStep = 0.01227184630308513;  // pi / 256
+constexpr double windowScale = 8192.0;
+
+}  // namespace
+
+double synthesisWindowValue(int m) {
+    double sum = 0.0;
+    for (int k = 0; k < 8; ++k) {
+        sum += std::cos(k * m * windowAngleStep) * windowCoefficients[k] * windowScale;
+    }
+    return sum;
+}
+
+void initSynthesisTables() {
+    for (int i = 0; i < 1024; ++i) {
+        const int m = 32 * i + i / 32;
+        const float w = static_cast<float>(synthesisWindowValue(m));
+        // The sign pattern gives the standard's polarity: with the transform used here the
+        // window of the standard's procedure is D[n] = (-1)^(n / 64) w(n).
+        synthWindow[i] = (i & 2) != 0 ? w : -w;
+    }
+    for (int r = 0; r < 16; ++r) {
+        for (int j = 0; j < 32; ++j) {
+            synthWindowHalf[32 * r + j] = synthWindow[64 * r + j];
+        }
+    }
+    for (int r = 0; r < 8; ++r) {
+        for (int j = 0; j < 32; ++j) {
+            synthWindowQuarter[32 * r + j] = synthWindow[128 * r + j];
+        }
+    }
+    const double pi = 3.14159265358979323846;
+    dctCosTable[0] = 0.0f;
+    for (int n = 1; n <= 16; n *= 2) {
+        for (int t = 0; t < n; ++t) {
+            dctCosTable[n + t] = static_cast<float>(1.0 / (2.0 * std::cos((2 * t + 1) * pi / (4 * n))));
+        }
+    }
+}
+
+}  // namespace slideshow

@@ -1,0 +1,20 @@
+#pragma once
+// The global tables of the polyphase synthesis filterbank: the window at full, half and
+// quarter rate, laid out in the order the window loop reads it, and the cosine factors of
+// the fast transform. initSynthesisTables rewrites them with the same values every time.
+
+namespace slideshow {
+
+// 32 rows of 32: row k holds the taps of output sample k for every ring position.
+extern float synthWindow[1024];
+extern float synthWindowHalf[512];     // rows 0, 2, ..., 30 of synthWindow
+extern float synthWindowQuarter[256];  // rows 0, 4, ..., 28 of synthWindow
+// Entry n + t = 1 / (2 cos((2t + 1) pi / (4n))) for n = 1, 2, 4, 8, 16; entry 0 unused.
+extern float dctCosTable[32];
+
+// The prototype window at position m (period 512), in 16-bit sample units.
+double synthesisWindowValue(int m);
+
+void initSynthesisTables();
+
+}  // namespace slideshow

@@ -1,0 +1,278 @@
+#include "platform/qt/qt_platform.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QStyle>
+
+#include "platform/qt/control_widgets.h"
+#include "platform/qt/dialog_window.h"
+#include "platform/qt/embedded_resources.h"
+#include "platform/qt/qt_image.h"
+#include "platform/qt/sdl_wave_device.h"
+#include "show/appended_package.h"
+
+namespace slideshow {
+namespace {
+
+const QEvent::Type commandEventType = static_cast<QEvent::Type>(QEvent::User + 1);
+const QEvent::Type quitEventType = static_cast<QEvent::Type>(QEvent::User + 2);
+
+class CommandEvent final : public QEvent {
+public:
+    CommandEvent(int id, std::intptr_t param) : QEvent(commandEventType), id(id), param(param) {}
+    int id;
+    std::intptr_t param;
+};
+
+class QuitEvent final : public QEvent {
+public:
+    explicit QuitEvent(int code) : QEvent(quitEventType), code(code) {}
+    int code;
+};
+
+QString fromText(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The grey of the button row's text, as the face of the classic controls around it.
+void paintAsButtonFace(QWidget* widget) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, QColor(QRgb{classicFaceRgb}));
+    palette.setColor(QPalette::WindowText, Qt::black);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+}  // namespace
+
+// Posted events are delivered here in the order they were posted, on the GUI thread.
+class QtPlatform::EventSink final : public QObject {
+public:
+    explicit EventSink(QtPlatform& platform) : platform_(platform) {}
+
+    bool event(QEvent* event) override {
+        if (event->type() == commandEventType) {
+            auto* command = static_cast<CommandEvent*>(event);
+            platform_.sendCommand(command->id, command->param);
+            return true;
+        }
+        if (event->type() == quitEventType) {
+            QCoreApplication::exit(static_cast<QuitEvent*>(event)->code);
+            return true;
+        }
+        return QObject::event(event);
+    }
+
+private:
+    QtPlatform& platform_;
+};
+
+QtPlatform::QtPlatform() : sink_(std::make_unique<EventSink>(*this)) {
+    // Only the quit request ends the program, not the last window going away.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+}
+
+QtPlatform::~QtPlatform() {
+    controls_.reset();
+    window_.reset();
+}
+
+void QtPlatform::registerMainWindowClass(const MainWindowClass& windowClass) {
+    className_ = windowClass.className;
+    procedure_ = windowClass.procedure;
+    classIcon_ = windowClass.largeIcon;
+}
+
+bool QtPlatform::createMainWindow(std::string_view className, std::string_view title, int x,
+                                  int y, int width, int height) {
+    if (className != className_ || window_) return false;
+    window_ = std::make_unique<MainWindow>(procedure_);
+    controls_ = std::make_unique<ControlSet>(
+        window_.get(),
+        [this](int id) { sendCommand(id, 0); },
+        [](int) {});
+    window_->setWindowTitle(fromText(title));
+    if (auto* icon = dynamic_cast<const QtIcon*>(classIcon_)) window_->setWindowIcon(icon->icon());
+    moveWindow(x, y, width, height, false);
+    return true;
+}
+
+std::optional<std::span<const std::uint8_t>> QtPlatform::findResource(std::string_view type, int id) {
+    // A package appended to the executable is the show it was made to carry.
+    if (type == "LISTIK" && id == 101) {
+        auto appended = findAppendedPackage(executable_.bytes());
+        if (!appended.empty()) return appended;
+    }
+    auto bytes = findEmbeddedResource(type, id);
+    if (bytes.empty()) return std::nullopt;
+    return bytes;
+}
+
+ImagePtr QtPlatform::loadBitmap(int id) {
+    auto bytes = findEmbeddedResource(bitmapResourceType, id);
+    return bytes.empty() ? nullptr : imageFromBmpFile(bytes);
+}
+
+IconPtr QtPlatform::loadIcon(int id) {
+    auto bytes = findEmbeddedResource(iconResourceType, id);
+    return bytes.empty() ? nullptr : iconFromIcoFile(bytes);
+}
+
+void QtPlatform::setWindowTitle(std::string_view title) {
+    if (window_) window_->setWindowTitle(fromText(title));
+}
+
+void QtPlatform::showWindow() {
+    if (!window_) return;
+    window_->showNormal();
+    window_->raise();
+    window_->activateWindow();
+}
+
+void QtPlatform::setFocus() {
+    if (!window_) return;
+    window_->activateWindow();
+    window_->setFocus(Qt::OtherFocusReason);
+}
+
+void QtPlatform::moveWindow(int x, int y, int width, int height, bool repaint) {
+    if (!window_) return;
+    const SystemMetrics metrics = systemMetrics();
+    const int clientWidth = std::max(1, width - 2 * metrics.dialogFrameWidth);
+    const int clientHeight =
+        std::max(1, height - 2 * metrics.dialogFrameHeight - metrics.captionHeight);
+    window_->setFixedSize(clientWidth, clientHeight);
+    window_->move(x, y);  // a top-level widget's position is that of its frame
+    if (repaint) window_->repaint();
+}
+
+ClientSize QtPlatform::clientSize() {
+    if (!window_) return {};
+    return {window_->width(), window_->height()};
+}
+
+SystemMetrics QtPlatform::systemMetrics() {
+    SystemMetrics metrics;
+    QScreen* screen = window_ && window_->screen() ? window_->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        metrics.screenWidth = screen->geometry().width();
+        metrics.screenHeight = screen->geometry().height();
+    }
+    // The window manager's frame is known once the window is shown; before that, and where
+    // there is none, the style's title bar stands in for it.
+    const QMargins frame = window_ && window_->isVisible()
+                               ? QMargins(window_->geometry().left() - window_->frameGeometry().left(),
+                                          window_->geometry().top() - window_->frameGeometry().top(),
+                                          window_->frameGeometry().right() - window_->geometry().right(),
+                                          window_->frameGeometry().bottom() - window_->geometry().bottom())
+                               : QMargins();
+    if (frame.top() > 0) {
+        metrics.dialogFrameWidth = frame.left();
+        metrics.dialogFrameHeight = frame.bottom();
+        metrics.captionHeight = frame.top() - frame.bottom();
+    } else {
+        metrics.captionHeight = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    }
+    return metrics;
+}
+
+void QtPlatform::setClassBackground(Color color) {
+    if (window_) window_->setBackground(QColor(color.red, color.green, color.blue));
+}
+
+void QtPlatform::invalidateAndUpdate() {
+    if (window_) window_->repaint();
+}
+
+const Icon* QtPlatform::windowIcon(IconSize size) {
+    return size == IconSize::Large ? largeIcon_ : smallIcon_;
+}
+
+void QtPlatform::setWindowIcon(IconSize size, const Icon* icon) {
+    (size == IconSize::Large ? largeIcon_ : smallIcon_) = icon;
+    // Qt has one icon per window; the small one is what the title bar shows.
+    if (!window_) return;
+    if (auto* qtIcon = dynamic_cast<const QtIcon*>(icon)) window_->setWindowIcon(qtIcon->icon());
+}
+
+void QtPlatform::createControl(const ControlSpec& spec) {
+    if (!controls_) return;
+    ImagePtr image = spec.imageId != 0 ? loadBitmap(spec.imageId) : nullptr;
+    QWidget* widget = controls_->create(spec, QRect(spec.x, spec.y, spec.width, spec.height),
+                                        std::move(image));
+    if (spec.kind == ControlKind::Static && !(spec.style & ControlStyle::Bitmap)) {
+        paintAsButtonFace(widget);
+    }
+}
+
+void QtPlatform::setControlText(int id, std::string_view text) {
+    if (controls_) controls_->setText(id, text);
+}
+
+ImagePtr QtPlatform::setControlImage(int id, ImagePtr image) {
+    return controls_ ? controls_->setImage(id, std::move(image)) : nullptr;
+}
+
+const Image* QtPlatform::controlImage(int id) { return controls_ ? controls_->image(id) : nullptr; }
+
+void QtPlatform::showControl(int id, bool visible) {
+    if (controls_) controls_->show(id, visible);
+}
+
+void QtPlatform::moveControl(int id, int x, int y, int width, int height, bool repaint) {
+    if (!controls_) return;
+    controls_->move(id, QRect(x, y, std::max(0, width), std::max(0, height)));
+    if (repaint) {
+        if (QWidget* widget = controls_->widget(id)) widget->repaint();
+    }
+}
+
+ImagePtr QtPlatform::createBitmap(const BitmapHeader& header, std::span<const BitmapColor> colorTable,
+                                  const std::uint8_t* bits) {
+    return imageFromDib(header, colorTable, bits);
+}
+
+void QtPlatform::setTimer(int id, int periodMs) {
+    if (window_) window_->startTimer(id, periodMs);
+}
+
+void QtPlatform::killTimer(int id) {
+    if (window_) window_->stopTimer(id);
+}
+
+void QtPlatform::postCommand(int commandId, std::intptr_t param) {
+    QCoreApplication::postEvent(sink_.get(), new CommandEvent(commandId, param));
+}
+
+void QtPlatform::sendCommand(int commandId, std::intptr_t param) {
+    if (window_) {
+        window_->deliver({WindowMessage::Command, static_cast<std::uintptr_t>(commandId), param});
+    }
+}
+
+void QtPlatform::postQuit(int exitCode) {
+    QCoreApplication::postEvent(sink_.get(), new QuitEvent(exitCode));
+}
+
+int QtPlatform::runMessageLoop() { return QApplication::exec(); }
+
+int QtPlatform::runModalDialog(const DialogTemplate& dialog, DialogProcedure& procedure) {
+    QtDialogWindow window(window_.get(), dialog, procedure, [this](int id) { return loadBitmap(id); });
+    return window.run();
+}
+
+bool QtPlatform::askYesNo(std::string_view text, std::string_view caption) {
+    QMessageBox box(QMessageBox::NoIcon, fromText(caption), fromText(text),
+                    QMessageBox::Yes | QMessageBox::No, window_.get());
+    return box.exec() == QMessageBox::Yes;
+}
+
+WaveOpenResult QtPlatform::openWaveDevice(const WaveFormat& format, WaveCallback& callback,
+                                          std::unique_ptr<WaveDevice>& device) {
+    return SdlWaveDevice::open(format, callback, device);
+}
+
+}  // namespace slideshow

@@ -1,0 +1,375 @@
+#include "platform/win32/win32_platform.h"
+
+#include <commctrl.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/win32/control_styles.h"
+#include "platform/win32/win32_dialog.h"
+#include "platform/win32/win32_image.h"
+#include "platform/win32/win32_wave_device.h"
+#include "show/appended_package.h"
+
+namespace slideshow::win32 {
+
+// The styles the dialog resource is written with are the ones the system headers define.
+static_assert(style::child == WS_CHILD && style::visible == WS_VISIBLE);
+static_assert(style::disabled == WS_DISABLED && style::border == WS_BORDER);
+static_assert(style::group == WS_GROUP && style::tabStop == WS_TABSTOP);
+static_assert(style::popup == WS_POPUP && style::caption == WS_CAPTION);
+static_assert(style::sysMenu == WS_SYSMENU);
+static_assert(style::dsModalFrame == DS_MODALFRAME && style::dsSetFont == DS_SETFONT);
+static_assert(style::bsDefPushButton == BS_DEFPUSHBUTTON && style::bsCheckBox == BS_CHECKBOX);
+static_assert(style::bsAutoCheckBox == BS_AUTOCHECKBOX && style::bsRadioButton == BS_RADIOBUTTON);
+static_assert(style::bsGroupBox == BS_GROUPBOX && style::bsAutoRadioButton == BS_AUTORADIOBUTTON);
+static_assert(style::bsBitmap == BS_BITMAP);
+static_assert(style::ssCenter == SS_CENTER && style::ssRight == SS_RIGHT);
+static_assert(style::ssBitmap == SS_BITMAP && style::esAutoHScroll == ES_AUTOHSCROLL);
+static_assert(style::tbsVert == TBS_VERT && style::tbsBoth == TBS_BOTH);
+static_assert(style::tbsNoTicks == TBS_NOTICKS && style::exDlgModalFrame == WS_EX_DLGMODALFRAME);
+
+static_assert(sizeof(BitmapHeader) == sizeof(BITMAPINFOHEADER));
+static_assert(sizeof(BitmapColor) == sizeof(RGBQUAD));
+
+namespace {
+
+// The one main window's backend, for the class's window procedure.
+Win32Platform* mainWindowPlatform = nullptr;
+
+LRESULT CALLBACK mainWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (mainWindowPlatform) {
+        return mainWindowPlatform->handleMessage(window, message, wParam, lParam);
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// The bytes of the program's own executable file; empty when it can't be read.
+std::vector<std::uint8_t> readOwnExecutable() {
+    char path[MAX_PATH + 1] = {};
+    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) {
+        return {};
+    }
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "rb"));
+    if (!file || std::fseek(file.get(), 0, SEEK_END) != 0) {
+        return {};
+    }
+    const long size = std::ftell(file.get());
+    if (size <= 0 || std::fseek(file.get(), 0, SEEK_SET) != 0) {
+        return {};
+    }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    if (std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) {
+        return {};
+    }
+    return bytes;
+}
+
+WPARAM iconKind(IconSize size) { return size == IconSize::Large ? ICON_BIG : ICON_SMALL; }
+
+}  // namespace
+
+Win32Platform::Win32Platform(HINSTANCE instance) : instance_(instance) {}
+
+Win32Platform::~Win32Platform() {
+    if (mainWindowPlatform == this) {
+        mainWindowPlatform = nullptr;
+    }
+}
+
+void Win32Platform::initCommonControls() { InitCommonControls(); }
+
+void Win32Platform::registerMainWindowClass(const MainWindowClass& windowClass) {
+    procedure_ = windowClass.procedure;
+    mainWindowPlatform = this;
+    const std::string className(windowClass.className);
+    WNDCLASSEXA record{};
+    record.cbSize = sizeof record;
+    record.style = CS_DBLCLKS;
+    record.lpfnWndProc = &mainWindowProcedure;
+    record.hInstance = instance_;
+    record.hIcon = iconHandle(windowClass.largeIcon);
+    record.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    record.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    record.lpszClassName = className.c_str();
+    RegisterClassExA(&record);
+}
+
+bool Win32Platform::createMainWindow(std::string_view className, std::string_view title, int x,
+                                     int y, int width, int height) {
+    mainWindow_ = CreateWindowExA(0, std::string(className).c_str(), std::string(title).c_str(),
+                                  WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, x, y, width, height,
+                                  nullptr, nullptr, instance_, nullptr);
+    return mainWindow_ != nullptr;
+}
+
+std::optional<std::span<const std::uint8_t>> Win32Platform::findResource(std::string_view type,
+                                                                         int id) {
+    const std::string typeName(type);
+    // A package appended to the executable takes the place of the built-in one.
+    if (typeName == "LISTIK" && id == 101) {
+        if (!executableRead_) {
+            executableBytes_ = readOwnExecutable();
+            executableRead_ = true;
+        }
+        const std::span<const std::uint8_t> appended = findAppendedPackage(executableBytes_);
+        if (!appended.empty()) {
+            return appended;
+        }
+    }
+    const std::string name = "#" + std::to_string(id);
+    HRSRC resource = FindResourceA(instance_, name.c_str(), typeName.c_str());
+    if (!resource) {
+        return std::nullopt;
+    }
+    const DWORD size = SizeofResource(instance_, resource);
+    HGLOBAL loaded = LoadResource(instance_, resource);
+    const void* bytes = loaded ? LockResource(loaded) : nullptr;
+    if (!bytes) {
+        return std::nullopt;
+    }
+    return std::span<const std::uint8_t>(static_cast<const std::uint8_t*>(bytes), size);
+}
+
+ImagePtr Win32Platform::loadBitmap(int id) {
+    return ownedImage(LoadBitmapA(instance_, MAKEINTRESOURCEA(id)));
+}
+
+IconPtr Win32Platform::loadIcon(int id) {
+    HICON icon = LoadIconA(instance_, MAKEINTRESOURCEA(id));
+    if (!icon) {
+        return nullptr;
+    }
+    return std::make_unique<Win32Icon>(icon);
+}
+
+void Win32Platform::setWindowTitle(std::string_view title) {
+    SetWindowTextA(mainWindow_, std::string(title).c_str());
+}
+
+void Win32Platform::showWindow() { ShowWindow(mainWindow_, SW_SHOWNORMAL); }
+
+void Win32Platform::setFocus() { SetFocus(mainWindow_); }
+
+void Win32Platform::moveWindow(int x, int y, int width, int height, bool repaint) {
+    MoveWindow(mainWindow_, x, y, width, height, repaint);
+}
+
+ClientSize Win32Platform::clientSize() {
+    RECT rect{};
+    GetClientRect(mainWindow_, &rect);
+    return {rect.right - rect.left, rect.bottom - rect.top};
+}
+
+SystemMetrics Win32Platform::systemMetrics() {
+    SystemMetrics metrics;
+    metrics.captionHeight = GetSystemMetrics(SM_CYCAPTION);
+    metrics.dialogFrameWidth = GetSystemMetrics(SM_CXDLGFRAME);
+    metrics.dialogFrameHeight = GetSystemMetrics(SM_CYDLGFRAME);
+    metrics.screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    metrics.screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    return metrics;
+}
+
+void Win32Platform::setClassBackground(Color color) {
+    HBRUSH brush = CreateSolidBrush(RGB(color.red, color.green, color.blue));
+    const DWORD previous =
+        SetClassLongA(mainWindow_, GCL_HBRBACKGROUND, static_cast<LONG>(reinterpret_cast<LONG_PTR>(brush)));
+    if (previous) {
+        // The first one replaced is the stock white brush, which DeleteObject leaves alone.
+        DeleteObject(reinterpret_cast<HGDIOBJ>(static_cast<ULONG_PTR>(previous)));
+    }
+}
+
+void Win32Platform::invalidateAndUpdate() {
+    InvalidateRect(mainWindow_, nullptr, TRUE);
+    UpdateWindow(mainWindow_);
+}
+
+const Icon* Win32Platform::windowIcon(IconSize size) {
+    auto shown = reinterpret_cast<HICON>(SendMessageA(mainWindow_, WM_GETICON, iconKind(size), 0));
+    if (!shown) {
+        return nullptr;
+    }
+    for (const auto& [handle, icon] : windowIcons_) {
+        if (handle == shown) {
+            return icon;
+        }
+    }
+    return nullptr;
+}
+
+void Win32Platform::setWindowIcon(IconSize size, const Icon* icon) {
+    HICON handle = iconHandle(icon);
+    bool known = false;
+    for (const auto& entry : windowIcons_) {
+        known = known || entry.first == handle;
+    }
+    if (handle && !known) {
+        windowIcons_.emplace_back(handle, icon);
+    }
+    SendMessageA(mainWindow_, WM_SETICON, iconKind(size), reinterpret_cast<LPARAM>(handle));
+}
+
+void Win32Platform::createControl(const ControlSpec& spec) {
+    const WindowStyles styles = controlStyles(spec);
+    Control& entry = controls_[spec.id];
+    entry.kind = spec.kind;
+    entry.window = CreateWindowExA(
+        styles.extendedStyle, std::string(spec.className).c_str(), std::string(spec.text).c_str(),
+        styles.style, spec.x, spec.y, spec.width, spec.height, mainWindow_,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), instance_, nullptr);
+    if (spec.imageId != 0) {
+        setControlImage(spec.id, loadBitmap(spec.imageId));
+    }
+}
+
+Win32Platform::Control* Win32Platform::control(int id) {
+    const auto found = controls_.find(id);
+    return found == controls_.end() || !found->second.window ? nullptr : &found->second;
+}
+
+void Win32Platform::setControlText(int id, std::string_view text) {
+    if (Control* entry = control(id)) {
+        SetWindowTextA(entry->window, std::string(text).c_str());
+    }
+}
+
+ImagePtr Win32Platform::setControlImage(int id, ImagePtr image) {
+    Control* entry = control(id);
+    if (!entry) {
+        return image;  // no such control: the image stays with the caller
+    }
+    const UINT message = entry->kind == ControlKind::Static ? STM_SETIMAGE : BM_SETIMAGE;
+    const auto previous = reinterpret_cast<HBITMAP>(SendMessageA(
+        entry->window, message, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmapHandle(image.get()))));
+    ImagePtr handedBack = std::move(entry->shownImage);
+    if (bitmapHandle(handedBack.get()) != previous) {
+        // Not the one we gave it (the control may have copied it): keep ours, free theirs.
+        if (handedBack && previous) {
+            DeleteObject(previous);
+        }
+    }
+    entry->shownImage = std::move(image);
+    return handedBack;
+}
+
+const Image* Win32Platform::controlImage(int id) {
+    Control* entry = control(id);
+    return entry ? entry->shownImage.get() : nullptr;
+}
+
+void Win32Platform::showControl(int id, bool visible) {
+    if (Control* entry = control(id)) {
+        ShowWindow(entry->window, visible ? SW_SHOW : SW_HIDE);
+    }
+}
+
+void Win32Platform::moveControl(int id, int x, int y, int width, int height, bool repaint) {
+    if (Control* entry = control(id)) {
+        MoveWindow(entry->window, x, y, width, height, repaint);
+    }
+}
+
+ImagePtr Win32Platform::createBitmap(const BitmapHeader& header,
+                                     std::span<const BitmapColor> colorTable,
+                                     const std::uint8_t* bits) {
+    // BITMAPINFO: the header followed by its colour table.
+    std::vector<std::uint8_t> info(sizeof(BITMAPINFOHEADER) + colorTable.size_bytes());
+    std::memcpy(info.data(), &header, sizeof(BITMAPINFOHEADER));
+    if (!colorTable.empty()) {
+        std::memcpy(info.data() + sizeof(BITMAPINFOHEADER), colorTable.data(),
+                    colorTable.size_bytes());
+    }
+    const auto* bitmapInfo = reinterpret_cast<const BITMAPINFO*>(info.data());
+    HDC screen = GetDC(nullptr);
+    HBITMAP bitmap = CreateDIBitmap(screen, &bitmapInfo->bmiHeader, CBM_INIT, bits, bitmapInfo,
+                                    DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    return ownedImage(bitmap);
+}
+
+void Win32Platform::setTimer(int id, int periodMs) {
+    SetTimer(mainWindow_, static_cast<UINT_PTR>(id), static_cast<UINT>(periodMs), nullptr);
+}
+
+void Win32Platform::killTimer(int id) { KillTimer(mainWindow_, static_cast<UINT_PTR>(id)); }
+
+void Win32Platform::postCommand(int commandId, std::intptr_t param) {
+    PostMessageA(mainWindow_, WM_COMMAND, static_cast<WPARAM>(commandId), param);
+}
+
+void Win32Platform::sendCommand(int commandId, std::intptr_t param) {
+    SendMessageA(mainWindow_, WM_COMMAND, static_cast<WPARAM>(commandId), param);
+}
+
+void Win32Platform::postQuit(int exitCode) { PostQuitMessage(exitCode); }
+
+int Win32Platform::runMessageLoop() {
+    MSG message{};
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    return static_cast<int>(message.wParam);
+}
+
+int Win32Platform::runModalDialog(const DialogTemplate& dialog, DialogProcedure& procedure) {
+    return runDialog(instance_, mainWindow_, dialog, procedure);
+}
+
+bool Win32Platform::askYesNo(std::string_view text, std::string_view caption) {
+    return MessageBoxA(mainWindow_, std::string(text).c_str(), std::string(caption).c_str(),
+                       MB_YESNO) == IDYES;
+}
+
+WaveOpenResult Win32Platform::openWaveDevice(const WaveFormat& format, WaveCallback& callback,
+                                             std::unique_ptr<WaveDevice>& device) {
+    return openWaveOut(format, callback, device);
+}
+
+LRESULT Win32Platform::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    WindowEvent event;
+    switch (message) {
+    case WM_SETFOCUS:
+        event.message = WindowMessage::SetFocus;
+        break;
+    case WM_KILLFOCUS:
+        event.message = WindowMessage::KillFocus;
+        break;
+    case WM_CLOSE:
+        event.message = WindowMessage::Close;
+        break;
+    case WM_KEYDOWN:
+        event.message = WindowMessage::KeyDown;
+        break;
+    case WM_COMMAND: {
+        event.message = WindowMessage::Command;
+        event.wParam = wParam;
+        // A control's notification carries the control's window; the logic sees 0 there and
+        // the posted or sent value otherwise.
+        const Control* sender = control(LOWORD(wParam));
+        const bool fromControl = sender && reinterpret_cast<LPARAM>(sender->window) == lParam;
+        event.lParam = fromControl ? 0 : lParam;
+        break;
+    }
+    case WM_TIMER:
+        event.message = WindowMessage::Timer;
+        event.wParam = wParam;
+        break;
+    default:
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+    if (!procedure_ || procedure_->windowProc(event) == WindowResult::DefaultProcessing) {
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+    return 0;
+}
+
+}  // namespace slideshow::win32

@@ -1,0 +1,92 @@
+#pragma once
+// The Windows backend of the platform interface: USER32, GDI32, COMCTL32 and WINMM called
+// directly, one main window with its child controls, resources from the program's module.
+
+#include <windows.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace slideshow::win32 {
+
+class Win32Platform final : public Platform {
+public:
+    explicit Win32Platform(HINSTANCE instance);
+    ~Win32Platform() override;
+    Win32Platform(const Win32Platform&) = delete;
+    Win32Platform& operator=(const Win32Platform&) = delete;
+
+    void initCommonControls() override;
+    void registerMainWindowClass(const MainWindowClass& windowClass) override;
+    bool createMainWindow(std::string_view className, std::string_view title, int x, int y,
+                          int width, int height) override;
+
+    std::optional<std::span<const std::uint8_t>> findResource(std::string_view type,
+                                                              int id) override;
+    ImagePtr loadBitmap(int id) override;
+    IconPtr loadIcon(int id) override;
+
+    void setWindowTitle(std::string_view title) override;
+    void showWindow() override;
+    void setFocus() override;
+    void moveWindow(int x, int y, int width, int height, bool repaint) override;
+    ClientSize clientSize() override;
+    SystemMetrics systemMetrics() override;
+    void setClassBackground(Color color) override;
+    void invalidateAndUpdate() override;
+    const Icon* windowIcon(IconSize size) override;
+    void setWindowIcon(IconSize size, const Icon* icon) override;
+
+    void createControl(const ControlSpec& spec) override;
+    void setControlText(int id, std::string_view text) override;
+    ImagePtr setControlImage(int id, ImagePtr image) override;
+    const Image* controlImage(int id) override;
+    void showControl(int id, bool visible) override;
+    void moveControl(int id, int x, int y, int width, int height, bool repaint) override;
+
+    ImagePtr createBitmap(const BitmapHeader& header, std::span<const BitmapColor> colorTable,
+                          const std::uint8_t* bits) override;
+
+    void setTimer(int id, int periodMs) override;
+    void killTimer(int id) override;
+    void postCommand(int commandId, std::intptr_t param) override;
+    void sendCommand(int commandId, std::intptr_t param) override;
+    void postQuit(int exitCode) override;
+    int runMessageLoop() override;
+
+    int runModalDialog(const DialogTemplate& dialog, DialogProcedure& procedure) override;
+    bool askYesNo(std::string_view text, std::string_view caption) override;
+
+    WaveOpenResult openWaveDevice(const WaveFormat& format, WaveCallback& callback,
+                                  std::unique_ptr<WaveDevice>& device) override;
+
+    // The main window's messages, from the window procedure of its class.
+    LRESULT handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+private:
+    struct Control {
+        HWND window = nullptr;
+        ControlKind kind = ControlKind::Static;
+        ImagePtr shownImage;  // owned while the control shows it
+    };
+
+    Control* control(int id);
+
+    HINSTANCE instance_;
+    HWND mainWindow_ = nullptr;
+    WindowProcedure* procedure_ = nullptr;
+    std::map<int, Control> controls_;
+    // The icons set on the window, to answer which one it shows.
+    std::vector<std::pair<HICON, const Icon*>> windowIcons_;
+    // The program's own file when a package is appended to it (a self-contained show).
+    std::vector<std::uint8_t> executableBytes_;
+    bool executableRead_ = false;
+};
+
+}  // namespace slideshow::win32

@@ -1,0 +1,121 @@
+#include "show/show.h"
+
+#include "show/window_constants.h"
+
+namespace slideshow {
+
+Show::Show(Platform& platform) : player(platform), platform(platform), bitmapMaker(platform) {}
+
+Show::Show(Platform& platform, std::unique_ptr<PcmSource> source)
+    : player(platform, std::move(source)), platform(platform), bitmapMaker(platform) {}
+
+Show::~Show() { clearSlides(); }
+
+void Show::initFromPackage(const ShowPackage& package) {
+    const PackageHeader header = package.header();
+    // Rows whose record points outside the package are left out; the rest still play.
+    const std::vector<SlideRecord> records = package.slides();
+    slideCount = static_cast<std::int32_t>(records.size());
+    frameWidth = customWidth = defaultWidth = header.defaultWidth();
+    frameHeight = customHeight = defaultHeight = header.defaultHeight();
+    delayTicks = header.delayTicks();
+    synchronize = header.synchronize();
+    title = header.title();
+    slides.clear();
+    slides.reserve(records.size());
+    for (std::int32_t i = 0; i < slideCount; ++i) {
+        auto slide = std::make_unique<Slide>(i, player);
+        slide->attachEntry(records[static_cast<std::size_t>(i)]);
+        slides.push_back(std::move(slide));
+    }
+    layoutWindow();
+    showSlide(0, 0);
+}
+
+ImagePtr Show::buildCurrentBitmap(Slide& slide) {
+    return slide.buildBitmap(bitmapMaker, frameWidth, frameHeight, stretchToWindow != 0,
+                             keepProportions != 0);
+}
+
+void Show::showSlide(std::int32_t index, std::int32_t automatic) {
+    if (index == currentIndex || index < 0 || index > slideCount - 1) return;
+    Slide& slide = *slides[static_cast<std::size_t>(index)];
+    ImagePtr bitmap = buildCurrentBitmap(slide);
+    if (!bitmap) return;
+    if (synchronize != 0) {
+        presentSynchronised(slide, automatic, std::move(bitmap));
+    } else {
+        presentFree(slide, std::move(bitmap));
+    }
+}
+
+void Show::presentSynchronised(Slide& slide, std::int32_t automatic, ImagePtr bitmap) {
+    // An automatic change waits while the current clip plays; the countdown stays below 0,
+    // so the next tick tries again.
+    if (currentIndex != -1 &&
+        slides[static_cast<std::size_t>(currentIndex)]->stopSound(automatic) == 0) {
+        return;
+    }
+    setCaption(slide);
+    placePicture(slide.pixelWidth, slide.pixelHeight, std::move(bitmap));
+    currentIndex = slide.index;
+    startCurrentSound();
+    countdown = delayTicks;
+}
+
+void Show::presentFree(Slide& slide, ImagePtr bitmap) {
+    setCaption(slide);
+    placePicture(slide.pixelWidth, slide.pixelHeight, std::move(bitmap));
+    currentIndex = slide.index;
+    // A clip that plays goes on; the sound moves on when it ends.
+    if (soundEnabled != 0 && player.clipPlaying == 0) slide.startSound();
+    countdown = delayTicks;
+}
+
+void Show::setCaption(const Slide& slide) {
+    platform.setControlText(captionControlId, slide.caption.value_or(std::string_view{}));
+}
+
+void Show::startCurrentSound() {
+    if (soundEnabled != 0 && currentIndex != -1) {
+        slides[static_cast<std::size_t>(currentIndex)]->startSound();
+    }
+}
+
+void Show::tick() {
+    if (playing == 0) return;
+    --countdown;
+    if (countdown < 0) nextSlide(1);
+}
+
+void Show::nextSlide(std::int32_t automatic) {
+    if (slideCount == 0) return;
+    showSlide((currentIndex + 1) % slideCount, automatic);
+}
+
+void Show::previousSlide(std::int32_t automatic) {
+    if (slideCount == 0) return;
+    const std::int32_t previous = currentIndex - 1;
+    showSlide(previous < 0 ? slideCount - 1 : previous, automatic);
+}
+
+void Show::onClipFinished(std::int32_t finishedIndex) {
+    player.clipPlaying = 0;
+    if (soundEnabled == 0 || synchronize == 1) return;
+    if (slideCount == 0) return;
+    for (std::int32_t i = 0; i < slideCount; ++i) {
+        const std::int32_t next = ((finishedIndex + 1 + i) % slideCount + slideCount) % slideCount;
+        slides[static_cast<std::size_t>(next)]->startSound();
+        if (player.clipPlaying == 1 || soundEnabled == 0) return;
+    }
+}
+
+void Show::clearSlides() {
+    if (slideCount != 0) {
+        slideCount = 0;
+        for (auto& slide : slides) slide->release();
+    }
+    slides.clear();
+}
+
+}  // namespace slideshow

@@ -1,0 +1,112 @@
+// The show's layout: window size and position, the slide area and the picture's place.
+#include "show/show.h"
+#include "show/window_constants.h"
+
+namespace slideshow {
+
+namespace {
+
+std::int32_t clampSize(std::int32_t wanted, std::int32_t minimum, std::int32_t maximum) {
+    // The upper bound wins when the bounds cross.
+    if (wanted < minimum) wanted = minimum;
+    if (wanted > maximum) wanted = maximum;
+    return wanted;
+}
+
+}  // namespace
+
+void Show::applySettings(const DisplaySettings& settings) {
+    const std::int32_t w = clampSize(settings.customWidth, minCustomWidth, fullScreenWidth);
+    const std::int32_t h = clampSize(settings.customHeight, minCustomHeight, fullScreenHeight);
+    customWidth = w;
+    customHeight = h;
+    bool changed = false;
+    if (settings.keepProportions != keepProportions) {
+        keepProportions = settings.keepProportions;
+        changed = true;
+    }
+    if (settings.placementMode != placementMode) {
+        placementMode = settings.placementMode;
+        stretchToWindow = placementMode == placementFullWindow ? 1 : 0;
+        changed = true;
+    }
+    if (settings.windowSizeMode != windowSizeMode) {
+        windowSizeMode = settings.windowSizeMode;
+        changed = true;
+        if (windowSizeMode == windowSizeFullScreen) {
+            frameWidth = fullScreenWidth;
+            frameHeight = fullScreenHeight;
+        } else if (windowSizeMode == windowSizeDefault) {
+            frameWidth = defaultWidth;
+            frameHeight = defaultHeight;
+        } else {
+            frameWidth = w;
+            frameHeight = h;
+        }
+    } else if (windowSizeMode == windowSizeCustom && (frameWidth != w || frameHeight != h)) {
+        frameWidth = w;
+        frameHeight = h;
+        changed = true;
+    }
+    if (settings.red != backgroundRed || settings.green != backgroundGreen ||
+        settings.blue != backgroundBlue) {
+        backgroundRed = settings.red;
+        backgroundGreen = settings.green;
+        backgroundBlue = settings.blue;
+        backgroundColor = static_cast<std::uint32_t>(backgroundRed + backgroundGreen * 256 +
+                                                     backgroundBlue * 65536);
+        platform.setClassBackground({static_cast<std::uint8_t>(backgroundRed),
+                                     static_cast<std::uint8_t>(backgroundGreen),
+                                     static_cast<std::uint8_t>(backgroundBlue)});
+        if (!changed) platform.invalidateAndUpdate();
+    }
+    if (changed) layoutWindow();
+}
+
+void Show::layoutWindow() {
+    for (auto& slide : slides) slide->needsRebuild = 1;
+    const SystemMetrics metrics = platform.systemMetrics();
+    const int frameX = metrics.dialogFrameWidth;
+    const int frameY = metrics.dialogFrameHeight;
+    fullScreenWidth = metrics.screenWidth - 2 * frameX;
+    fullScreenHeight = metrics.screenHeight - 2 * frameY - buttonHeight - metrics.captionHeight;
+    int width = frameWidth + 2 * frameX;
+    int height = frameHeight + 2 * frameY + buttonHeight + metrics.captionHeight;
+    int x = (metrics.screenWidth - width) / 2;
+    int y = (metrics.screenHeight - height) / 2;
+    if (x <= 0) {
+        x = 0;
+        width = metrics.screenWidth;
+    }
+    if (y <= 0) {
+        y = 0;
+        height = metrics.screenHeight;
+    }
+    platform.showControl(captionControlId, false);
+    platform.moveControl(captionControlId, 4 * buttonWidth, 0,
+                         width - 2 * frameX - 4 * buttonWidth, buttonHeight, false);
+    platform.moveWindow(x, y, width, height, true);
+    platform.showControl(captionControlId, true);
+    refreshCurrentSlide();
+}
+
+void Show::refreshCurrentSlide() {
+    if (currentIndex == -1) return;
+    Slide& slide = *slides[static_cast<std::size_t>(currentIndex)];
+    ImagePtr bitmap = buildCurrentBitmap(slide);
+    placePicture(slide.pixelWidth, slide.pixelHeight, std::move(bitmap));
+    platform.invalidateAndUpdate();
+}
+
+void Show::placePicture(std::int32_t width, std::int32_t height, ImagePtr bitmap) {
+    const ClientSize client = platform.clientSize();
+    int x = (client.width - width) / 2;
+    int y = (client.height - buttonHeight - height) / 2;
+    if (x < 0) x = 0;
+    if (y < 0) y = 0;
+    // The control owns what it shows; the bitmap it held before is deleted here.
+    platform.setControlImage(pictureControlId, std::move(bitmap));
+    platform.moveControl(pictureControlId, x, buttonHeight + y, width, height, true);
+}
+
+}  // namespace slideshow

@@ -1,0 +1,41 @@
+#pragma once
+// One slide: the view of a package entry (name, caption, picture, clip) with its picture
+// cache, and the link to the show's sound player.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "picture/slide_picture.h"
+#include "show/show_package.h"
+#include "sound/wave_player.h"
+
+namespace slideshow {
+
+class Slide : public SlidePicture {
+public:
+    Slide(std::int32_t index, WavePlayer& player) : index(index), player(&player) {}
+    Slide(const Slide&) = delete;
+    Slide& operator=(const Slide&) = delete;
+
+    // Points the slide at the entry's fields inside the package.
+    void attachEntry(const SlideRecord& record);
+    // Stops the player, whatever it plays, and frees the decoded picture.
+    void release();
+
+    // Hands this slide's clip to the player, which cuts off whatever it played. A slide
+    // without a clip leaves the player alone.
+    void startSound();
+    // The player's stop: with automatic set, a clip still playing is left alone and the
+    // result is 0; otherwise 1.
+    std::int32_t stopSound(std::int32_t automatic);
+
+    const std::uint8_t* soundData = nullptr;  // inside the package; null: no clip
+    std::int32_t soundSize = 0;
+    std::int32_t index;
+    WavePlayer* player;
+    std::string_view name;                    // never displayed
+    std::optional<std::string_view> caption;  // none when the entry has no caption
+};
+
+}  // namespace slideshow

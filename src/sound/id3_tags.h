@@ -1,0 +1,15 @@
+#pragma once
+// Stepping over the ID3v2 tags at the start of an MPEG audio clip.
+
+#include <cstdint>
+#include <span>
+
+namespace slideshow {
+
+// The clip after every leading ID3v2 tag. A tag occupies 10 bytes of header plus the size in
+// its bytes 6 to 9, seven bits each, most significant first (the bytes are taken whole, as
+// the player always has). A tag whose header or size runs past the end of the clip leaves
+// nothing to play: the result is empty.
+std::span<const std::uint8_t> skipId3Tags(std::span<const std::uint8_t> clip);
+
+}  // namespace slideshow

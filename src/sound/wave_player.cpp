@@ -1,0 +1,117 @@
+#include "sound/wave_player.h"
+
+#include <algorithm>
+#include <new>
+
+#include "sound/sound_commands.h"
+
+namespace slideshow {
+
+namespace {
+
+constexpr std::string_view busyQuestion = "Sound device is occupy.\n\n  Disable sound?";
+constexpr std::string_view busyCaption = "Eror";
+
+}  // namespace
+
+WavePlayer::WavePlayer(Platform& platform) : WavePlayer(platform, std::make_unique<ClipSource>()) {}
+
+WavePlayer::WavePlayer(Platform& platform, std::unique_ptr<PcmSource> source)
+    : platform(platform), source(std::move(source)) {
+    // Only the headers whose block was obtained are used, packed at the front.
+    for (auto& block : blocks) {
+        block.reset(new (std::nothrow) std::uint8_t[bufferBytes]);
+        if (!block) continue;
+        WaveHeader& header = headers[static_cast<std::size_t>(bufferCount)];
+        header.data = block.get();
+        header.bufferLength = bufferBytes;
+        ++bufferCount;
+    }
+}
+
+WavePlayer::~WavePlayer() { stop(0); }
+
+void WavePlayer::play(const std::uint8_t* data, std::int32_t size, std::int32_t index) {
+    slideIndex = index;
+    if (size == 0 || data == nullptr) return;
+    stop(0);
+    format = source->openClip(data, size, remaining);
+    if (!format) return;
+    const WaveOpenResult opened = platform.openWaveDevice(*format, *this, device);
+    if (opened == WaveOpenResult::Busy) {
+        device.reset();
+        if (platform.askYesNo(busyQuestion, busyCaption)) platform.sendCommand(CmdSoundOff, 0);
+        return;
+    }
+    if (opened != WaveOpenResult::Opened || !device) {
+        device.reset();
+        return;
+    }
+    clipPlaying = 1;
+    for (std::int32_t i = 0; i < bufferCount; ++i) fillBuffer(headers[static_cast<std::size_t>(i)]);
+    // A clip that yields no PCM at all (a length of 0, or a decoder that runs dry at once)
+    // would never be handed back and so never end: it counts as a clip that can't be played.
+    if (queued == 0) stop(0);
+}
+
+std::int32_t WavePlayer::stop(std::int32_t onlyIfIdle) {
+    if (device) {
+        if (onlyIfIdle != 0 && clipPlaying == 1) return 0;
+        clipPlaying = 0;
+        device->reset();
+        staleNotices += queued;
+        queued = 0;
+        for (std::int32_t i = 0; i < bufferCount; ++i) {
+            device->unprepare(headers[static_cast<std::size_t>(i)]);
+        }
+        device->close();
+    }
+    remaining = 0;
+    device.reset();
+    format.reset();
+    clipPlaying = 0;
+    return 1;
+}
+
+std::int32_t WavePlayer::onBufferDone(WaveHeader* header) {
+    if (!ownsHeader(header)) return 0;
+    if (staleNotices > 0) {
+        --staleNotices;
+        return 0;
+    }
+    if (queued == 0) return 0;
+    --queued;
+    fillBuffer(*header);
+    if (queued != 0) return 0;
+    stop(0);
+    return 1;
+}
+
+void WavePlayer::fillBuffer(WaveHeader& header) {
+    if (clipPlaying == 0) return;
+    if (remaining == 0) {
+        header.bufferLength = 0;
+        return;
+    }
+    const int wanted = std::min(remaining, bufferBytes);
+    const int got = std::clamp(source->readPcm(header.data, wanted), 0, wanted);
+    header.bufferLength = static_cast<std::uint32_t>(got);
+    if (got == 0) return;
+    remaining -= got;
+    ++queued;
+    device->prepare(header);
+    device->write(header);
+}
+
+void WavePlayer::deviceCallback(WaveHeader* header) {
+    platform.postCommand(CmdBufferDone, reinterpret_cast<std::intptr_t>(header));
+}
+
+bool WavePlayer::ownsHeader(const WaveHeader* header) const {
+    for (std::int32_t i = 0; i < bufferCount; ++i) {
+        if (header == &headers[static_cast<std::size_t>(i)]) return true;
+    }
+    return false;
+}
+
+}  // namespace slideshow

@@ -1,0 +1,72 @@
+#pragma once
+// Plays one clip at a time through the wave output device: opens the device in the clip's
+// format, keeps up to six 65,536-byte buffers queued by refilling each one as the device
+// hands it back, and closes the device when the clip has played out or is stopped.
+//
+// Everything runs on the GUI thread except deviceCallback, which only posts CmdBufferDone.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "platform/platform.h"
+#include "sound/clip_source.h"
+
+namespace slideshow {
+
+class WavePlayer final : private WaveCallback {
+public:
+    static constexpr int headerCount = 6;
+    static constexpr int bufferBytes = 65536;
+
+    // Plays clips decoded by a ClipSource.
+    explicit WavePlayer(Platform& platform);
+    // Plays the PCM of another source (tests).
+    WavePlayer(Platform& platform, std::unique_ptr<PcmSource> source);
+    ~WavePlayer() override;
+    WavePlayer(const WavePlayer&) = delete;
+    WavePlayer& operator=(const WavePlayer&) = delete;
+
+    // Cuts off whatever plays and starts the clip of size bytes at data, for the slide at
+    // slideIndex. Nothing plays when the clip is empty, doesn't decode, yields no PCM, or
+    // the device refuses; a busy device asks the user whether to switch sound off.
+    void play(const std::uint8_t* data, std::int32_t size, std::int32_t slideIndex);
+    // Closes the device and forgets the clip; returns 1. With onlyIfIdle set, a clip that is
+    // still playing is left alone and the result is 0.
+    std::int32_t stop(std::int32_t onlyIfIdle);
+    // One header came back from the device (CmdBufferDone): refills it while PCM remains.
+    // Returns 1 when it was the last one out and the clip has played out, else 0. Notices
+    // that belong to an earlier opening of the device, or name no header of this player,
+    // are ignored.
+    std::int32_t onBufferDone(WaveHeader* header);
+
+    std::uint8_t clipPlaying = 0;    // 1 from a successful device open until the next stop
+    std::int32_t slideIndex = -1;    // the slide whose clip was last handed to play
+
+    // Read-only views for tests and diagnostics.
+    std::int32_t queuedCount() const { return queued; }
+    std::int32_t remainingBytes() const { return remaining; }
+    const WaveFormat* currentFormat() const { return format.get(); }
+
+private:
+    void fillBuffer(WaveHeader& header);
+    void deviceCallback(WaveHeader* header);
+    void waveBufferDone(WaveHeader* header) override { deviceCallback(header); }
+    bool ownsHeader(const WaveHeader* header) const;
+
+    Platform& platform;
+    std::unique_ptr<WaveFormat> format;
+    std::unique_ptr<WaveDevice> device;
+    std::array<WaveHeader, headerCount> headers{};
+    std::array<std::unique_ptr<std::uint8_t[]>, headerCount> blocks;
+    std::int32_t queued = 0;       // headers handed to the device and not yet seen back
+    std::int32_t bufferCount = 0;  // headers whose data block was obtained
+    std::int32_t remaining = 0;    // PCM bytes of the clip not yet handed to the device
+    std::unique_ptr<PcmSource> source;
+    // Notices still to come from earlier openings of the device: the headers a stop found
+    // queued. The device returns all of them before reset returns and posts them in order,
+    // so they reach onBufferDone before any notice of a later opening.
+    std::int32_t staleNotices = 0;
+};
+
+}  // namespace slideshow

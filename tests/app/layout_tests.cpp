@@ -1,0 +1,165 @@
+// Window layout, the settings the dialog applies, and the picture's place.
+#include "app_test_support.h"
+
+namespace slideshow::testing {
+namespace {
+
+class LayoutTest : public AppTest {
+protected:
+    // Starts a one-slide show with a picture of the given size in an 800 x 600 slide area.
+    void startWithPicture(int width, int height, int areaWidth = 800, int areaHeight = 600) {
+        PackageContents contents = contentsOf(0);
+        contents.defaultWidth = areaWidth;
+        contents.defaultHeight = areaHeight;
+        contents.slides.push_back(slideWith("only", {}, width, height));
+        contents.slides.push_back(slideWith("second", {}, width, height));
+        ASSERT_EQ(start(contents), 1);
+    }
+    DisplaySettings current() {
+        const Show& s = show();
+        return {s.windowSizeMode, s.placementMode,   s.keepProportions, s.customWidth,
+                s.customHeight,   s.backgroundRed,   s.backgroundGreen, s.backgroundBlue};
+    }
+    void expectPicture(int x, int y, int width, int height) {
+        const fake::FakeControl& picture = control(1);
+        EXPECT_EQ(picture.x, x);
+        EXPECT_EQ(picture.y, y);
+        EXPECT_EQ(picture.width, width);
+        EXPECT_EQ(picture.height, height);
+        ASSERT_NE(picture.image, nullptr);
+        EXPECT_EQ(picture.image->width(), width);
+        EXPECT_EQ(picture.image->height(), height);
+    }
+    void expectCaptionEndsAtRightEdge() {
+        EXPECT_EQ(control(6).x, 80);
+        EXPECT_EQ(control(6).x + control(6).width, platform.clientSize().width);
+        EXPECT_TRUE(control(6).visible);
+    }
+};
+
+TEST_F(LayoutTest, WorkedExample) {
+    startWithPicture(64, 48);
+    EXPECT_EQ(platform.windowX, 109);
+    EXPECT_EQ(platform.windowY, 62);
+    EXPECT_EQ(platform.windowWidth, 806);
+    EXPECT_EQ(platform.windowHeight, 643);
+    EXPECT_EQ(show().fullScreenWidth, 1018);
+    EXPECT_EQ(show().fullScreenHeight, 725);
+    expectPicture(0, 18, 800, 600);
+    expectCaptionEndsAtRightEdge();
+}
+
+TEST_F(LayoutTest, PackageLargerThanTheScreen) {
+    startWithPicture(64, 48, 1200, 900);
+    EXPECT_EQ(platform.windowX, 0);
+    EXPECT_EQ(platform.windowY, 0);
+    EXPECT_EQ(platform.windowWidth, 1024);
+    EXPECT_EQ(platform.windowHeight, 768);
+    EXPECT_EQ(show().frameWidth, 1200);
+    EXPECT_EQ(show().frameHeight, 900);
+    expectPicture(0, 18, 1200, 900);  // cut off at the right and bottom
+    expectCaptionEndsAtRightEdge();
+}
+
+TEST_F(LayoutTest, FullScreenFillsTheScreen) {
+    startWithPicture(64, 48);
+    DisplaySettings settings = current();
+    settings.windowSizeMode = windowSizeFullScreen;
+    show().applySettings(settings);
+    EXPECT_EQ(platform.windowX, 0);
+    EXPECT_EQ(platform.windowY, 0);
+    EXPECT_EQ(platform.windowWidth, 1024);
+    EXPECT_EQ(platform.windowHeight, 768);
+    expectPicture(0, 18, 1018, 725);
+    expectCaptionEndsAtRightEdge();
+
+    settings.windowSizeMode = windowSizeDefault;
+    show().applySettings(settings);
+    EXPECT_EQ(platform.windowWidth, 806);
+    expectPicture(0, 18, 800, 600);
+}
+
+TEST_F(LayoutTest, CustomSizesAreClamped) {
+    struct Case {
+        int width, height, expectedWidth, expectedHeight;
+    };
+    const std::vector<Case> cases{{100, 50, 160, 100},  {5000, 5000, 1018, 725},
+                                  {0, 0, 160, 100},     {640, 400, 640, 400},
+                                  {-7, 300, 160, 300}};
+    startWithPicture(64, 48);
+    for (const Case& c : cases) {
+        DisplaySettings settings = current();
+        settings.windowSizeMode = windowSizeCustom;
+        settings.customWidth = c.width;
+        settings.customHeight = c.height;
+        show().applySettings(settings);
+        EXPECT_EQ(show().frameWidth, c.expectedWidth) << c.width << " x " << c.height;
+        EXPECT_EQ(show().frameHeight, c.expectedHeight) << c.width << " x " << c.height;
+        EXPECT_EQ(show().customWidth, c.expectedWidth);
+        expectPicture(0, 18, c.expectedWidth, c.expectedHeight);
+        expectCaptionEndsAtRightEdge();
+    }
+}
+
+TEST_F(LayoutTest, SameCustomSizeAgainDecodesNothing) {
+    startWithPicture(64, 48);
+    DisplaySettings settings = current();
+    settings.windowSizeMode = windowSizeCustom;
+    settings.customWidth = 400;
+    settings.customHeight = 300;
+    show().applySettings(settings);
+    const int bitmaps = platform.bitmapsCreated;
+    const int moves = platform.windowX;
+    show().applySettings(settings);
+    EXPECT_EQ(platform.bitmapsCreated, bitmaps);
+    EXPECT_EQ(platform.windowX, moves);
+    EXPECT_EQ(show().slides[1]->needsRebuild, 1);
+    EXPECT_EQ(show().slides[0]->needsRebuild, 0);
+}
+
+TEST_F(LayoutTest, ColourOnlyRepaintsWithoutDecoding) {
+    startWithPicture(64, 48);
+    const int bitmaps = platform.bitmapsCreated;
+    const int repaints = platform.repaints;
+    DisplaySettings settings = current();
+    settings.red = 10;
+    settings.green = 20;
+    settings.blue = 30;
+    show().applySettings(settings);
+    EXPECT_EQ(platform.bitmapsCreated, bitmaps);
+    EXPECT_EQ(platform.repaints, repaints + 1);
+    ASSERT_TRUE(platform.background);
+    EXPECT_EQ(platform.background->red, 10);
+    EXPECT_EQ(platform.background->green, 20);
+    EXPECT_EQ(platform.background->blue, 30);
+    EXPECT_EQ(show().backgroundColor, 10u + 20u * 256 + 30u * 65536);
+}
+
+TEST_F(LayoutTest, PlacementCentredOrScaled) {
+    struct Case {
+        const char* name;
+        std::int32_t placement;
+        std::int32_t keepProportions;
+        int x, y, width, height;
+    };
+    // A 474 x 400 picture in the 800 x 600 slide area (client 800 x 618).
+    const std::vector<Case> cases{
+        {"centre", placementCenter, 0, 163, 18 + 100, 474, 400},
+        {"centre, proportions", placementCenter, 1, 163, 18 + 100, 474, 400},
+        {"full window", placementFullWindow, 0, 0, 18, 800, 600},
+        {"full window, proportions", placementFullWindow, 1, 44, 18, 711, 600},
+    };
+    startWithPicture(474, 400);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DisplaySettings settings = current();
+        settings.placementMode = c.placement;
+        settings.keepProportions = c.keepProportions;
+        show().applySettings(settings);
+        EXPECT_EQ(show().stretchToWindow, c.placement == placementFullWindow ? 1 : 0);
+        expectPicture(c.x, c.y, c.width, c.height);
+    }
+}
+
+}  // namespace
+}  // namespace slideshow::testing

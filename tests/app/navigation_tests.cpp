@@ -1,0 +1,174 @@
+// Navigation, the countdown, the play/stop button, commands and the icon animation.
+#include "app_test_support.h"
+
+namespace slideshow::testing {
+namespace {
+
+class NavigationTest : public AppTest {
+protected:
+    void stopShow() {
+        platform.click(2);
+        ASSERT_EQ(show().playing, 0);
+    }
+    int playStopImageId() {
+        return dynamic_cast<const fake::FakeImage*>(platform.controlImage(2))->resourceId;
+    }
+};
+
+TEST_F(NavigationTest, ButtonsWrapAroundBothWays) {
+    ASSERT_EQ(start(contentsOf(3)), 1);
+    stopShow();
+    const std::vector<std::pair<int, int>> steps{{3, 2}, {3, 1}, {4, 2}, {4, 0}, {4, 1}};
+    for (const auto& [button, expected] : steps) {
+        platform.click(button);
+        EXPECT_EQ(show().currentIndex, expected) << "after button " << button;
+        EXPECT_EQ(caption(), "caption " + std::to_string(expected));
+    }
+}
+
+TEST_F(NavigationTest, OneSlideShowNeverChanges) {
+    ASSERT_EQ(start(contentsOf(1)), 1);
+    const int bitmaps = platform.bitmapsCreated;
+    ticks(40);
+    stopShow();
+    platform.click(4);
+    platform.click(3);
+    EXPECT_EQ(show().currentIndex, 0);
+    EXPECT_LT(show().countdown, 0);
+    EXPECT_EQ(platform.bitmapsCreated, bitmaps);  // asking for the slide on screen builds nothing
+}
+
+TEST_F(NavigationTest, SlideChangesOnTheEleventhFocusedTick) {
+    ASSERT_EQ(start(contentsOf(3, 10)), 1);
+    ticks(10);
+    EXPECT_EQ(show().currentIndex, 0);
+    EXPECT_EQ(show().countdown, 0);
+    ticks(1);
+    EXPECT_EQ(show().currentIndex, 1);
+    EXPECT_EQ(show().countdown, 10);
+    ticks(11);
+    EXPECT_EQ(show().currentIndex, 2);
+    ticks(11);
+    EXPECT_EQ(show().currentIndex, 0);
+}
+
+TEST_F(NavigationTest, ManualChangesRestartTheCountdown) {
+    ASSERT_EQ(start(contentsOf(3, 10)), 1);
+    ticks(7);
+    stopShow();
+    ticks(5);
+    EXPECT_EQ(show().countdown, 3);  // frozen while stopped
+    platform.click(4);
+    EXPECT_EQ(show().currentIndex, 1);
+    EXPECT_EQ(show().countdown, 10);
+    platform.click(2);  // playing again
+    ticks(10);
+    EXPECT_EQ(show().currentIndex, 1);
+    ticks(1);
+    EXPECT_EQ(show().currentIndex, 2);
+}
+
+TEST_F(NavigationTest, CountdownRunsOnlyWhileFocusedPlayingAndNoDialog) {
+    ASSERT_EQ(start(contentsOf(2, 10)), 1);
+    ticks(4);
+    ASSERT_EQ(show().countdown, 6);
+
+    platform.deactivate();
+    ticks(50);
+    EXPECT_EQ(show().countdown, 6);
+    EXPECT_EQ(platform.iconChanges.size(), 9u);  // the icon keeps alternating
+    platform.activate();
+
+    runDialog([&](fake::FakeDialog& dialog) {
+        ticks(50);
+        dialog.pressCancel();
+    });
+    EXPECT_EQ(show().countdown, 6);
+
+    stopShow();
+    ticks(50);
+    EXPECT_EQ(show().countdown, 6);
+    platform.click(2);
+    ticks(6);
+    EXPECT_EQ(show().currentIndex, 0);
+    ticks(1);
+    EXPECT_EQ(show().currentIndex, 1);
+}
+
+TEST_F(NavigationTest, PlayStopButtonHasTwoLooks) {
+    ASSERT_EQ(start(contentsOf(2)), 1);
+    ticks(3);
+    EXPECT_EQ(playStopImageId(), 107);
+
+    platform.click(2);
+    EXPECT_EQ(playStopImageId(), 108);
+    EXPECT_EQ(show().playing, 0);
+    EXPECT_TRUE(control(3).visible);
+    EXPECT_TRUE(control(4).visible);
+    EXPECT_FALSE(control(7).visible);
+
+    platform.click(2);
+    EXPECT_EQ(playStopImageId(), 107);
+    EXPECT_EQ(show().playing, 1);
+    EXPECT_FALSE(control(3).visible);
+    EXPECT_FALSE(control(4).visible);
+    EXPECT_TRUE(control(7).visible);
+    EXPECT_EQ(show().countdown, 7);
+    EXPECT_EQ(platform.focus, fake::FakePlatform::Focus::MainWindow);
+}
+
+TEST_F(NavigationTest, PlayStopStateIsReadFromTheButtonsImage) {
+    ASSERT_EQ(start(contentsOf(2)), 1);
+    show().playing = 0;  // the flag disagrees with the look: the look decides
+    platform.click(2);
+    EXPECT_EQ(playStopImageId(), 108);
+    EXPECT_EQ(show().playing, 0);
+    show().playing = 1;
+    platform.click(2);
+    EXPECT_EQ(playStopImageId(), 107);
+    EXPECT_EQ(show().playing, 1);
+}
+
+TEST_F(NavigationTest, OtherCommandsAndKeysDoNothing) {
+    ASSERT_EQ(start(contentsOf(3)), 1);
+    stopShow();
+    platform.deactivate();
+    const std::vector<std::uintptr_t> commands{8, 1, 0, 4 | (1u << 16), 2 | (5u << 16)};
+    for (std::uintptr_t command : commands) {
+        EXPECT_EQ(app->mainWindowProc({WindowMessage::Command, command, 0}), WindowResult::Handled);
+    }
+    EXPECT_EQ(app->mainWindowProc({WindowMessage::KeyDown, 39, 0}), WindowResult::Handled);
+    EXPECT_EQ(show().currentIndex, 0);
+    EXPECT_EQ(show().playing, 0);
+    EXPECT_EQ(platform.focus, fake::FakePlatform::Focus::Elsewhere);  // no focus step
+}
+
+TEST_F(NavigationTest, IconChangesEverySixthTick) {
+    ASSERT_EQ(start(contentsOf(2)), 1);
+    ticks(5);
+    EXPECT_TRUE(platform.iconChanges.empty());
+    ticks(1);
+    EXPECT_EQ(platform.iconChanges, (std::vector<int>{106}));
+    ticks(6);
+    EXPECT_EQ(platform.iconChanges, (std::vector<int>{106, 115}));
+    ticks(6);
+    EXPECT_EQ(platform.iconChanges, (std::vector<int>{106, 115, 106}));
+    EXPECT_EQ(platform.smallIcon, platform.largeIcon);
+}
+
+TEST_F(NavigationTest, SlideWithoutBitmapIsNeverShown) {
+    PackageContents contents = contentsOf(3, 2);
+    contents.slides[1].picture = {0xFF, 0xD8, 0x00, 0x01};
+    ASSERT_EQ(start(contents), 1);
+    ticks(3);
+    EXPECT_EQ(show().currentIndex, 0);
+    ticks(10);
+    EXPECT_EQ(show().currentIndex, 0);  // tries again at every tick
+    EXPECT_EQ(caption(), "caption 0");
+    stopShow();
+    platform.click(3);  // backwards still works
+    EXPECT_EQ(show().currentIndex, 2);
+}
+
+}  // namespace
+}  // namespace slideshow::testing

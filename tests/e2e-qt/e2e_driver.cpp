@@ -1,0 +1,162 @@
+// The Linux player with a test script attached: the same program, started the same way, with
+// a scenario that looks at its windows and works its controls from inside the event loop.
+//
+//   SLIDESHOW_E2E_SCENARIO  look | settings | listen
+//   SLIDESHOW_E2E_OUT       folder for report.txt and the screenshots
+//   SLIDESHOW_E2E_WAIT_MS   look: time between the two screenshots; listen: time to play
+//
+// report.txt gets one "key=value" line per observation.
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSlider>
+#include <QTimer>
+
+#include "platform/qt/qt_platform.h"
+#include "platform/qt/qt_player_main.h"
+
+namespace {
+
+using slideshow::MainWindow;
+using slideshow::QtPlatform;
+
+std::string env(const char* name, const char* fallback = "") {
+    const char* value = std::getenv(name);
+    return value ? value : fallback;
+}
+
+class Script {
+public:
+    explicit Script(QtPlatform& platform)
+        : platform_(platform),
+          out_(env("SLIDESHOW_E2E_OUT", ".")),
+          report_(out_ + "/report.txt"),
+          waitMs_(std::atoi(env("SLIDESHOW_E2E_WAIT_MS", "1500").c_str())) {}
+
+    void start() {
+        report("started", "1");
+        const std::string scenario = env("SLIDESHOW_E2E_SCENARIO", "look");
+        if (scenario == "look") {
+            after(200, [this] { look(); });
+        } else if (scenario == "settings") {
+            after(200, [this] { openSettings(); });
+        } else if (scenario == "listen") {
+            after(waitMs_, [this] { closeMainWindow(); });
+        }
+    }
+
+private:
+    MainWindow* window() const { return platform_.mainWindow(); }
+
+    void after(int ms, std::function<void()> step) { QTimer::singleShot(ms, std::move(step)); }
+
+    void report(const std::string& key, const std::string& value) {
+        report_ << key << '=' << value << std::endl;
+    }
+
+    void shot(QWidget* widget, const std::string& name) {
+        widget->grab().save(QString::fromStdString(out_ + "/" + name + ".png"));
+    }
+
+    void look() {
+        MainWindow* w = window();
+        report("title", w->windowTitle().toStdString());
+        report("visible", w->isVisible() ? "1" : "0");
+        report("client", std::to_string(w->width()) + "x" + std::to_string(w->height()));
+        report("position", std::to_string(w->x()) + "," + std::to_string(w->y()));
+        const QRect screen = w->screen()->geometry();
+        report("screen", std::to_string(screen.width()) + "x" + std::to_string(screen.height()));
+        report("focus", QApplication::focusWidget() == w ? "main" : "other");
+        shot(w, "main");
+        after(waitMs_, [this] {
+            shot(window(), "later");
+            closeMainWindow();
+        });
+    }
+
+    template <typename T>
+    T* childWithText(QWidget* parent, const QString& text) {
+        for (T* child : parent->findChildren<T*>()) {
+            if (child->text() == text) return child;
+        }
+        return nullptr;
+    }
+
+    void openSettings() {
+        // The settings button sits in the fourth cell of the button row.
+        auto* button = qobject_cast<QAbstractButton*>(window()->childAt(3 * 20 + 10, 9));
+        if (!button) {
+            report("error", "no settings button");
+            closeMainWindow();
+            return;
+        }
+        after(300, [this] { workDialog(); });
+        button->click();  // returns when the dialog closes
+        report("dialog_closed", "1");
+        after(300, [this] {
+            shot(window(), "after_settings");
+            closeMainWindow();
+        });
+    }
+
+    void workDialog() {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog) {
+            report("error", "no dialog");
+            return;
+        }
+        report("dialog_title", dialog->windowTitle().toStdString());
+        report("dialog_size", std::to_string(dialog->width()) + "x" + std::to_string(dialog->height()));
+        shot(dialog, "dialog_opened");
+        // The trackbars from left to right are red, green and blue; the top is full intensity.
+        auto sliders = dialog->findChildren<QSlider*>();
+        std::sort(sliders.begin(), sliders.end(), [](QSlider* a, QSlider* b) { return a->x() < b->x(); });
+        if (sliders.size() != 3) {
+            report("error", "expected three trackbars");
+            return;
+        }
+        const int positions[3] = {0, 255, 255};  // pure red
+        for (int i = 0; i < 3; ++i) {
+            sliders[i]->setValue(positions[i]);
+            QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), sliders[i]->mapToGlobal(QPointF(2, 2)),
+                                Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(sliders[i], &release);
+        }
+        if (auto* center = childWithText<QRadioButton>(dialog, "center")) center->click();
+        shot(dialog, "dialog");
+        auto* ok = childWithText<QPushButton>(dialog, "OK");
+        if (!ok) {
+            report("error", "no OK button");
+            return;
+        }
+        ok->click();
+    }
+
+    void closeMainWindow() {
+        report("closing", "1");
+        window()->close();
+    }
+
+    QtPlatform& platform_;
+    std::string out_;
+    std::ofstream report_;
+    int waitMs_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::unique_ptr<Script> script;
+    return slideshow::runQtPlayer(argc, argv, [&](QtPlatform& platform) {
+        script = std::make_unique<Script>(platform);
+        script->start();
+    });
+}

@@ -1,0 +1,337 @@
+// End-to-end tests of the Linux player: the real program on Qt's offscreen platform, its
+// sound recorded by SDL's disk audio driver. Each test leaves its screenshots, report and
+// recorded sound in a folder of its own under the build tree.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <QImage>
+#include <QProcess>
+
+#include "picture/jpeg_decoder.h"
+#include "picture/pixel_scaling.h"
+#include "show/show_package.h"
+#include "sound/clip_source.h"
+
+namespace slideshow {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+const std::string binDir = BIN_DIR;
+const std::string player = binDir + "/slideshow";
+const std::string driver = binDir + "/slideshow-e2e-driver";
+const std::string packTool = binDir + "/slideshow-pack";
+
+Bytes readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void writeFile(const fs::path& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+fs::path freshDir(const std::string& name) {
+    fs::path dir = fs::path(WORK_DIR) / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+struct Run {
+    bool finished = false;
+    int exitCode = -1;
+    std::map<std::string, std::string> report;
+    fs::path dir;
+};
+
+// Runs a program to its end with the offscreen screen and the disk sound driver.
+Run runProgram(const std::string& program, const QStringList& arguments, const fs::path& dir,
+               const std::string& scenario = "look", int waitMs = 1500) {
+    const fs::path screen = dir / "screen.json";
+    std::ofstream(screen) << R"({"screens": [{"name": "e2e", "x": 0, "y": 0, "width": 1280,)"
+                          << R"( "height": 1024, "logicalDpi": 96, "logicalBaseDpi": 96}]})";
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", QString::fromStdString("offscreen:configfile=" + screen.string()));
+    environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(dir.string()));
+    environment.insert("SDL_AUDIODRIVER", "disk");
+    environment.insert("SDL_DISKAUDIOFILE", QString::fromStdString((dir / "sound.raw").string()));
+    environment.insert("SLIDESHOW_E2E_SCENARIO", QString::fromStdString(scenario));
+    environment.insert("SLIDESHOW_E2E_OUT", QString::fromStdString(dir.string()));
+    environment.insert("SLIDESHOW_E2E_WAIT_MS", QString::number(waitMs));
+
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(QString::fromStdString(dir.string()));
+    process.setStandardOutputFile(QString::fromStdString((dir / "output.txt").string()));
+    process.setStandardErrorFile(QString::fromStdString((dir / "output.txt").string()), QIODevice::Append);
+    process.start(QString::fromStdString(program), arguments);
+    Run run;
+    run.dir = dir;
+    run.finished = process.waitForFinished(60000);
+    if (!run.finished) process.kill();
+    process.waitForFinished();
+    if (run.finished && process.exitStatus() == QProcess::NormalExit) run.exitCode = process.exitCode();
+
+    std::ifstream report(dir / "report.txt");
+    for (std::string line; std::getline(report, line);) {
+        const auto equals = line.find('=');
+        if (equals != std::string::npos) run.report[line.substr(0, equals)] = line.substr(equals + 1);
+    }
+    return run;
+}
+
+void runTool(const QStringList& arguments) {
+    QProcess process;
+    process.start(QString::fromStdString(packTool), arguments);
+    ASSERT_TRUE(process.waitForFinished(60000));
+    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+}
+
+std::vector<SlideRecord> slidesOf(const Bytes& bytes) {
+    auto package = ShowPackage::accept(bytes);
+    return package ? package->slides() : std::vector<SlideRecord>{};
+}
+
+// A slide's picture as the player shows it when scaled to width x height.
+QImage expectedPicture(const SlideRecord& slide, int width, int height) {
+    std::int32_t w = 0, h = 0;
+    PixelBuffer pixels =
+        decodeJpegToPixels(slide.picture.data(), static_cast<std::int32_t>(slide.picture.size()), w, h);
+    if (!pixels) return {};
+    PixelBuffer scaled = scaleNearest(pixels.get(), w, h, width, height);
+    QImage image(width, height, QImage::Format_RGB32);
+    const std::uint8_t* p = scaled.get();
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x, p += 4) row[x] = qRgb(p[2], p[1], p[0]);
+    }
+    return image;
+}
+
+// Pixels of the screenshot's slide area (below the 18-pixel button row) that differ from
+// expected, which is placed at (x, 18 + y).
+int differingPixels(const QImage& shot, const QImage& expected, int x = 0, int y = 0) {
+    if (shot.isNull() || expected.isNull()) return -1;
+    const QImage area = shot.convertToFormat(QImage::Format_RGB32).copy(x, 18 + y, expected.width(), expected.height());
+    int differing = 0;
+    for (int row = 0; row < expected.height(); ++row) {
+        for (int column = 0; column < expected.width(); ++column) {
+            if ((area.pixel(column, row) & 0xFFFFFF) != (expected.pixel(column, row) & 0xFFFFFF)) ++differing;
+        }
+    }
+    return differing;
+}
+
+QImage screenshot(const Run& run, const char* name) {
+    return QImage(QString::fromStdString((run.dir / (std::string(name) + ".png")).string()));
+}
+
+TEST(QtPlayer, DefaultShowOpensItsWindowAndAdvancesAfterTheDelay) {
+    const Bytes show = readFile(DEFAULT_SHOW);
+    const auto slides = slidesOf(show);
+    ASSERT_GE(slides.size(), 2u);
+    const auto header = ShowPackage::accept(show)->header();
+    const int width = header.defaultWidth(), height = header.defaultHeight();
+    // A slide stays delay + 1 ticks; take the second shot half a delay after the change.
+    const int waitMs = (header.delayTicks() + 1) * 100 + header.delayTicks() * 50;
+
+    const Run run = runProgram(driver, {}, freshDir("default_show"), "look", waitMs);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);  // closing the window ends the program normally
+    EXPECT_EQ(run.report.at("title"), std::string(header.title()));
+    EXPECT_EQ(run.report.at("visible"), "1");
+    EXPECT_EQ(run.report.at("client"), std::to_string(width) + "x" + std::to_string(height + 18));
+    EXPECT_EQ(run.report.at("focus"), "main");
+    EXPECT_EQ(run.report.count("closing"), 1u);
+
+    // The default placement fills the slide area with the picture.
+    EXPECT_EQ(differingPixels(screenshot(run, "main"), expectedPicture(slides[0], width, height)), 0);
+    EXPECT_EQ(differingPixels(screenshot(run, "later"), expectedPicture(slides[1], width, height)), 0);
+}
+
+TEST(QtPlayer, SettingsDialogChangesTheBackgroundColour) {
+    const Bytes show = readFile(DEFAULT_SHOW);
+    const auto slides = slidesOf(show);
+    ASSERT_FALSE(slides.empty());
+    const auto header = ShowPackage::accept(show)->header();
+
+    // The script sets the colour trackbars to pure red, picks centred placement and says OK.
+    const Run run = runProgram(driver, {}, freshDir("settings_dialog"), "settings");
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.report.count("error"), 0u) << run.report["error"];
+    EXPECT_EQ(run.report.at("dialog_title"), "SlideShow Control");
+    EXPECT_EQ(run.report.count("dialog_closed"), 1u);
+
+    const QImage after = screenshot(run, "after_settings");
+    ASSERT_FALSE(after.isNull());
+    EXPECT_EQ(after.pixel(0, 18) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(after.pixel(after.width() - 1, after.height() - 1) & 0xFFFFFF, 0xFF0000u);
+    // The picture keeps its own size, centred in the slide area.
+    std::int32_t w = 0, h = 0;
+    ASSERT_TRUE(decodeJpegToPixels(slides[0].picture.data(),
+                                   static_cast<std::int32_t>(slides[0].picture.size()), w, h));
+    EXPECT_EQ(differingPixels(after, expectedPicture(slides[0], w, h), (header.defaultWidth() - w) / 2,
+                              (header.defaultHeight() - h) / 2),
+              0);
+}
+
+// 16-bit stereo WAV of a 440 Hz / 660 Hz sine pair.
+Bytes sineWave(int sampleRate, double seconds) {
+    const int frames = static_cast<int>(sampleRate * seconds);
+    Bytes wav;
+    auto put = [&](std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) wav.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    const std::uint32_t dataBytes = static_cast<std::uint32_t>(frames) * 4;
+    wav.insert(wav.end(), {'R', 'I', 'F', 'F'});
+    put(36 + dataBytes, 4);
+    wav.insert(wav.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    put(16, 4), put(1, 2), put(2, 2), put(static_cast<std::uint32_t>(sampleRate), 4);
+    put(static_cast<std::uint32_t>(sampleRate) * 4, 4), put(4, 2), put(16, 2);
+    wav.insert(wav.end(), {'d', 'a', 't', 'a'});
+    put(dataBytes, 4);
+    for (int i = 0; i < frames; ++i) {
+        const double t = static_cast<double>(i) / sampleRate;
+        put(static_cast<std::uint16_t>(static_cast<std::int16_t>(12000 * std::sin(2 * M_PI * 440 * t))), 2);
+        put(static_cast<std::uint16_t>(static_cast<std::int16_t>(12000 * std::sin(2 * M_PI * 660 * t))), 2);
+    }
+    return wav;
+}
+
+// The PCM the player's decoding chain makes of a clip, read as the player reads it.
+Bytes decodedPcm(std::span<const std::uint8_t> clip, int& channels) {
+    ClipSource source;
+    std::int32_t remaining = 0;
+    auto format = source.openClip(clip.data(), static_cast<std::int32_t>(clip.size()), remaining);
+    if (!format) return {};
+    channels = format->channels;
+    Bytes pcm;
+    std::vector<std::uint8_t> block(65536);
+    while (remaining > 0) {
+        const int got = source.readPcm(block.data(), std::min<std::int32_t>(remaining, 65536));
+        if (got <= 0) break;
+        pcm.insert(pcm.end(), block.begin(), block.begin() + got);
+        remaining -= got;
+    }
+    return pcm;
+}
+
+// Drops the silent frames at both ends: the device plays silence before and after a clip.
+Bytes trimSilence(Bytes pcm, std::size_t frameBytes) {
+    auto silent = [&](std::size_t at) {
+        for (std::size_t i = 0; i < frameBytes; ++i) {
+            if (pcm[at + i] != 0) return false;
+        }
+        return true;
+    };
+    pcm.resize(pcm.size() / frameBytes * frameBytes);
+    std::size_t begin = 0, end = pcm.size();
+    while (begin < end && silent(begin)) begin += frameBytes;
+    while (end > begin && silent(end - frameBytes)) end -= frameBytes;
+    return Bytes(pcm.begin() + static_cast<std::ptrdiff_t>(begin), pcm.begin() + static_cast<std::ptrdiff_t>(end));
+}
+
+TEST(QtPlayer, AClipPlaysExactlyTheDecodersPcm) {
+    const fs::path dir = freshDir("clip");
+    const auto defaultSlides = slidesOf(readFile(DEFAULT_SHOW));
+    ASSERT_FALSE(defaultSlides.empty());
+    writeFile(dir / "slide.jpg", Bytes(defaultSlides[0].picture.begin(), defaultSlides[0].picture.end()));
+    std::ofstream(dir / "slide.txt") << "A slide with sound";
+    writeFile(dir / "tone.wav", sineWave(44100, 1.0));
+    QProcess lame;
+    lame.start("lame", {"--quiet", "-b", "128", QString::fromStdString((dir / "tone.wav").string()),
+                        QString::fromStdString((dir / "slide.mp3").string())});
+    ASSERT_TRUE(lame.waitForFinished(60000));
+    ASSERT_EQ(lame.exitCode(), 0);
+    // A long delay keeps the show on its one slide, so the clip plays once.
+    runTool({"create", "-o", QString::fromStdString((dir / "show.pkg").string()), "--title", "Clip test",
+             "--delay", "30", QString::fromStdString((dir / "slide.jpg").string())});
+
+    const Bytes package = readFile(dir / "show.pkg");
+    const auto slides = slidesOf(package);
+    ASSERT_EQ(slides.size(), 1u);
+    ASSERT_FALSE(slides[0].sound.empty());
+    int channels = 0;
+    const Bytes expected = decodedPcm(slides[0].sound, channels);
+    ASSERT_GT(expected.size(), 100000u);
+
+    const Run run = runProgram(driver, {QString::fromStdString((dir / "show.pkg").string())}, dir, "listen", 3000);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    const std::size_t frameBytes = 2 * static_cast<std::size_t>(channels);
+    const Bytes played = trimSilence(readFile(dir / "sound.raw"), frameBytes);
+    const Bytes wanted = trimSilence(expected, frameBytes);
+    EXPECT_EQ(played.size(), wanted.size());
+    EXPECT_TRUE(played == wanted) << "the recorded sound differs from the decoder's PCM";
+}
+
+TEST(QtPlayer, ARefusedPackageEndsAtOnceWithoutAWindow) {
+    const fs::path dir = freshDir("refused");
+    Bytes show = readFile(DEFAULT_SHOW);
+    show.push_back(0);  // one byte more than the size word says
+    writeFile(dir / "longer.pkg", show);
+    show.resize(show.size() - 2);
+    writeFile(dir / "shorter.pkg", show);
+    const std::string quoted = "\"" + std::string(DEFAULT_SHOW) + "\"";  // quotes are part of the path
+    const std::string cases[] = {(dir / "longer.pkg").string(), (dir / "shorter.pkg").string(), quoted,
+                                 (dir / "missing.pkg").string()};
+    int index = 0;
+    for (const std::string& argument : cases) {
+        const fs::path caseDir = freshDir("refused/" + std::to_string(index++));
+        for (const std::string& program : {player, driver}) {
+            const Run run = runProgram(program, {QString::fromStdString(argument)}, caseDir);
+            ASSERT_TRUE(run.finished) << argument;
+            EXPECT_EQ(run.exitCode, 0) << program << " " << argument;
+            EXPECT_EQ(run.report.count("started"), 0u) << "a window came up for " << argument;
+        }
+    }
+}
+
+TEST(QtPlayer, AnEmbeddedShowPlaysWithoutAnArgument) {
+    const fs::path dir = freshDir("embedded");
+    const auto slides = slidesOf(readFile(DEFAULT_SHOW));
+    ASSERT_FALSE(slides.empty());
+    writeFile(dir / "one.jpg", Bytes(slides[0].picture.begin(), slides[0].picture.end()));
+    const std::string package = (dir / "own.pkg").string();
+    runTool({"create", "-o", QString::fromStdString(package), "--title", "Carried show", "--size", "640x480",
+             QString::fromStdString((dir / "one.jpg").string())});
+    const std::string carrying = (dir / "carrying-player").string();
+    runTool({"embed", "-o", QString::fromStdString(carrying), "--player", QString::fromStdString(driver),
+             QString::fromStdString(package)});
+
+    const Run alone = runProgram(carrying, {}, freshDir("embedded/alone"));
+    ASSERT_TRUE(alone.finished);
+    EXPECT_EQ(alone.exitCode, 0);
+    EXPECT_EQ(alone.report["title"], "Carried show");
+    EXPECT_EQ(alone.report["client"], "640x498");
+
+    const Run given = runProgram(carrying, {DEFAULT_SHOW}, freshDir("embedded/given"));
+    ASSERT_TRUE(given.finished);
+    EXPECT_EQ(given.exitCode, 0);
+    EXPECT_EQ(given.report["title"], std::string(ShowPackage::accept(readFile(DEFAULT_SHOW))->header().title()));
+
+    // Without --player the copy is made of the desktop player built beside the tool.
+    const std::string fromDefault = (dir / "default-player").string();
+    runTool({"embed", "-o", QString::fromStdString(fromDefault), QString::fromStdString(package)});
+    const Bytes made = readFile(fromDefault);
+    const Bytes original = readFile(player);
+    ASSERT_GT(made.size(), original.size());
+    EXPECT_TRUE(std::equal(original.begin(), original.end(), made.begin()));
+    EXPECT_EQ(fs::status(fromDefault).permissions() & fs::perms::owner_exec, fs::perms::owner_exec);
+}
+
+}  // namespace
+}  // namespace slideshow

@@ -1,0 +1,111 @@
+// Checks that a recording of the sound device holds, as one unbroken run, the PCM that the
+// player's own decoding chain makes of a clip: the 16-bit samples the player hands to the
+// device, each within one step.
+// Usage: played-pcm-check CLIP RECORDING
+// Exit status 0 when the recording holds the clip's PCM, 1 when not, 2 on bad input.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sound/clip_source.h"
+
+namespace {
+
+std::vector<std::uint8_t> readFile(const char* path, bool& ok) {
+    std::ifstream file(path, std::ios::binary);
+    ok = static_cast<bool>(file);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The decoder's arithmetic may round the last bit differently on the Windows build (x87
+// intermediates) than on the host: samples may differ by one step, never more.
+struct Match {
+    std::size_t offset = 0;
+    std::size_t offByOne = 0;
+};
+
+std::int16_t sampleAt(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+    return static_cast<std::int16_t>(bytes[at] | bytes[at + 1] << 8);
+}
+
+std::optional<Match> findPcm(const std::vector<std::uint8_t>& recording,
+                             const std::vector<std::uint8_t>& pcm) {
+    const std::size_t bytes = pcm.size() & ~std::size_t{1};
+    for (std::size_t offset = 0; offset + bytes <= recording.size(); offset += 2) {
+        Match match{offset, 0};
+        std::size_t at = 0;
+        for (; at < bytes; at += 2) {
+            const int difference = sampleAt(recording, offset + at) - sampleAt(pcm, at);
+            if (difference > 1 || difference < -1) break;
+            match.offByOne += difference != 0;
+        }
+        // A last-bit difference here and there, not a systematic one (such as rounding in
+        // place of truncation).
+        if (at == bytes && match.offByOne * 20 <= bytes / 2) return match;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fputs("usage: played-pcm-check CLIP RECORDING\n", stderr);
+        return 2;
+    }
+    bool clipOk = false;
+    bool recordingOk = false;
+    std::vector<std::uint8_t> clip = readFile(argv[1], clipOk);
+    const std::vector<std::uint8_t> recording = readFile(argv[2], recordingOk);
+    if (!clipOk || !recordingOk) {
+        std::fprintf(stderr, "played-pcm-check: cannot read %s\n", clipOk ? argv[2] : argv[1]);
+        return 2;
+    }
+
+    // The player's reads: the expected length, in device-buffer steps, until the chain runs dry.
+    slideshow::ClipSource source;
+    std::int32_t length = 0;
+    const auto format =
+        source.openClip(clip.data(), static_cast<std::int32_t>(clip.size()), length);
+    if (!format) {
+        std::fprintf(stderr, "played-pcm-check: the decoder refuses %s\n", argv[1]);
+        return 2;
+    }
+    std::vector<std::uint8_t> pcm;
+    constexpr int bufferBytes = 65536;
+    std::vector<std::uint8_t> buffer(bufferBytes);
+    std::int32_t remaining = length;
+    while (remaining > 0) {
+        const int got = source.readPcm(buffer.data(), std::min(remaining, bufferBytes));
+        if (got <= 0) break;
+        pcm.insert(pcm.end(), buffer.begin(), buffer.begin() + got);
+        remaining -= got;
+    }
+    std::printf("clip: %u Hz, %u channel(s), %zu PCM bytes; recording: %zu bytes\n",
+                static_cast<unsigned>(format->samplesPerSec),
+                static_cast<unsigned>(format->channels), pcm.size(), recording.size());
+    if (pcm.empty()) {
+        std::fputs("played-pcm-check: the clip decodes to nothing\n", stderr);
+        return 2;
+    }
+    const std::optional<Match> match = findPcm(recording, pcm);
+    if (!match) {        // Kept beside the recording, to compare the two.
+        const std::string expectedPath = std::string(argv[2]) + ".expected";
+        std::ofstream(expectedPath, std::ios::binary)
+            .write(reinterpret_cast<const char*>(pcm.data()),
+                   static_cast<std::streamsize>(pcm.size()));
+        std::fprintf(stderr,
+                     "played-pcm-check: the recording does not hold the clip's PCM (see %s)\n",
+                     expectedPath.c_str());
+        return 1;
+    }
+    std::printf("found at byte %zu of the recording, %zu sample(s) one step off\n",
+                match->offset, match->offByOne);
+    return 0;
+}

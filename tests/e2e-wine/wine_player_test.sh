@@ -1,0 +1,200 @@
+#!/usr/bin/env bash
+# End-to-end tests of the Windows player under Wine, one case per run, inside an X server of
+# its own (xvfb-run). The cases share one Wine prefix, made by the case "prefix".
+#
+# Usage: wine_player_test.sh CASE WORK_DIR PLAYER_EXE SLIDESHOW_PACK PLAYED_PCM_CHECK
+#   prefix    makes the Wine prefix (window decorations drawn by Wine, ALSA sound)
+#   embedded  no argument: the built-in show's window "SlideShow", its layout, the settings
+#             dialog; screenshots of both; closing ends with exit code 0
+#   package   a package path: its title; the device receives the clip's PCM
+#   appended  a player carrying a package plays that package
+#   refused   refused packages and a quoted path end at once with exit code 0, no window
+set -euo pipefail
+
+case_name=$1 work=$2 player=$3 pack=$4 pcm_check=$5
+artifacts=$work/artifacts
+mkdir -p "$work" "$artifacts"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+[ -f "$player" ] || fail "no Windows player at $player: run ./build-windows.sh first"
+
+export WINEPREFIX=$work/wineprefix
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko installers
+case_dir=$work/$case_name
+rm -rf "$case_dir"
+mkdir -p "$case_dir/home"
+export HOME=$case_dir/home  # Wine's sound goes to ALSA, configured by $HOME/.asoundrc
+
+cleanup() { wineserver -k >/dev/null 2>&1 || true; }
+trap cleanup EXIT
+
+# Wine's name for a Unix path (drive Z: is the Unix root).
+windows_path() { local p=${1//\//\\}; echo "Z:$p"; }
+
+visible_windows() { xdotool search --onlyvisible --name '.' 2>/dev/null || true; }
+
+# Waits for a visible window with exactly this title; prints its X id.
+wait_for_window() { # title [seconds]
+  local title=$1 tries=$(( ${2:-60} * 10 )) id
+  for ((i = 0; i < tries; i++)); do
+    for id in $(visible_windows); do
+      if [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$title" ]; then
+        echo "$id"
+        return 0
+      fi
+    done
+    sleep 0.1
+  done
+  echo "windows now:" >&2
+  for id in $(visible_windows); do echo "  '$(xdotool getwindowname "$id")'" >&2; done
+  return 1
+}
+
+# Waits for the process to end; prints its exit status.
+wait_for_exit() { # pid [seconds]
+  local pid=$1 tries=$(( ${2:-30} * 10 ))
+  for ((i = 0; i < tries; i++)); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      local status=0
+      wait "$pid" || status=$?
+      echo "$status"
+      return 0
+    fi
+    sleep 0.1
+  done
+  kill "$pid" 2>/dev/null || true
+  return 1
+}
+
+# Asks the player to close its window (WM_CLOSE, as the close box does) and checks that it
+# then ends with exit code 0.
+close_player() { # pid exe-name
+  wine taskkill /IM "$2" >/dev/null 2>&1 || fail "taskkill could not reach $2"
+  local status
+  status=$(wait_for_exit "$1" 30) || fail "the player did not end after its window was closed"
+  [ "$status" -eq 0 ] || fail "the player ended with exit code $status"
+}
+
+start_player() { # exe [argument]: runs it in the background; sets player_pid
+  wine "$@" >"$case_dir/wine.log" 2>&1 &
+  player_pid=$!
+}
+
+# A package with one picture and one Layer II clip of a second of noise.
+make_package() { # output title
+  local dir=$case_dir/show
+  mkdir -p "$dir"
+  convert -size 320x240 gradient:navy-gold "$dir/slide.jpg"
+  head -c 88200 /dev/urandom >"$dir/noise.raw"
+  twolame --quiet -r -s 44100 -N 1 -b 64 "$dir/noise.raw" "$dir/slide.mp2"
+  "$pack" create -o "$1" --title "$2" --size 400x300 --delay 30 "$dir/slide.jpg" >/dev/null
+}
+
+case $case_name in
+prefix)
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    wineboot -i >/dev/null 2>&1
+    # Without a window manager Wine draws the title bars itself, so screenshots show them.
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\Drivers' /v Audio /t REG_SZ /d alsa /f >/dev/null 2>&1
+    wineserver -w
+  fi
+  [ -f "$WINEPREFIX/system.reg" ] || fail "wineboot made no prefix"
+  ;;
+
+embedded)
+  start_player "$player"
+  id=$(wait_for_window SlideShow) || fail "no window titled SlideShow"
+  sleep 1  # let slide 0 paint
+  # The built-in show's 800 x 600 slide area on a 1024 x 768 screen, with Wine's frame of 3
+  # and title bar of 19 pixels.
+  geometry=$(xdotool getwindowgeometry "$id" | tr -d ' ' | tr '\n' ' ')
+  [[ $geometry == *"Position:109,62"*"Geometry:806x643"* ]] ||
+    fail "main window laid out as $geometry, wanted 806x643 at 109,62"
+  import -window "$id" "$artifacts/main_window.png"
+  # The settings button, cell 3 of the button row (client 60..79 x 0..17), inside the frame.
+  xdotool mousemove --window "$id" 73 31 click 1
+  dialog=$(wait_for_window "SlideShow Control" 20) || fail "the settings dialog did not open"
+  sleep 0.5
+  import -window "$dialog" "$artifacts/settings_dialog.png"
+  xdotool key --window "$dialog" Escape
+  for ((i = 0; i < 50; i++)); do
+    [ -z "$(xdotool search --onlyvisible --name '^SlideShow Control$' 2>/dev/null)" ] && break
+    sleep 0.1
+  done
+  [ -z "$(xdotool search --onlyvisible --name '^SlideShow Control$' 2>/dev/null)" ] ||
+    fail "Escape did not close the settings dialog"
+  close_player "$player_pid" "$(basename "$player")"
+  ;;
+
+package)
+  make_package "$case_dir/test.show" "Wine test show"
+  # Sound goes to a file: the device takes any format and its bytes are what was played.
+  cat >"$HOME/.asoundrc" <<ASOUND
+pcm.!default {
+  type file
+  slave.pcm "null"
+  file "$case_dir/played.raw"
+  format "raw"
+}
+ASOUND
+  start_player "$player" "$(windows_path "$case_dir/test.show")"
+  wait_for_window "Wine test show" >/dev/null || fail "no window titled with the package's title"
+  for ((i = 0; i < 100; i++)); do  # a second of sound, and a margin
+    [ "$(stat -c %s "$case_dir/played.raw" 2>/dev/null || echo 0)" -ge 88200 ] && break
+    sleep 0.1
+  done
+  sleep 1
+  close_player "$player_pid" "$(basename "$player")"
+  [ -f "$case_dir/played.raw" ] || fail "nothing was played"
+  "$pcm_check" "$case_dir/show/slide.mp2" "$case_dir/played.raw" ||
+    fail "the device did not receive the clip's PCM"
+  ;;
+
+appended)
+  make_package "$case_dir/test.show" "Carried show"
+  "$pack" embed -o "$case_dir/carried.exe" --player "$player" "$case_dir/test.show" >/dev/null
+  start_player "$case_dir/carried.exe"
+  wait_for_window "Carried show" >/dev/null || fail "the carried package's title did not appear"
+  close_player "$player_pid" carried.exe
+  ;;
+
+refused)
+  make_package "$case_dir/good.show" "Good show"
+  size=$(stat -c %s "$case_dir/good.show")
+  # The first word, the package's byte count, one off either way.
+  for delta in 1 -1; do
+    word=$((size + delta))
+    cp "$case_dir/good.show" "$case_dir/off$delta.show"
+    printf "$(printf '\\x%02x\\x%02x\\x%02x\\x%02x' $((word & 255)) $((word >> 8 & 255)) \
+      $((word >> 16 & 255)) $((word >> 24 & 255)))" |
+      dd of="$case_dir/off$delta.show" bs=1 seek=0 conv=notrunc status=none
+  done
+  # A valid package under a path with a blank: Wine hands the path over in double quotes,
+  # which are part of the text the player takes as its path.
+  mkdir -p "$case_dir/with blank"
+  cp "$case_dir/good.show" "$case_dir/with blank/good.show"
+  for argument in "$(windows_path "$case_dir/off1.show")" \
+                  "$(windows_path "$case_dir/off-1.show")" \
+                  "$(windows_path "$case_dir/with blank/good.show")" \
+                  "$(windows_path "$case_dir/missing.show")"; do
+    start_player "$player" "$argument"
+    shown=""
+    for ((i = 0; i < 300; i++)); do
+      kill -0 "$player_pid" 2>/dev/null || break
+      [ -n "$(visible_windows)" ] && shown=yes
+      sleep 0.1
+    done
+    status=$(wait_for_exit "$player_pid" 1) || fail "'$argument': the player did not end"
+    [ -z "$shown" ] || fail "'$argument': a window appeared"
+    [ "$status" -eq 0 ] || fail "'$argument': exit code $status"
+    echo "refused as expected: $argument"
+  done
+  ;;
+
+*)
+  fail "unknown case $case_name"
+  ;;
+esac
+echo "PASS: $case_name"

@@ -1,0 +1,156 @@
+// Requantisation gains and joint-stereo processing.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "mpeg/layer3_requantise.h"
+#include "mpeg/layer3_tables.h"
+
+namespace slideshow {
+namespace {
+
+class Requantise : public ::testing::Test {
+protected:
+    void SetUp() override { initLayer3Tables(); }
+};
+
+TEST_F(Requantise, LongBandGains) {
+    const struct {
+        const char* name;
+        int scalefacScale, preflag, scaleFactor, band;
+        double expected;  // factor relative to the global gain
+    } cases[] = {
+        {"unit", 0, 0, 0, 0, 1.0},
+        {"scalefac_scale 1", 1, 0, 3, 4, std::exp2(-3.0)},
+        {"scalefac_scale 0", 0, 0, 3, 4, std::exp2(-1.5)},
+        {"pretab band 17", 0, 1, 0, 17, std::exp2(-1.5)},
+        {"band 21 has no scale factor", 0, 0, 0, 21, 1.0},
+    };
+    for (const auto& c : cases) {
+        Layer3GranuleInfo info;
+        info.globalGain = 214;  // 2^1
+        info.scalefacScale = c.scalefacScale;
+        info.preflag = c.preflag;
+        int sf[39] = {};
+        if (c.band < 21) sf[c.band] = c.scaleFactor;
+        float lines[576];
+        for (float& v : lines) v = 1.0f;
+        requantiseLayer3Lines(info, lines, sf, 0, 0);
+        EXPECT_NEAR(lines[longBandTable[0][c.band]], 2.0 * c.expected, 1e-6) << c.name;
+    }
+}
+
+TEST_F(Requantise, ShortWindowsGetTheirSubblockGain) {
+    Layer3GranuleInfo info;
+    info.globalGain = 210;
+    info.blockType = 2;
+    info.subblockGainIndex[1] = 4;  // subblock_gain 1
+    int sf[39] = {};
+    float lines[576];
+    for (float& v : lines) v = 1.0f;
+    requantiseLayer3Lines(info, lines, sf, 0, 0);
+    EXPECT_FLOAT_EQ(lines[0], 1.0f);
+    EXPECT_FLOAT_EQ(lines[1], 0.25f);
+    EXPECT_FLOAT_EQ(lines[2], 1.0f);
+    EXPECT_FLOAT_EQ(lines[575], 1.0f);
+}
+
+class JointStereo : public ::testing::Test {
+protected:
+    void SetUp() override {
+        initLayer3Tables();
+        for (int i = 0; i < 576; ++i) {
+            lines[0][i] = 1.0f;
+            lines[1][i] = 0.0f;
+        }
+    }
+    void run(int modeExtension, int versionShift = 0, int downsampleShift = 0) {
+        processLayer3JointStereo(*state, right, lines, sf, {modeExtension, versionShift, 0,
+                                                            downsampleShift});
+    }
+    std::unique_ptr<Layer3State> state = std::make_unique<Layer3State>();
+    Layer3GranuleInfo right;
+    int sf[39] = {};
+    float lines[2][576];
+};
+
+TEST_F(JointStereo, MidSide) {
+    lines[1][0] = 1.0f;
+    run(2, 0, 1);
+    EXPECT_FLOAT_EQ(lines[0][0], std::sqrt(2.0f));
+    EXPECT_FLOAT_EQ(lines[1][0], 0.0f);
+    EXPECT_FLOAT_EQ(lines[0][287], std::sqrt(0.5f));
+    EXPECT_FLOAT_EQ(lines[0][288], 1.0f);  // beyond the lines the synthesis uses
+}
+
+TEST_F(JointStereo, Mpeg1IntensityPositions) {
+    const struct {
+        int position;
+        float left, right;
+    } cases[] = {{0, 0.0f, 1.0f}, {3, 0.5f, 0.5f}, {6, 1.0f, 0.0f}};
+    for (const auto& c : cases) {
+        SetUp();
+        for (int& v : sf) v = c.position;
+        run(1);
+        EXPECT_NEAR(lines[0][100], c.left, 1e-6) << c.position;
+        EXPECT_NEAR(lines[1][100], c.right, 1e-6) << c.position;
+        // Band 21 takes band 20's position.
+        EXPECT_NEAR(lines[0][500], c.left, 1e-6);
+    }
+}
+
+TEST_F(JointStereo, Mpeg2IntensityScales) {
+    const struct {
+        int intensityScale, position;
+        double left, right;
+    } cases[] = {{0, 3, std::exp2(-0.5), 1.0}, {0, 4, 1.0, std::exp2(-0.5)},
+                 {1, 3, 0.5, 1.0},             {1, 4, 1.0, 0.5}};
+    for (const auto& c : cases) {
+        SetUp();
+        right.intensityTable = c.intensityScale;
+        for (int& v : sf) v = c.position;
+        run(1, 1);
+        EXPECT_NEAR(lines[0][10], c.left, 1e-6);
+        EXPECT_NEAR(lines[1][10], c.right, 1e-6);
+    }
+}
+
+TEST_F(JointStereo, IntensityStartsAboveTheLastNonZeroRightLine) {
+    // The last non-zero right line in band 20: bands up to 20 are mid/side, band 21 is not
+    // intensity-coded either (position 7 after band 20).
+    for (int& v : sf) v = 0;
+    lines[1][longBandTable[0][20]] = 1.0f;
+    run(3);
+    EXPECT_FLOAT_EQ(lines[0][0], std::sqrt(0.5f));
+    EXPECT_FLOAT_EQ(lines[1][0], std::sqrt(0.5f));
+    EXPECT_FLOAT_EQ(lines[0][570], std::sqrt(0.5f));  // band 21: mid/side, not intensity
+
+    // Below that line nothing is intensity-coded with mode extension 1.
+    SetUp();
+    lines[1][longBandTable[0][10]] = 2.0f;
+    run(1);
+    EXPECT_FLOAT_EQ(lines[1][longBandTable[0][10]], 2.0f);
+    EXPECT_FLOAT_EQ(lines[0][0], 1.0f);
+    // Band 11 and up: position 0 puts everything in the right channel.
+    EXPECT_FLOAT_EQ(lines[0][longBandTable[0][11]], 0.0f);
+    EXPECT_FLOAT_EQ(lines[1][longBandTable[0][11]], 1.0f);
+}
+
+TEST_F(JointStereo, ShortBlockPositionsPerWindow) {
+    right.blockType = 2;
+    // Window 1 has a non-zero line in band 5; windows 0 and 2 are empty.
+    const int line = shortBandTable[0][5] + 1;
+    lines[1][line] = 1.0f;
+    for (int b = 0; b < 13; ++b)
+        for (int w = 0; w < 3; ++w) sf[3 * b + w] = 3;
+    run(1);
+    EXPECT_EQ(state->intensityPositions[0], 3);                       // window 0, band 0
+    EXPECT_EQ(state->intensityPositions[1], 7);                       // window 1, band 0
+    EXPECT_EQ(state->intensityPositions[shortBandTable[0][6] + 1], 3);  // window 1, band 6
+    EXPECT_EQ(lines[1][line], 1.0f);
+}
+
+}  // namespace
+}  // namespace slideshow

@@ -1,0 +1,146 @@
+#include "layer3_test_support.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "mpeg/mpeg_audio_decoder.h"
+#include "sound/memory_stream.h"
+
+namespace slideshow::layer3test {
+
+std::vector<std::uint8_t> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool writeFile(const std::string& path, const void* data, std::size_t size) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+    return static_cast<bool>(out);
+}
+
+std::vector<std::int16_t> readPcm16(const std::string& path) {
+    const std::vector<std::uint8_t> bytes = readFile(path);
+    std::vector<std::int16_t> pcm(bytes.size() / 2);
+    for (std::size_t i = 0; i < pcm.size(); ++i)
+        pcm[i] = static_cast<std::int16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+    return pcm;
+}
+
+Decoded decodeClip(const std::vector<std::uint8_t>& clip, int downsample, int channels) {
+    Decoded result;
+    MemoryStream input;
+    input.open(clip.data(), static_cast<int>(clip.size()));
+    MpegAudioDecoder decoder;
+    int stereo = 0;
+    if (decoder.openDecoder(input, result.sampleRate, stereo, 0, downsample, channels) != 0)
+        return result;
+    result.opened = true;
+    result.channels = stereo ? 2 : 1;
+    result.blockSamples = (1152 >> downsample) * result.channels;
+    std::vector<float> block(static_cast<std::size_t>(result.blockSamples));
+    const int bytes = result.blockSamples * 4;
+    for (;;) {
+        const int got = decoder.read(block.data(), bytes);
+        result.samples.insert(result.samples.end(), block.begin(), block.begin() + got / 4);
+        if (got < bytes) break;
+    }
+    return result;
+}
+
+Difference compareWithReference(const Decoded& decoded, const std::vector<std::int16_t>& ref,
+                                std::size_t decodedOffset, std::size_t limit) {
+    Difference d;
+    const std::size_t tail = static_cast<std::size_t>(decoded.blockSamples) + decodedOffset;
+    const std::size_t usable = decoded.samples.size() > tail ? decoded.samples.size() - tail : 0;
+    d.compared = std::min({usable, ref.size(), limit});
+    double sum = 0.0;
+    for (std::size_t i = 0; i < d.compared; ++i) {
+        const double v = std::clamp<double>(decoded.samples[i + decodedOffset], -32768.0, 32767.0);
+        const double e = v - ref[i];
+        sum += e * e;
+        d.maxAbs = std::max(d.maxAbs, std::fabs(e));
+    }
+    d.rms = d.compared ? std::sqrt(sum / double(d.compared)) : 0.0;
+    return d;
+}
+
+std::vector<FrameInfo> walkLayer3Frames(const std::vector<std::uint8_t>& clip) {
+    static const int mpeg1[16] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0};
+    static const int mpeg2[16] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0};
+    static const int rates[4] = {44100, 48000, 32000, 0};
+    static const int versionShifts[4] = {2, 3, 1, 0};
+    std::vector<FrameInfo> frames;
+    std::size_t at = 0;
+    while (at + 4 <= clip.size() && clip[at] == 0xFF && (clip[at + 1] & 0xE0) == 0xE0) {
+        const int versionShift = versionShifts[(clip[at + 1] >> 3) & 3];
+        const int bitrate = (versionShift == 0 ? mpeg1 : mpeg2)[clip[at + 2] >> 4];
+        const int rate = rates[(clip[at + 2] >> 2) & 3] >> (versionShift & 3);
+        if (versionShift == 3 || bitrate == 0 || rate == 0) break;
+        frames.push_back({at, clip[at + 3] >> 6, versionShift});
+        at += static_cast<std::size_t>(bitrate * 1000 * (versionShift == 0 ? 144 : 72) / rate +
+                                       ((clip[at + 2] >> 1) & 1));
+    }
+    return frames;
+}
+
+std::string scratchDir() {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("layer3-tests-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
+bool haveLame() { return std::system("lame --version > /dev/null 2>&1") == 0; }
+
+std::vector<std::uint8_t> lameEncode(const std::vector<std::int16_t>& pcm, int rate, int channels,
+                                     const std::string& options, const std::string& name) {
+    const std::string dir = scratchDir();
+    const std::string raw = dir + "/" + name + ".raw";
+    const std::string mp3 = dir + "/" + name + ".mp3";
+    if (!writeFile(raw, pcm.data(), pcm.size() * 2)) return {};
+    char rateText[32];
+    std::snprintf(rateText, sizeof rateText, "%.3f", rate / 1000.0);
+    const std::string command = "lame --quiet -r --little-endian --signed --bitwidth 16 -s " +
+                                std::string(rateText) + (channels == 1 ? " -m m" : "") + " " +
+                                options + " '" + raw + "' '" + mp3 + "'";
+    if (std::system(command.c_str()) != 0) return {};
+    std::vector<std::uint8_t> clip = readFile(mp3);
+    std::filesystem::remove(raw);
+    std::filesystem::remove(mp3);
+    return clip;
+}
+
+double snrDb(const std::vector<std::int16_t>& source, const std::vector<float>& decoded,
+             int channels, int maxDelay, int* delayOut) {
+    const std::size_t frames = source.size() / channels;
+    const std::size_t decodedFrames = decoded.size() / channels;
+    double best = -1.0;
+    int bestDelay = 0;
+    double bestSignal = 0.0;
+    for (int delay = 0; delay <= maxDelay; ++delay) {
+        double signal = 0.0, noise = 0.0;
+        for (std::size_t f = 0; f < frames && f + delay < decodedFrames; ++f)
+            for (int c = 0; c < channels; ++c) {
+                const double s = source[f * channels + c];
+                const double e = decoded[(f + delay) * channels + c] - s;
+                signal += s * s;
+                noise += e * e;
+            }
+        if (best < 0.0 || noise < best) {
+            best = noise;
+            bestDelay = delay;
+            bestSignal = signal;
+        }
+    }
+    if (delayOut) *delayOut = bestDelay;
+    if (best <= 0.0) return 200.0;
+    return 10.0 * std::log10(bestSignal / best);
+}
+
+}  // namespace slideshow::layer3test

@@ -1,0 +1,56 @@
+#pragma once
+// Helpers of the Layer III tests: whole-file decoding, reference comparison, lame encoding.
+
+#include <cstdint>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace slideshow::layer3test {
+
+std::vector<std::uint8_t> readFile(const std::string& path);
+bool writeFile(const std::string& path, const void* data, std::size_t size);
+std::vector<std::int16_t> readPcm16(const std::string& path);
+
+struct Decoded {
+    bool opened = false;
+    int sampleRate = 0;
+    int channels = 0;
+    int blockSamples = 0;        // samples (all channels) in one block
+    std::vector<float> samples;  // interleaved, full scale +-32768
+};
+
+// Decodes a whole clip to float PCM through MpegAudioDecoder.
+Decoded decodeClip(const std::vector<std::uint8_t>& clip, int downsample = 0, int channels = 0);
+
+struct Difference {
+    double rms = 0.0;
+    double maxAbs = 0.0;
+    std::size_t compared = 0;
+};
+// Compares decoded (without its final block, clamped to 16 bits) with a reference.
+// decodedOffset samples of the decoder's output are stepped over first.
+Difference compareWithReference(const Decoded& decoded, const std::vector<std::int16_t>& ref,
+                                std::size_t decodedOffset = 0, std::size_t limit = SIZE_MAX);
+
+// The frames of a Layer III clip that starts with a header, walked by their sizes.
+struct FrameInfo {
+    std::size_t offset;
+    int mode;
+    int versionShift;
+};
+std::vector<FrameInfo> walkLayer3Frames(const std::vector<std::uint8_t>& clip);
+
+// A scratch directory in the build tree for encoded test clips.
+std::string scratchDir();
+// Runs lame on a 16-bit raw PCM file; returns the encoded clip or an empty vector.
+std::vector<std::uint8_t> lameEncode(const std::vector<std::int16_t>& pcm, int rate, int channels,
+                                     const std::string& options, const std::string& name);
+bool haveLame();
+
+// Signal-to-noise ratio in dB of decoded against source, after finding the decoder's delay
+// (searched over 0..maxDelay samples per channel) by least error.
+double snrDb(const std::vector<std::int16_t>& source, const std::vector<float>& decoded,
+             int channels, int maxDelay, int* delayOut = nullptr);
+
+}  // namespace slideshow::layer3test

@@ -1,0 +1,155 @@
+#pragma once
+// Helpers shared by the decoder tests: access to the decoder's stages, a bit writer for
+// hand-made frames, file loading, decoding a whole stream, and a non-seekable stream.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "mpeg/mpeg_audio_decoder.h"
+#include "sound/memory_stream.h"
+
+namespace slideshow::test {
+
+// The decoder with its stages and state opened up for tests.
+class TestDecoder : public MpegAudioDecoder {
+public:
+    using MpegAudioDecoder::blockBytes;
+    using MpegAudioDecoder::blockNumber;
+    using MpegAudioDecoder::blockQuotient;
+    using MpegAudioDecoder::blockReadPos;
+    using MpegAudioDecoder::blockRemainder;
+    using MpegAudioDecoder::blockUnit;
+    using MpegAudioDecoder::bytesPerSample;
+    using MpegAudioDecoder::channelMatrix;
+    using MpegAudioDecoder::decodeBlock;
+    using MpegAudioDecoder::decodeLayer1Block;
+    using MpegAudioDecoder::decodeLayer2Block;
+    using MpegAudioDecoder::downsampleShift;
+    using MpegAudioDecoder::endReached;
+    using MpegAudioDecoder::equaliserOn;
+    using MpegAudioDecoder::findSync;
+    using MpegAudioDecoder::header;
+    using MpegAudioDecoder::initSynthesis;
+    using MpegAudioDecoder::inputBitPos;
+    using MpegAudioDecoder::inputBuffer;
+    using MpegAudioDecoder::inputFill;
+    using MpegAudioDecoder::matrixOn;
+    using MpegAudioDecoder::monoToStereo;
+    using MpegAudioDecoder::mixToMono;
+    using MpegAudioDecoder::outChannels;
+    using MpegAudioDecoder::primeBlocks;
+    using MpegAudioDecoder::readBit;
+    using MpegAudioDecoder::readBits;
+    using MpegAudioDecoder::readHeader;
+    using MpegAudioDecoder::refillInput;
+    using MpegAudioDecoder::refLayer;
+    using MpegAudioDecoder::refModeClass;
+    using MpegAudioDecoder::resetInput;
+    using MpegAudioDecoder::resetSynthesis;
+    using MpegAudioDecoder::sampleRate;
+    using MpegAudioDecoder::scaleL1;
+    using MpegAudioDecoder::scaleL2;
+    using MpegAudioDecoder::setLayer1BlockLength;
+    using MpegAudioDecoder::setLayer2BlockLength;
+    using MpegAudioDecoder::setLayer3BlockLength;
+    using MpegAudioDecoder::sourceChannels;
+    using MpegAudioDecoder::subbandGains;
+    using MpegAudioDecoder::subbandSamples;
+    using MpegAudioDecoder::synthChannels;
+    using MpegAudioDecoder::synthesiseBlock;
+    using MpegAudioDecoder::totalBlocks;
+    using MpegAudioDecoder::upstream;
+    using MpegAudioDecoder::volume;
+    using MpegAudioDecoder::layer3;
+
+    // Points the decoder at an upstream without opening it, for the input-layer tests.
+    void attach(Stream& source) {
+        upstream = &source;
+        resetInput();
+    }
+    // Sets up the output configuration as an opening would, for the synthesis tests.
+    void configure(int sources, int channels, int shift, int sampleBytes) {
+        sourceChannels = sources;
+        outChannels = channels;
+        downsampleShift = shift;
+        bytesPerSample = sampleBytes;
+        initSynthesis();
+        blockBytes = (bytesPerSample * outChannels * 1152) >> downsampleShift;
+    }
+};
+
+// Most significant bit first, as MPEG audio is written.
+class BitWriter {
+public:
+    void put(unsigned value, int bits) {
+        for (int i = bits - 1; i >= 0; --i) {
+            if (bitCount % 8 == 0) {
+                bytes.push_back(0);
+            }
+            if ((value >> i) & 1u) {
+                bytes.back() |= static_cast<std::uint8_t>(0x80 >> (bitCount % 8));
+            }
+            ++bitCount;
+        }
+    }
+    // Pads with zero bits to the given total byte count.
+    void padTo(std::size_t byteCount) {
+        bytes.resize(byteCount, 0);
+        bitCount = static_cast<int>(8 * byteCount);
+    }
+    std::vector<std::uint8_t> bytes;
+    int bitCount = 0;
+};
+
+struct HeaderFields {
+    int versionBits = 3;  // 3 MPEG-1, 2 MPEG-2, 0 MPEG-2.5
+    int layer = 1;        // 0 Layer I, 1 Layer II, 2 Layer III
+    int crc = 0;          // 1 = protection bit 0
+    int bitrateIndex = 8;
+    int sampleRateIndex = 0;
+    int padding = 0;
+    int mode = 0;
+    int modeExtension = 0;
+};
+
+void writeHeader(BitWriter& writer, const HeaderFields& fields);
+
+// The byte length of a frame with these fields.
+int frameBytes(const HeaderFields& fields);
+
+// A frame whose audio data is all zero bits (every allocation 0: silence).
+std::vector<std::uint8_t> silentFrame(const HeaderFields& fields);
+
+std::vector<std::uint8_t> readFile(const std::string& path);
+std::string vectorPath(const std::string& name);
+
+// A non-seekable stream over memory, as a pipe would deliver it: no length, no seek.
+class PipeStream : public Stream {
+public:
+    void open(const std::vector<std::uint8_t>& bytes);
+    int control(int code, void* pointer, int value) override;
+
+protected:
+    int rawRead(void* buffer, int count) override;
+    int rawPeek(void* buffer, int count) override;
+
+private:
+    const std::vector<std::uint8_t>* data = nullptr;
+    std::size_t offset = 0;
+};
+
+struct DecodeOptions {
+    int sixteenBit = 0;
+    int downsample = 0;
+    int channels = 0;
+};
+
+// Opens a decoder on bytes and reads everything. Returns false when the open is refused.
+bool decodeAll(const std::vector<std::uint8_t>& bytes, const DecodeOptions& options,
+               std::vector<std::uint8_t>& pcm, int* sampleRate = nullptr, int* stereo = nullptr);
+
+std::vector<float> asFloats(const std::vector<std::uint8_t>& pcm);
+std::vector<std::int16_t> asShorts(const std::vector<std::uint8_t>& pcm);
+
+}  // namespace slideshow::test
