@@ -14,17 +14,17 @@ if [ -n "$package" ] && [ "${package#/}" = "$package" ]; then
   package=$PWD/$package
 fi
 cd "$(dirname "$0")"
-jobs=$(nproc)
+jobs=${SLIDESHOW_JOBS:-$(nproc)}  # parallel build jobs
 
 scripts/install-deps.sh play
 
 if [ ! -f build/build.ninja ]; then
   cmake -S . -B build -G Ninja
 fi
-cmake --build build -j "$jobs" --target slideshow-pack default_show
+cmake --build build -j "$jobs" --target slideshow
 
+# Without a package the player plays the show it carries.
 if [ -z "$package" ]; then
-  package=$(sed -n -E 's/^SLIDESHOW_DEFAULT_SHOW:[A-Z]+=(.*)$/\1/p' build/CMakeCache.txt)
+  exec build/bin/slideshow
 fi
-# Until the desktop player is built, the show is listed rather than played.
-exec build/bin/slideshow-pack list "$package"
+exec build/bin/slideshow "$package"

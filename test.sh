@@ -5,33 +5,32 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
-jobs=$(nproc)
+jobs=${SLIDESHOW_JOBS:-$(nproc)}  # parallel build and test jobs
 
 scripts/install-deps.sh test
 
-configure() { # dir, extra cmake arguments...
+# A tree that fails to configure or build fails the run, but the other trees are still built
+# and every test that could be built still runs, so one fault does not hide the others.
+status=0
+build_tree() { # dir, extra cmake arguments...
   local dir=$1; shift
   if [ ! -f "$dir/build.ninja" ]; then
-    cmake -S . -B "$dir" -G Ninja "$@"
+    cmake -S . -B "$dir" -G Ninja "$@" || { echo "== configuring $dir failed" >&2; status=1; return; }
   fi
+  cmake --build "$dir" -j "$jobs" || { echo "== building $dir failed" >&2; status=1; }
 }
 
-configure build
-cmake --build build -j "$jobs"
-
-configure build-asan -DSLIDESHOW_SANITIZE=ON -DSLIDESHOW_GUI=OFF
-cmake --build build-asan -j "$jobs"
-
-configure build-fuzz -DSLIDESHOW_FUZZ=ON -DSLIDESHOW_GUI=OFF \
+build_tree build
+build_tree build-asan -DSLIDESHOW_SANITIZE=ON -DSLIDESHOW_GUI=OFF
+build_tree build-fuzz -DSLIDESHOW_FUZZ=ON -DSLIDESHOW_GUI=OFF \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
-cmake --build build-fuzz -j "$jobs"
 
 if [ -x ./build-windows.sh ]; then
-  ./build-windows.sh
+  ./build-windows.sh || { echo "== the Windows build failed" >&2; status=1; }
 fi
 
 # Every tree registers its own tests; one summary line closes the run.
-passed=0 failed=0 status=0
+passed=0 failed=0
 for dir in build build-asan build-fuzz; do
   echo "== tests in $dir"
   log=$(mktemp)

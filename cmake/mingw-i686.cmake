@@ -18,9 +18,3 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
-
-# Build-time generators that are compiled for the target run under Wine.
-find_program(SLIDESHOW_WINE wine)
-if(SLIDESHOW_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${SLIDESHOW_WINE})
-endif()

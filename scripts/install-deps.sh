@@ -7,10 +7,11 @@ play_packages=(
   build-essential cmake ninja-build pkg-config
   libjpeg62-turbo-dev
   qt6-base-dev libsdl2-dev
+  # build/ is one tree for playing and testing: configuring it finds the test libraries too.
+  libgtest-dev libbenchmark-dev
 )
 test_packages=(
   "${play_packages[@]}"
-  libgtest-dev libbenchmark-dev
   libjpeg-turbo-progs
   clang libclang-rt-14-dev
   lame twolame

@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
         {"progressive.jpg", {.width = 24, .height = 16, .progressive = true, .quality = 75}},
         {"cmyk.jpg", {.width = 16, .height = 8, .kind = JpegKind::Cmyk, .quality = 75}},
         {"two.jpg", {.width = 8, .height = 8, .kind = JpegKind::TwoComponent, .quality = 75}},
+        {"marker.jpg", {.width = 8, .height = 8, .kind = JpegKind::Grey, .quality = 75, .skippedMarkerBytes = 5000}},
     };
     for (const Seed& s : seeds) {
         const JpegKind kind = s.spec.kind;

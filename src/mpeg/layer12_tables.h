@@ -30,4 +30,9 @@ extern Layer2AllocTable layer2AllocTables[layer2AllocTableCount];
 
 void initLayer12Tables();
 
+struct FrameHeader;
+
+// The Layer II allocation table for a frame: by version, bitrate per channel and sample rate.
+int layer2AllocTableIndex(const FrameHeader& header, int channels);
+
 }  // namespace slideshow

@@ -6,10 +6,7 @@
 
 namespace slideshow {
 
-namespace {
-
-// Chooses the allocation table from the version, bitrate per channel and sample rate.
-int chooseAllocTable(const FrameHeader& header, int channels) {
+int layer2AllocTableIndex(const FrameHeader& header, int channels) {
     if (header.versionShift != 0) {
         return 4;
     }
@@ -23,6 +20,8 @@ int chooseAllocTable(const FrameHeader& header, int channels) {
     }
     return rateIndex == 2 || perChannel > 48 ? 3 : 2;
 }
+
+namespace {
 
 // Reads the three samples of one class into v.
 template <typename Reader>
@@ -58,7 +57,7 @@ void MpegAudioDecoder::decodeLayer2Block() {
                          8 * (144000 * bitrate / rate + header.padding);
 
     const int channels = header.mode == 3 ? 1 : 2;
-    const Layer2AllocTable& table = layer2AllocTables[chooseAllocTable(header, channels)];
+    const Layer2AllocTable& table = layer2AllocTables[layer2AllocTableIndex(header, channels)];
     const int sblimit = table.sblimit;
     // Below the bound each channel has its own allocation and samples; at and above it the
     // two channels share them (joint stereo).

@@ -10,34 +10,56 @@ namespace slideshow {
 
 namespace {
 
-// Walks one code word of tree, reading from reader: an 8-bit lookup, then one bit per level.
-inline int decodeCode(const HuffmanTree& tree, ReservoirReader& reader) {
-    std::uint64_t bits = reader.peek();
+// Walks one code word at the top of bits (first bit in bit 63): an 8-bit lookup, then one bit
+// per tree level. Returns the leaf and adds the code length to used.
+inline int walkCode(const HuffmanTree& tree, std::uint64_t bits, int& used) {
     const HuffmanLookupEntry entry = tree.lookup[bits >> (64 - huffmanLookupBits)];
     if (entry.leaf) {
-        reader.skip(entry.length);
+        used += entry.length;
         return entry.value;
     }
-    // Codes are at most 19 bits, well inside the 57 peeked bits.
-    int used = huffmanLookupBits;
+    int depth = huffmanLookupBits;
     int p = entry.value;
     for (;;) {
         const int v = tree.nodes[p++];
         if (v >= 0) {
-            reader.skip(used);
+            used += depth;
             return v;
         }
-        if ((bits << used) >> 63) p += -v;
-        ++used;
+        if ((bits << depth) >> 63) p += -v;
+        ++depth;
     }
 }
 
-// Magnitude with linbits, then the sign: the standard's order for one value of a pair.
-inline float pairValue(int x, int linbits, ReservoirReader& reader) {
+// One value of a pair from the bit window: linbits (when the magnitude is 15), then the sign.
+inline float pairValue(int x, int linbits, std::uint64_t bits, int& used) {
     if (x == 0) return 0.0f;
-    if (x == 15 && linbits) x += static_cast<int>(reader.read(linbits));
+    if (x == 15 && linbits) {
+        x += static_cast<int>((bits << used) >> (64 - linbits));
+        used += linbits;
+    }
     const float value = pow43Table[x];
-    return reader.read(1) ? -value : value;
+    const bool negative = (bits << used) >> 63;
+    ++used;
+    return negative ? -value : value;
+}
+
+// The pairs of lines n .. end - 1 of one region. A pair takes at most 19 + 2 x (13 + 1) = 47
+// bits, so one peeked window of 57 bits serves the whole pair.
+// Returns the line after the last pair.
+int decodePairs(const HuffmanTree& tree, int linbits, ReservoirReader& reader, const int* reorder,
+                float* lines, int n, int end) {
+    for (; n < end; n += 2) {
+        const std::uint64_t bits = reader.peek();
+        int used = 0;
+        const int v = walkCode(tree, bits, used);
+        const float x = pairValue(v >> 4, linbits, bits, used);
+        const float y = pairValue(v & 15, linbits, bits, used);
+        reader.skip(used);
+        lines[reorder[n]] = x;
+        lines[reorder[n + 1]] = y;
+    }
+    return n;
 }
 
 }  // namespace
@@ -62,25 +84,26 @@ void decodeLayer3Lines(Layer3State& state, const Layer3GranuleInfo& info, float*
             n = std::max(n, end);
             continue;
         }
-        for (; n < end; n += 2) {
-            const int v = decodeCode(tree, reader);
-            const float x = pairValue(v >> 4, linbits, reader);
-            const float y = pairValue(v & 15, linbits, reader);
-            lines[reorder[n]] = x;
-            lines[reorder[n + 1]] = y;
-        }
+        n = decodePairs(tree, linbits, reader, reorder, lines, n, end);
     }
 
     const int part3End = info.part3End;
     if (reader.position() < part3End) {
         const HuffmanTree& quad = huffmanTrees[info.count1Table == 33 ? 33 : 32];
         while (n < 576) {
-            const int v = decodeCode(quad, reader);
+            // A quadruple takes at most 6 + 4 bits.
+            const std::uint64_t bits = reader.peek();
+            int used = 0;
+            const int v = walkCode(quad, bits, used);
             for (int i = 0; i < 4; ++i) {
                 float a = 0.0f;
-                if ((v >> (3 - i)) & 1) a = reader.read(1) ? -1.0f : 1.0f;
+                if ((v >> (3 - i)) & 1) {
+                    a = ((bits << used) >> 63) ? -1.0f : 1.0f;
+                    ++used;
+                }
                 if (n + i < 576) lines[reorder[n + i]] = a;
             }
+            reader.skip(used);
             n += 4;
             if (reader.position() >= part3End) break;
         }

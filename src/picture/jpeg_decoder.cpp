@@ -5,6 +5,10 @@
 
 #include "picture/jpeg_memory_source.h"
 
+#ifndef JCS_EXTENSIONS
+#error "the JPEG library must be libjpeg-turbo: rows are asked for in blue, green, red order"
+#endif
+
 namespace slideshow {
 
 namespace {
@@ -55,18 +59,21 @@ void chooseSettings(jpeg_decompress_struct& cinfo) {
     cinfo.raw_data_out = FALSE;
 }
 
+// Each pixel is written as one 32-bit word, the fourth byte 0, which lets the compiler
+// vectorise the loops; byte 3 carries nothing for one- and three-sample pictures.
 void convertRow(const JSAMPLE* samples, int components, std::int32_t width, std::uint8_t* out) {
     switch (components) {
     case 3:
         for (std::int32_t x = 0; x < width; ++x, samples += 3, out += 4) {
-            out[0] = samples[0];
-            out[1] = samples[1];
-            out[2] = samples[2];
+            const std::uint32_t pixel = std::uint32_t{samples[0]} | std::uint32_t{samples[1]} << 8 |
+                                        std::uint32_t{samples[2]} << 16;
+            std::memcpy(out, &pixel, 4);
         }
         break;
     case 1:
         for (std::int32_t x = 0; x < width; ++x, out += 4) {
-            out[0] = out[1] = out[2] = samples[x];
+            const std::uint32_t pixel = std::uint32_t{samples[x]} * 0x010101u;
+            std::memcpy(out, &pixel, 4);
         }
         break;
     case 4:

@@ -70,10 +70,13 @@ void Show::layoutWindow() {
     const int frameY = metrics.dialogFrameHeight;
     fullScreenWidth = metrics.screenWidth - 2 * frameX;
     fullScreenHeight = metrics.screenHeight - 2 * frameY - buttonHeight - metrics.captionHeight;
-    int width = frameWidth + 2 * frameX;
-    int height = frameHeight + 2 * frameY + buttonHeight + metrics.captionHeight;
-    int x = (metrics.screenWidth - width) / 2;
-    int y = (metrics.screenHeight - height) / 2;
+    // The slide area comes from the package: sums are taken in 64 bits so that a huge size
+    // can't overflow. A window that doesn't fit takes the screen's size, so the results fit.
+    std::int64_t width = std::int64_t{frameWidth} + 2 * frameX;
+    std::int64_t height =
+        std::int64_t{frameHeight} + 2 * frameY + buttonHeight + metrics.captionHeight;
+    std::int64_t x = (metrics.screenWidth - width) / 2;
+    std::int64_t y = (metrics.screenHeight - height) / 2;
     if (x <= 0) {
         x = 0;
         width = metrics.screenWidth;
@@ -82,10 +85,14 @@ void Show::layoutWindow() {
         y = 0;
         height = metrics.screenHeight;
     }
+    const int windowX = static_cast<int>(x);
+    const int windowY = static_cast<int>(y);
+    const int windowWidth = static_cast<int>(width);
+    const int windowHeight = static_cast<int>(height);
     platform.showControl(captionControlId, false);
     platform.moveControl(captionControlId, 4 * buttonWidth, 0,
-                         width - 2 * frameX - 4 * buttonWidth, buttonHeight, false);
-    platform.moveWindow(x, y, width, height, true);
+                         windowWidth - 2 * frameX - 4 * buttonWidth, buttonHeight, false);
+    platform.moveWindow(windowX, windowY, windowWidth, windowHeight, true);
     platform.showControl(captionControlId, true);
     refreshCurrentSlide();
 }

@@ -61,6 +61,15 @@ TEST_F(LayoutTest, PackageLargerThanTheScreen) {
     expectCaptionEndsAtRightEdge();
 }
 
+TEST_F(LayoutTest, HugePackageSizeTakesTheScreen) {
+    startWithPicture(64, 48, 2147483647, 2147483647);
+    EXPECT_EQ(platform.windowX, 0);
+    EXPECT_EQ(platform.windowY, 0);
+    EXPECT_EQ(platform.windowWidth, 1024);
+    EXPECT_EQ(platform.windowHeight, 768);
+    expectCaptionEndsAtRightEdge();
+}
+
 TEST_F(LayoutTest, FullScreenFillsTheScreen) {
     startWithPicture(64, 48);
     DisplaySettings settings = current();

@@ -3,7 +3,7 @@
 //
 //   SLIDESHOW_E2E_SCENARIO  look | settings | listen
 //   SLIDESHOW_E2E_OUT       folder for report.txt and the screenshots
-//   SLIDESHOW_E2E_WAIT_MS   look: time between the two screenshots; listen: time to play
+//   SLIDESHOW_E2E_WAIT_MS   look: longest wait for the next slide; listen: time to play
 //
 // report.txt gets one "key=value" line per observation.
 
@@ -13,6 +13,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -42,6 +44,7 @@ public:
           waitMs_(std::atoi(env("SLIDESHOW_E2E_WAIT_MS", "1500").c_str())) {}
 
     void start() {
+        clock_.start();
         report("started", "1");
         const std::string scenario = env("SLIDESHOW_E2E_SCENARIO", "look");
         if (scenario == "look") {
@@ -49,12 +52,30 @@ public:
         } else if (scenario == "settings") {
             after(200, [this] { openSettings(); });
         } else if (scenario == "listen") {
+            after(200, [this] { report("caption", captionText()); });
             after(waitMs_, [this] { closeMainWindow(); });
         }
+        window()->installEventFilter(&iconWatch_);
     }
 
 private:
+    // Counts the window's icon changes.
+    class IconWatch final : public QObject {
+    public:
+        int changes = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::WindowIconChange) ++changes;
+            return false;
+        }
+    };
+
     MainWindow* window() const { return platform_.mainWindow(); }
+
+    // The caption text at the right end of the button row.
+    std::string captionText() {
+        auto* label = qobject_cast<QLabel*>(window()->childAt(window()->width() - 2, 9));
+        return label ? label->text().toStdString() : std::string();
+    }
 
     void after(int ms, std::function<void()> step) { QTimer::singleShot(ms, std::move(step)); }
 
@@ -76,10 +97,24 @@ private:
         report("screen", std::to_string(screen.width()) + "x" + std::to_string(screen.height()));
         report("focus", QApplication::focusWidget() == w ? "main" : "other");
         shot(w, "main");
-        after(waitMs_, [this] {
-            shot(window(), "later");
+        first_ = w->grab().toImage();
+        waitForChange();
+    }
+
+    // Looks every 20 ms for the next slide, for at most the wait time; the report says when
+    // it came, counted from the start of the event loop, where the show's timer starts.
+    void waitForChange() {
+        const QImage now = window()->grab().toImage();
+        if (now != first_) {
+            report("changed_after_ms", std::to_string(clock_.elapsed()));
+            now.save(QString::fromStdString(out_ + "/later.png"));
             closeMainWindow();
-        });
+        } else if (clock_.elapsed() > waitMs_) {
+            report("changed_after_ms", "none");
+            closeMainWindow();
+        } else {
+            after(20, [this] { waitForChange(); });
+        }
     }
 
     template <typename T>
@@ -131,21 +166,29 @@ private:
             QApplication::sendEvent(sliders[i], &release);
         }
         if (auto* center = childWithText<QRadioButton>(dialog, "center")) center->click();
-        shot(dialog, "dialog");
-        auto* ok = childWithText<QPushButton>(dialog, "OK");
-        if (!ok) {
-            report("error", "no OK button");
-            return;
-        }
-        ok->click();
+        report("focus_in_dialog", QApplication::focusWidget() == window() ? "main" : "other");
+        // Longer than the show's delay: the show must not advance behind the dialog.
+        after(1500, [this, dialog] {
+            shot(dialog, "dialog");
+            auto* ok = childWithText<QPushButton>(dialog, "OK");
+            if (!ok) {
+                report("error", "no OK button");
+                return;
+            }
+            ok->click();
+        });
     }
 
     void closeMainWindow() {
+        report("icon_changes", std::to_string(iconWatch_.changes));
         report("closing", "1");
         window()->close();
     }
 
     QtPlatform& platform_;
+    QElapsedTimer clock_;
+    IconWatch iconWatch_;
+    QImage first_;
     std::string out_;
     std::ofstream report_;
     int waitMs_;

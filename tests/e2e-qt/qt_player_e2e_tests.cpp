@@ -49,7 +49,7 @@ fs::path freshDir(const std::string& name) {
     return dir;
 }
 
-struct Run {
+struct PlayerRun {
     bool finished = false;
     int exitCode = -1;
     std::map<std::string, std::string> report;
@@ -57,7 +57,7 @@ struct Run {
 };
 
 // Runs a program to its end with the offscreen screen and the disk sound driver.
-Run runProgram(const std::string& program, const QStringList& arguments, const fs::path& dir,
+PlayerRun runProgram(const std::string& program, const QStringList& arguments, const fs::path& dir,
                const std::string& scenario = "look", int waitMs = 1500) {
     const fs::path screen = dir / "screen.json";
     std::ofstream(screen) << R"({"screens": [{"name": "e2e", "x": 0, "y": 0, "width": 1280,)"
@@ -77,7 +77,7 @@ Run runProgram(const std::string& program, const QStringList& arguments, const f
     process.setStandardOutputFile(QString::fromStdString((dir / "output.txt").string()));
     process.setStandardErrorFile(QString::fromStdString((dir / "output.txt").string()), QIODevice::Append);
     process.start(QString::fromStdString(program), arguments);
-    Run run;
+    PlayerRun run;
     run.dir = dir;
     run.finished = process.waitForFinished(60000);
     if (!run.finished) process.kill();
@@ -99,6 +99,7 @@ void runTool(const QStringList& arguments) {
     ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
 }
 
+// The records point into bytes, which must outlive them.
 std::vector<SlideRecord> slidesOf(const Bytes& bytes) {
     auto package = ShowPackage::accept(bytes);
     return package ? package->slides() : std::vector<SlideRecord>{};
@@ -134,7 +135,13 @@ int differingPixels(const QImage& shot, const QImage& expected, int x = 0, int y
     return differing;
 }
 
-QImage screenshot(const Run& run, const char* name) {
+// An observation of the run's report; empty when it was not made.
+std::string value(const PlayerRun& run, const std::string& key) {
+    auto it = run.report.find(key);
+    return it == run.report.end() ? std::string() : it->second;
+}
+
+QImage screenshot(const PlayerRun& run, const char* name) {
     return QImage(QString::fromStdString((run.dir / (std::string(name) + ".png")).string()));
 }
 
@@ -144,20 +151,21 @@ TEST(QtPlayer, DefaultShowOpensItsWindowAndAdvancesAfterTheDelay) {
     ASSERT_GE(slides.size(), 2u);
     const auto header = ShowPackage::accept(show)->header();
     const int width = header.defaultWidth(), height = header.defaultHeight();
-    // A slide stays delay + 1 ticks; take the second shot half a delay after the change.
-    const int waitMs = (header.delayTicks() + 1) * 100 + header.delayTicks() * 50;
-
-    const Run run = runProgram(driver, {}, freshDir("default_show"), "look", waitMs);
+    const PlayerRun run = runProgram(driver, {}, freshDir("default_show"), "look", 10000);
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0);  // closing the window ends the program normally
-    EXPECT_EQ(run.report.at("title"), std::string(header.title()));
-    EXPECT_EQ(run.report.at("visible"), "1");
-    EXPECT_EQ(run.report.at("client"), std::to_string(width) + "x" + std::to_string(height + 18));
-    EXPECT_EQ(run.report.at("focus"), "main");
+    EXPECT_EQ(value(run, "title"), std::string(header.title()));
+    EXPECT_EQ(value(run, "visible"), "1");
+    EXPECT_EQ(value(run, "client"), std::to_string(width) + "x" + std::to_string(height + 18));
+    EXPECT_EQ(value(run, "focus"), "main");
     EXPECT_EQ(run.report.count("closing"), 1u);
 
     // The default placement fills the slide area with the picture.
     EXPECT_EQ(differingPixels(screenshot(run, "main"), expectedPicture(slides[0], width, height)), 0);
+    // A slide stays delay + 1 ticks of 100 ms; a busy machine may only make that later.
+    const std::string changed = value(run, "changed_after_ms");
+    ASSERT_NE(changed, "none") << "the show did not advance";
+    EXPECT_GE(std::atoi(changed.c_str()), (header.delayTicks() + 1) * 100 - 50);
     EXPECT_EQ(differingPixels(screenshot(run, "later"), expectedPicture(slides[1], width, height)), 0);
 }
 
@@ -167,12 +175,14 @@ TEST(QtPlayer, SettingsDialogChangesTheBackgroundColour) {
     ASSERT_FALSE(slides.empty());
     const auto header = ShowPackage::accept(show)->header();
 
-    // The script sets the colour trackbars to pure red, picks centred placement and says OK.
-    const Run run = runProgram(driver, {}, freshDir("settings_dialog"), "settings");
+    // The script sets the colour trackbars to pure red, picks centred placement and says OK
+    // after a time longer than the show's delay, during which the show must stay on slide 0.
+    const PlayerRun run = runProgram(driver, {}, freshDir("settings_dialog"), "settings");
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.report.count("error"), 0u) << run.report["error"];
-    EXPECT_EQ(run.report.at("dialog_title"), "SlideShow Control");
+    EXPECT_EQ(run.report.count("error"), 0u) << value(run, "error");
+    EXPECT_EQ(value(run, "dialog_title"), "SlideShow Control");
+    EXPECT_EQ(value(run, "focus_in_dialog"), "other");
     EXPECT_EQ(run.report.count("dialog_closed"), 1u);
 
     const QImage after = screenshot(run, "after_settings");
@@ -246,7 +256,8 @@ Bytes trimSilence(Bytes pcm, std::size_t frameBytes) {
 
 TEST(QtPlayer, AClipPlaysExactlyTheDecodersPcm) {
     const fs::path dir = freshDir("clip");
-    const auto defaultSlides = slidesOf(readFile(DEFAULT_SHOW));
+    const Bytes show = readFile(DEFAULT_SHOW);
+    const auto defaultSlides = slidesOf(show);
     ASSERT_FALSE(defaultSlides.empty());
     writeFile(dir / "slide.jpg", Bytes(defaultSlides[0].picture.begin(), defaultSlides[0].picture.end()));
     std::ofstream(dir / "slide.txt") << "A slide with sound";
@@ -268,9 +279,14 @@ TEST(QtPlayer, AClipPlaysExactlyTheDecodersPcm) {
     const Bytes expected = decodedPcm(slides[0].sound, channels);
     ASSERT_GT(expected.size(), 100000u);
 
-    const Run run = runProgram(driver, {QString::fromStdString((dir / "show.pkg").string())}, dir, "listen", 3000);
+    const PlayerRun run = runProgram(driver, {QString::fromStdString((dir / "show.pkg").string())}, dir, "listen", 4000);
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(value(run, "caption"), "A slide with sound");
+    // Every sixth tick the icon takes the other frame; the first switch keeps the class icon.
+    const int iconChanges = std::atoi(value(run, "icon_changes").c_str());
+    EXPECT_GE(iconChanges, 2);
+    EXPECT_LE(iconChanges, 4000 / 600);
     const std::size_t frameBytes = 2 * static_cast<std::size_t>(channels);
     const Bytes played = trimSilence(readFile(dir / "sound.raw"), frameBytes);
     const Bytes wanted = trimSilence(expected, frameBytes);
@@ -292,7 +308,7 @@ TEST(QtPlayer, ARefusedPackageEndsAtOnceWithoutAWindow) {
     for (const std::string& argument : cases) {
         const fs::path caseDir = freshDir("refused/" + std::to_string(index++));
         for (const std::string& program : {player, driver}) {
-            const Run run = runProgram(program, {QString::fromStdString(argument)}, caseDir);
+            const PlayerRun run = runProgram(program, {QString::fromStdString(argument)}, caseDir);
             ASSERT_TRUE(run.finished) << argument;
             EXPECT_EQ(run.exitCode, 0) << program << " " << argument;
             EXPECT_EQ(run.report.count("started"), 0u) << "a window came up for " << argument;
@@ -302,7 +318,8 @@ TEST(QtPlayer, ARefusedPackageEndsAtOnceWithoutAWindow) {
 
 TEST(QtPlayer, AnEmbeddedShowPlaysWithoutAnArgument) {
     const fs::path dir = freshDir("embedded");
-    const auto slides = slidesOf(readFile(DEFAULT_SHOW));
+    const Bytes show = readFile(DEFAULT_SHOW);
+    const auto slides = slidesOf(show);
     ASSERT_FALSE(slides.empty());
     writeFile(dir / "one.jpg", Bytes(slides[0].picture.begin(), slides[0].picture.end()));
     const std::string package = (dir / "own.pkg").string();
@@ -312,16 +329,16 @@ TEST(QtPlayer, AnEmbeddedShowPlaysWithoutAnArgument) {
     runTool({"embed", "-o", QString::fromStdString(carrying), "--player", QString::fromStdString(driver),
              QString::fromStdString(package)});
 
-    const Run alone = runProgram(carrying, {}, freshDir("embedded/alone"));
+    const PlayerRun alone = runProgram(carrying, {}, freshDir("embedded/alone"));
     ASSERT_TRUE(alone.finished);
     EXPECT_EQ(alone.exitCode, 0);
-    EXPECT_EQ(alone.report["title"], "Carried show");
-    EXPECT_EQ(alone.report["client"], "640x498");
+    EXPECT_EQ(value(alone, "title"), "Carried show");
+    EXPECT_EQ(value(alone, "client"), "640x498");
 
-    const Run given = runProgram(carrying, {DEFAULT_SHOW}, freshDir("embedded/given"));
+    const PlayerRun given = runProgram(carrying, {DEFAULT_SHOW}, freshDir("embedded/given"));
     ASSERT_TRUE(given.finished);
     EXPECT_EQ(given.exitCode, 0);
-    EXPECT_EQ(given.report["title"], std::string(ShowPackage::accept(readFile(DEFAULT_SHOW))->header().title()));
+    EXPECT_EQ(value(given, "title"), std::string(ShowPackage::accept(show)->header().title()));
 
     // Without --player the copy is made of the desktop player built beside the tool.
     const std::string fromDefault = (dir / "default-player").string();

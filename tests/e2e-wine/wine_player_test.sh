@@ -3,10 +3,13 @@
 # its own (xvfb-run). The cases share one Wine prefix, made by the case "prefix".
 #
 # Usage: wine_player_test.sh CASE WORK_DIR PLAYER_EXE SLIDESHOW_PACK PLAYED_PCM_CHECK
+#   executable  the player is one PE32 i386 GUI executable importing system DLLs only
 #   prefix    makes the Wine prefix (window decorations drawn by Wine, ALSA sound)
 #   embedded  no argument: the built-in show's window "SlideShow", its layout, the settings
 #             dialog; screenshots of both; closing ends with exit code 0
+#   settings  the dialog's OK applies centred placement and a background colour
 #   package   a package path: its title; the device receives the clip's PCM
+#   silent    a sound device that can't be opened leaves the show running, with no message
 #   appended  a player carrying a package plays that package
 #   refused   refused packages and a quoted path end at once with exit code 0, no window
 set -euo pipefail
@@ -26,8 +29,10 @@ rm -rf "$case_dir"
 mkdir -p "$case_dir/home"
 export HOME=$case_dir/home  # Wine's sound goes to ALSA, configured by $HOME/.asoundrc
 
+# Every Wine case ends by stopping the prefix's Wine server, so that the next case starts
+# afresh on its own X server.
 cleanup() { wineserver -k >/dev/null 2>&1 || true; }
-trap cleanup EXIT
+[ "$case_name" = executable ] || trap cleanup EXIT
 
 # Wine's name for a Unix path (drive Z: is the Unix root).
 windows_path() { local p=${1//\//\\}; echo "Z:$p"; }
@@ -51,14 +56,14 @@ wait_for_window() { # title [seconds]
   return 1
 }
 
-# Waits for the process to end; prints its exit status.
+# Waits for the process to end and sets exit_status. Not for a command substitution: only
+# this shell can wait for its own children.
 wait_for_exit() { # pid [seconds]
   local pid=$1 tries=$(( ${2:-30} * 10 ))
   for ((i = 0; i < tries; i++)); do
     if ! kill -0 "$pid" 2>/dev/null; then
-      local status=0
-      wait "$pid" || status=$?
-      echo "$status"
+      exit_status=0
+      wait "$pid" || exit_status=$?
       return 0
     fi
     sleep 0.1
@@ -71,9 +76,8 @@ wait_for_exit() { # pid [seconds]
 # then ends with exit code 0.
 close_player() { # pid exe-name
   wine taskkill /IM "$2" >/dev/null 2>&1 || fail "taskkill could not reach $2"
-  local status
-  status=$(wait_for_exit "$1" 30) || fail "the player did not end after its window was closed"
-  [ "$status" -eq 0 ] || fail "the player ended with exit code $status"
+  wait_for_exit "$1" 30 || fail "the player did not end after its window was closed"
+  [ "$exit_status" -eq 0 ] || fail "the player ended with exit code $exit_status"
 }
 
 start_player() { # exe [argument]: runs it in the background; sets player_pid
@@ -81,17 +85,32 @@ start_player() { # exe [argument]: runs it in the background; sets player_pid
   player_pid=$!
 }
 
-# A package with one picture and one Layer II clip of a second of noise.
+# A package with one captioned picture and one Layer II clip of three seconds of stereo
+# noise: more PCM than the player's six buffers hold, so that returned buffers are refilled.
+clip_bytes=$((3 * 44100 * 4))
 make_package() { # output title
   local dir=$case_dir/show
   mkdir -p "$dir"
   convert -size 320x240 gradient:navy-gold "$dir/slide.jpg"
-  head -c 88200 /dev/urandom >"$dir/noise.raw"
-  twolame --quiet -r -s 44100 -N 1 -b 64 "$dir/noise.raw" "$dir/slide.mp2"
+  echo "A caption" >"$dir/slide.txt"
+  head -c "$clip_bytes" /dev/urandom >"$dir/noise.raw"
+  twolame --quiet -r -s 44100 -N 2 -b 192 "$dir/noise.raw" "$dir/slide.mp2"
   "$pack" create -o "$1" --title "$2" --size 400x300 --delay 30 "$dir/slide.jpg" >/dev/null
 }
 
 case $case_name in
+executable)
+  # One 32-bit GUI executable that needs nothing but the system's DLLs.
+  headers=$(i686-w64-mingw32-objdump -p "$player")
+  grep -q 'file format pei-i386' <<<"$headers" || fail "not a PE32 i386 executable"
+  grep -Eq '^Subsystem[[:space:]]+0+2[[:space:]]' <<<"$headers" || fail "not a GUI executable"
+  system_dlls=" kernel32.dll user32.dll gdi32.dll comctl32.dll winmm.dll msvcrt.dll "
+  for dll in $(sed -n -E 's/^[[:space:]]*DLL Name: (.*)$/\1/p' <<<"$headers"); do
+    [[ $system_dlls == *" ${dll,,} "* ]] || fail "depends on $dll"
+    echo "imports $dll"
+  done
+  ;;
+
 prefix)
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     wineboot -i >/dev/null 2>&1
@@ -106,12 +125,12 @@ prefix)
 embedded)
   start_player "$player"
   id=$(wait_for_window SlideShow) || fail "no window titled SlideShow"
-  sleep 1  # let slide 0 paint
-  # The built-in show's 800 x 600 slide area on a 1024 x 768 screen, with Wine's frame of 3
-  # and title bar of 19 pixels.
+  # Laid out before it first shows: the built-in show's 800 x 600 slide area on a 1024 x 768
+  # screen, with Wine's frame of 3 and title bar of 19 pixels.
   geometry=$(xdotool getwindowgeometry "$id" | tr -d ' ' | tr '\n' ' ')
   [[ $geometry == *"Position:109,62"*"Geometry:806x643"* ]] ||
     fail "main window laid out as $geometry, wanted 806x643 at 109,62"
+  sleep 1  # let slide 0 paint
   import -window "$id" "$artifacts/main_window.png"
   # The settings button, cell 3 of the button row (client 60..79 x 0..17), inside the frame.
   xdotool mousemove --window "$id" 73 31 click 1
@@ -128,6 +147,36 @@ embedded)
   close_player "$player_pid" "$(basename "$player")"
   ;;
 
+settings)
+  # Through the dialog: centred placement and the red trackbar pulled to the bottom (red 0),
+  # then OK. Positions are Wine's pixels for the dialog's units in its 8-point font.
+  start_player "$player"
+  id=$(wait_for_window SlideShow) || fail "no window titled SlideShow"
+  sleep 1
+  xdotool mousemove --window "$id" 73 31 click 1
+  dialog=$(wait_for_window "SlideShow Control" 20) || fail "the settings dialog did not open"
+  sleep 0.5
+  xdotool mousemove --window "$dialog" 17 282 click 1  # "center"
+  sleep 0.3
+  xdotool mousemove --window "$dialog" 261 158 mousedown 1 \
+    mousemove --window "$dialog" 261 314 mouseup 1  # the red trackbar's thumb
+  sleep 0.5
+  import -window "$dialog" "$case_dir/dialog.png"
+  xdotool key --window "$dialog" Return
+  sleep 1
+  import -window "$id" "$artifacts/settings_applied.png"
+  pixel() { convert "$1" -format "%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]" \
+    -crop "1x1+$2+$3" info:; }
+  # The swatch follows the released trackbar; the slide area's background and the picture,
+  # now at its own size in the middle, follow OK.
+  [ "$(pixel "$case_dir/dialog.png" 290 132)" = "0,255,255" ] || fail "the swatch is not cyan"
+  [ "$(pixel "$artifacts/settings_applied.png" 20 60)" = "0,255,255" ] ||
+    fail "the background is not cyan"
+  [ "$(pixel "$artifacts/settings_applied.png" 403 340)" != "0,255,255" ] ||
+    fail "no picture in the middle"
+  close_player "$player_pid" "$(basename "$player")"
+  ;;
+
 package)
   make_package "$case_dir/test.show" "Wine test show"
   # Sound goes to a file: the device takes any format and its bytes are what was played.
@@ -140,16 +189,32 @@ pcm.!default {
 }
 ASOUND
   start_player "$player" "$(windows_path "$case_dir/test.show")"
-  wait_for_window "Wine test show" >/dev/null || fail "no window titled with the package's title"
-  for ((i = 0; i < 100; i++)); do  # a second of sound, and a margin
-    [ "$(stat -c %s "$case_dir/played.raw" 2>/dev/null || echo 0)" -ge 88200 ] && break
+  id=$(wait_for_window "Wine test show") || fail "no window titled with the package's title"
+  for ((i = 0; i < 200; i++)); do  # three seconds of sound, and a margin
+    [ "$(stat -c %s "$case_dir/played.raw" 2>/dev/null || echo 0)" -ge "$clip_bytes" ] && break
     sleep 0.1
   done
   sleep 1
+  import -window "$id" "$artifacts/package_window.png"
   close_player "$player_pid" "$(basename "$player")"
   [ -f "$case_dir/played.raw" ] || fail "nothing was played"
   "$pcm_check" "$case_dir/show/slide.mp2" "$case_dir/played.raw" ||
     fail "the device did not receive the clip's PCM"
+  ;;
+
+silent)
+  make_package "$case_dir/test.show" "Silent show"
+  # A sound device that can't be opened: the show plays on, without sound and without asking.
+  printf 'pcm.!default {\n  type hw\n  card 99\n}\n' >"$HOME/.asoundrc"
+  start_player "$player" "$(windows_path "$case_dir/test.show")"
+  wait_for_window "Silent show" >/dev/null || fail "no window titled with the package's title"
+  sleep 2
+  kill -0 "$player_pid" 2>/dev/null || fail "the player ended by itself"
+  for id in $(visible_windows); do
+    [ "$(xdotool getwindowname "$id")" = "Silent show" ] ||
+      fail "another window appeared: '$(xdotool getwindowname "$id")'"
+  done
+  close_player "$player_pid" "$(basename "$player")"
   ;;
 
 appended)
@@ -186,9 +251,9 @@ refused)
       [ -n "$(visible_windows)" ] && shown=yes
       sleep 0.1
     done
-    status=$(wait_for_exit "$player_pid" 1) || fail "'$argument': the player did not end"
+    wait_for_exit "$player_pid" 1 || fail "'$argument': the player did not end"
     [ -z "$shown" ] || fail "'$argument': a window appeared"
-    [ "$status" -eq 0 ] || fail "'$argument': exit code $status"
+    [ "$exit_status" -eq 0 ] || fail "'$argument': exit code $exit_status"
     echo "refused as expected: $argument"
   done
   ;;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "layer3_bit_writer.h"
+#include "mpeg/layer3_huffman.h"
 #include "mpeg/layer3_scale_factors.h"
 #include "mpeg/layer3_side_info.h"
 #include "mpeg/layer3_tables.h"
@@ -156,6 +157,49 @@ TEST(Layer3SideInfo, ScfsiIsKeptForStartAndStopBlocksAndClearedForShortBlocks) {
         EXPECT_EQ(side.info[0][1].region1Start, blockType == 2 ? 36 : 36);
         EXPECT_EQ(side.info[0][1].region2Start, 576);
     }
+}
+
+// Granule 1 is a start block with all scfsi flags set: it sends no scale factors, takes granule
+// 0's, and its Huffman data starts right at its part2Start.
+TEST(Layer3SideInfo, StartBlockReusesGranuleZeroScaleFactors) {
+    initLayer3Tables();
+    BitWriter main;
+    for (int band = 0; band < 21; ++band) main.put(band % 8, band < 11 ? 4 : 3);  // compress 15
+    main.code(1, 0x11);
+    main.put(0, 2);
+    const int granule0Bits = main.bits();
+    main.code(1, 0x10);  // granule 1: (1, 0)
+    main.put(1, 1);      // negative
+    const int granule1Bits = main.bits() - granule0Bits;
+
+    GranuleFields g0;
+    g0.part23 = granule0Bits;
+    g0.bigValues = 1;
+    g0.scalefacCompress = 15;
+    GranuleFields g1 = g0;
+    g1.part23 = granule1Bits;
+    g1.windowSwitching = 1;
+    g1.blockType = 1;
+    const std::vector<std::uint8_t> bytes = mono1SideInfo(0, 0b1111, g0, g1);
+    int pos = 0;
+    Layer3SideInfo side;
+    parseLayer3SideInfo(bytes.data(), pos, {0, 3, 0, 0}, &side);
+
+    auto state = std::make_unique<Layer3State>();
+    buildLayer3ReorderTables(*state, 0);
+    main.copyTo(state->bitReservoir);
+    int sf[39];
+    float lines[576];
+    readLayer3ScaleFactors(*state, side.info[0][0], sf, 0);
+    decodeLayer3Lines(*state, side.info[0][0], lines);
+    EXPECT_EQ(state->reservoirBitPos, granule0Bits);
+    readLayer3ScaleFactors(*state, side.info[0][1], sf, 0);
+    EXPECT_EQ(state->reservoirBitPos, granule0Bits);
+    for (int band = 0; band < 21; ++band) EXPECT_EQ(sf[band], band % 8) << band;
+    decodeLayer3Lines(*state, side.info[0][1], lines);
+    EXPECT_EQ(state->reservoirBitPos, side.info[0][1].part3End);
+    EXPECT_EQ(lines[0], -1.0f);
+    EXPECT_EQ(lines[1], 0.0f);
 }
 
 TEST(Layer3SideInfo, Mpeg2FieldsAndRegionStarts) {

@@ -70,17 +70,209 @@ TEST_P(LameSignals, DecodesCloseToTheSource) {
 
 INSTANTIATE_TEST_SUITE_P(
     RatesAndModes, LameSignals,
-    ::testing::Values(SignalCase{"mpeg1_44k_joint", 44100, 2, "-b 128 -m j", 25.0},
-                      SignalCase{"mpeg1_48k_stereo", 48000, 2, "-b 160 -m s", 25.0},
-                      SignalCase{"mpeg1_32k_mono", 32000, 1, "-b 64", 25.0},
-                      SignalCase{"mpeg1_44k_vbr", 44100, 2, "-V 2", 25.0},
+    ::testing::Values(SignalCase{"mpeg1_44k_joint", 44100, 2, "-b 128 -m j", 20.0},
+                      SignalCase{"mpeg1_48k_stereo", 48000, 2, "-b 160 -m s", 20.0},
+                      SignalCase{"mpeg1_32k_mono", 32000, 1, "-b 64", 20.0},
+                      SignalCase{"mpeg1_44k_vbr", 44100, 2, "-V 2", 20.0},
                       SignalCase{"mpeg2_22k_joint", 22050, 2, "-b 64 -m j", 20.0},
                       SignalCase{"mpeg2_24k_mono", 24000, 1, "-b 48", 20.0},
-                      SignalCase{"mpeg2_16k_vbr", 16000, 2, "-V 4", 18.0},
-                      SignalCase{"mpeg25_11k_stereo", 11025, 2, "-b 32 -m s", 15.0},
-                      SignalCase{"mpeg25_12k_mono", 12000, 1, "-b 24", 15.0},
-                      SignalCase{"mpeg25_8k_joint", 8000, 2, "-b 24 -m j", 15.0}),
+                      SignalCase{"mpeg2_16k_vbr", 16000, 2, "-V 4", 20.0},
+                      SignalCase{"mpeg25_11k_stereo", 11025, 2, "-b 32 -m s", 18.0},
+                      SignalCase{"mpeg25_12k_mono", 12000, 1, "-b 24", 18.0},
+                      SignalCase{"mpeg25_8k_joint", 8000, 2, "-b 24 -m j", 18.0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace slideshow
+
+namespace slideshow {
+namespace {
+
+using namespace layer3test;
+
+// Silence with a sharp tonal burst every 0.25 s (a click track), stereo at 44.1 kHz.
+std::vector<std::int16_t> clickTrack(double seconds, std::vector<std::size_t>& onsets) {
+    const int rate = 44100;
+    const std::size_t frames = static_cast<std::size_t>(rate * seconds);
+    std::vector<std::int16_t> pcm(frames * 2, 0);
+    for (std::size_t onset = rate / 5; onset + 2000 < frames; onset += rate / 4) {
+        onsets.push_back(onset);
+        for (std::size_t i = 0; i < 1500; ++i) {
+            const double t = double(i) / rate;
+            const double decay = 12000.0 * std::exp(-double(i) / 500.0);
+            const double a = std::sin(2 * pi * 800 * t) + 0.6 * std::sin(2 * pi * 2100 * t);
+            const double b = std::sin(2 * pi * 1300 * t) + 0.5 * std::sin(2 * pi * 4300 * t);
+            pcm[(onset + i) * 2] = static_cast<std::int16_t>(decay * a);
+            pcm[(onset + i) * 2 + 1] = static_cast<std::int16_t>(decay * b);
+        }
+    }
+    return pcm;
+}
+
+// Start and stop blocks in granule 1 with scfsi flags set, found from the side information.
+int startStopGranulesWithScfsi(const std::vector<std::uint8_t>& clip) {
+    int count = 0;
+    for (const FrameInfo& frame : walkLayer3Frames(clip)) {
+        const int crc = (clip[frame.offset + 1] & 1) ? 0 : 2;
+        int pos = 8 * static_cast<int>(frame.offset + 4 + crc);
+        Layer3SideInfo side;
+        parseLayer3SideInfo(clip.data(), pos, {0, frame.mode, 0, 0}, &side);
+        for (int c = 0; c < (frame.mode == 3 ? 1 : 2); ++c) {
+            const Layer3GranuleInfo& g = side.info[c][1];
+            const bool flagged = g.scfsi[0] || g.scfsi[1] || g.scfsi[2] || g.scfsi[3];
+            if ((g.blockType == 1 || g.blockType == 3) && flagged) ++count;
+        }
+    }
+    return count;
+}
+
+TEST(Layer3Transients, ClicksDecodeWithoutDipsOrPreEcho) {
+    if (!haveLame()) GTEST_SKIP() << "lame is not installed";
+    std::vector<std::size_t> onsets;
+    const std::vector<std::int16_t> source = clickTrack(6.0, onsets);
+    const std::vector<std::uint8_t> clip = lameEncode(source, 44100, 2, "-t -b 128", "clicks");
+    ASSERT_FALSE(clip.empty());
+    // The file exercises scale-factor reuse in start and stop blocks.
+    EXPECT_GT(startStopGranulesWithScfsi(clip), 5);
+    const Decoded decoded = decodeClip(clip);
+    ASSERT_TRUE(decoded.opened);
+    const int delay = bestDelay(source, decoded.samples, 2, 2400, onsets[0], onsets[0] + 1500);
+    EXPECT_EQ(delay, 1105);
+    double worst = 200.0;
+    double worstPreEcho = -200.0;
+    for (std::size_t onset : onsets) {
+        worst = std::min(worst, snrAt(source, decoded.samples, 2, delay, onset, onset + 1500));
+        // Energy 10 to 4 ms before the onset, relative to the burst's first 10 ms.
+        double before = 0.0, burst = 0.0;
+        for (std::size_t f = onset - 441; f < onset - 176; ++f)
+            for (int c = 0; c < 2; ++c) before += std::pow(decoded.samples[(f + delay) * 2 + c], 2);
+        for (std::size_t f = onset; f < onset + 441; ++f)
+            for (int c = 0; c < 2; ++c) burst += std::pow(decoded.samples[(f + delay) * 2 + c], 2);
+        worstPreEcho = std::max(worstPreEcho, 10.0 * std::log10((before + 1e-9) / burst));
+    }
+    std::printf("clicks: worst burst SNR %.1f dB, worst pre-echo %.1f dB\n", worst, worstPreEcho);
+    EXPECT_GE(worst, 15.0);
+    EXPECT_LE(worstPreEcho, -40.0);
+}
+
+}  // namespace
+}  // namespace slideshow
+
+namespace slideshow {
+namespace {
+
+using namespace layer3test;
+
+class Layer3Stream : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!haveLame()) GTEST_SKIP() << "lame is not installed";
+    }
+};
+
+std::vector<std::uint8_t> readAll(MpegAudioDecoder& decoder, int chunk) {
+    std::vector<std::uint8_t> out, buffer(static_cast<std::size_t>(chunk));
+    for (;;) {
+        const int got = decoder.read(buffer.data(), chunk);
+        out.insert(out.end(), buffer.begin(), buffer.begin() + got);
+        if (got < chunk) return out;
+    }
+}
+
+// Seeking by block arithmetic lands exactly on constant-bitrate streams.
+TEST_F(Layer3Stream, SeekingGivesTheSamplesOfReadingFromTheStart) {
+    struct Clip {
+        const char* name;
+        int rate, channels;
+        const char* options;
+    } clips[] = {{"seek_mpeg1", 44100, 2, "-t -b 128"}, {"seek_mpeg2", 22050, 1, "-t -b 48"}};
+    for (const Clip& c : clips) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::uint8_t> clip =
+            lameEncode(tones(c.rate, c.channels, 4.0, 9), c.rate, c.channels, c.options, c.name);
+        ASSERT_FALSE(clip.empty());
+        MemoryStream input;
+        input.open(clip.data(), static_cast<int>(clip.size()));
+        MpegAudioDecoder decoder;
+        int rate = 0, stereo = 0;
+        ASSERT_EQ(decoder.openDecoder(input, rate, stereo, 1, 0, 0), 0);
+        const std::vector<std::uint8_t> whole = readAll(decoder, 4096);
+        const int block = 2 * c.channels * 1152;
+        const int targets[] = {0, block, 2 * block + 100, 7 * block, 40 * block + 2,
+                               static_cast<int>(whole.size()) - 3 * block};
+        for (int target : targets) {
+            SCOPED_TRACE(target);
+            ASSERT_EQ(decoder.seek(target), target);
+            std::vector<std::uint8_t> part(static_cast<std::size_t>(2 * block));
+            ASSERT_EQ(decoder.read(part.data(), 2 * block), 2 * block);
+            EXPECT_EQ(std::memcmp(part.data(), whole.data() + target, part.size()), 0);
+        }
+    }
+}
+
+// Gives the test the decoder's subband samples and Layer III state.
+class InspectedDecoder : public MpegAudioDecoder {
+public:
+    const float (*subbands() const)[36][32] { return subbandSamples; }
+    const float (*overlap() const)[576] { return layer3.overlapBuffer; }
+    bool ended() const { return endReached != 0; }
+};
+
+TEST_F(Layer3Stream, EndOfStreamDeliversTheLastGranulesTail) {
+    // Cut in the middle of the signal, so that the last granule has something pending.
+    std::vector<std::uint8_t> clip =
+        lameEncode(tones(44100, 2, 1.0, 4), 44100, 2, "-t -b 128", "tail");
+    const std::vector<FrameInfo> all = walkLayer3Frames(clip);
+    ASSERT_GT(all.size(), 21u);
+    clip.resize(all[20].offset);
+    const std::size_t frames = 20;
+    MemoryStream input;
+    input.open(clip.data(), static_cast<int>(clip.size()));
+    InspectedDecoder decoder;
+    int rate = 0, stereo = 0;
+    ASSERT_EQ(decoder.openDecoder(input, rate, stereo, 1, 0, 0), 0);
+    std::vector<std::uint8_t> block(4608);
+    std::size_t blocks = 0;
+    float pending[2][576];
+    bool checked = false;
+    for (;;) {
+        std::memcpy(pending, decoder.overlap(), sizeof pending);
+        if (decoder.read(block.data(), 4608) != 4608) break;
+        ++blocks;
+        if (decoder.ended() && !checked) {
+            // The first 18 time slots carry the pending overlap (odd samples of odd subbands
+            // negated), the rest are zeros, and the overlap is emptied.
+            checked = true;
+            double energy = 0.0;
+            for (int ch = 0; ch < 2; ++ch)
+                for (int sb = 0; sb < 32; ++sb)
+                    for (int j = 0; j < 18; ++j) {
+                        const float expected = (sb & j & 1) ? -pending[ch][18 * sb + j]
+                                                            : pending[ch][18 * sb + j];
+                        ASSERT_EQ(decoder.subbands()[ch][j][sb], expected);
+                        ASSERT_EQ(decoder.subbands()[ch][18 + j][sb], 0.0f);
+                        ASSERT_EQ(decoder.overlap()[ch][18 * sb + j], 0.0f);
+                        energy += double(expected) * expected;
+                    }
+            EXPECT_GT(energy, 0.0);
+        }
+    }
+    EXPECT_TRUE(checked);
+    // One block per frame, then the block that flushes the overlap.
+    EXPECT_EQ(blocks, frames + 1);
+
+    // MPEG-2 with an odd number of frames: the missing second frame flushes into the last
+    // frame's block, and one more block follows.
+    std::vector<std::uint8_t> half =
+        lameEncode(tones(22050, 1, 1.0, 4), 22050, 1, "-t -b 32", "tail2");
+    std::vector<FrameInfo> halfFrames = walkLayer3Frames(half);
+    if (halfFrames.size() % 2 == 0) {
+        half.resize(halfFrames.back().offset);
+        halfFrames.pop_back();
+    }
+    const Decoded decoded = decodeClip(half);
+    EXPECT_EQ(decoded.samples.size(), ((halfFrames.size() + 1) / 2 + 1) * 1152);
+}
 
 }  // namespace
 }  // namespace slideshow

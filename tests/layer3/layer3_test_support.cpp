@@ -59,14 +59,17 @@ Difference compareWithReference(const Decoded& decoded, const std::vector<std::i
     const std::size_t tail = static_cast<std::size_t>(decoded.blockSamples) + decodedOffset;
     const std::size_t usable = decoded.samples.size() > tail ? decoded.samples.size() - tail : 0;
     d.compared = std::min({usable, ref.size(), limit});
-    double sum = 0.0;
+    double sum = 0.0, signal = 0.0;
     for (std::size_t i = 0; i < d.compared; ++i) {
         const double v = std::clamp<double>(decoded.samples[i + decodedOffset], -32768.0, 32767.0);
         const double e = v - ref[i];
         sum += e * e;
+        signal += double(ref[i]) * ref[i];
         d.maxAbs = std::max(d.maxAbs, std::fabs(e));
+        d.signalPeak = std::max(d.signalPeak, std::fabs(double(ref[i])));
     }
     d.rms = d.compared ? std::sqrt(sum / double(d.compared)) : 0.0;
+    d.signalRms = d.compared ? std::sqrt(signal / double(d.compared)) : 0.0;
     return d;
 }
 
@@ -98,49 +101,102 @@ std::string scratchDir() {
 
 bool haveLame() { return std::system("lame --version > /dev/null 2>&1") == 0; }
 
+namespace {
+
+void putLe(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+// A canonical 16-bit PCM WAV file: lame reads its format from the header.
+std::vector<std::uint8_t> wavFile(const std::vector<std::int16_t>& pcm, int rate, int channels) {
+    std::vector<std::uint8_t> out;
+    const std::uint32_t dataBytes = static_cast<std::uint32_t>(pcm.size() * 2);
+    out.insert(out.end(), {'R', 'I', 'F', 'F'});
+    putLe(out, 36 + dataBytes, 4);
+    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    putLe(out, 16, 4);
+    putLe(out, 1, 2);
+    putLe(out, static_cast<std::uint32_t>(channels), 2);
+    putLe(out, static_cast<std::uint32_t>(rate), 4);
+    putLe(out, static_cast<std::uint32_t>(rate * channels * 2), 4);
+    putLe(out, static_cast<std::uint32_t>(channels * 2), 2);
+    putLe(out, 16, 2);
+    out.insert(out.end(), {'d', 'a', 't', 'a'});
+    putLe(out, dataBytes, 4);
+    for (std::int16_t v : pcm) putLe(out, static_cast<std::uint16_t>(v), 2);
+    return out;
+}
+
+}  // namespace
+
 std::vector<std::uint8_t> lameEncode(const std::vector<std::int16_t>& pcm, int rate, int channels,
                                      const std::string& options, const std::string& name) {
     const std::string dir = scratchDir();
-    const std::string raw = dir + "/" + name + ".raw";
+    const std::string wav = dir + "/" + name + ".wav";
     const std::string mp3 = dir + "/" + name + ".mp3";
-    if (!writeFile(raw, pcm.data(), pcm.size() * 2)) return {};
-    char rateText[32];
-    std::snprintf(rateText, sizeof rateText, "%.3f", rate / 1000.0);
-    const std::string command = "lame --quiet -r --little-endian --signed --bitwidth 16 -s " +
-                                std::string(rateText) + (channels == 1 ? " -m m" : "") + " " +
-                                options + " '" + raw + "' '" + mp3 + "'";
+    const std::vector<std::uint8_t> input = wavFile(pcm, rate, channels);
+    if (!writeFile(wav, input.data(), input.size())) return {};
+    const std::string command = "lame --quiet" + std::string(channels == 1 ? " -m m " : " ") +
+                                options + " '" + wav + "' '" + mp3 + "'";
     if (std::system(command.c_str()) != 0) return {};
     std::vector<std::uint8_t> clip = readFile(mp3);
-    std::filesystem::remove(raw);
+    std::filesystem::remove(wav);
     std::filesystem::remove(mp3);
     return clip;
 }
 
-double snrDb(const std::vector<std::int16_t>& source, const std::vector<float>& decoded,
-             int channels, int maxDelay, int* delayOut) {
-    const std::size_t frames = source.size() / channels;
+namespace {
+
+// Noise and signal energy of decoded against source with the given delay, over source frames
+// [first, last).
+void errorEnergy(const std::vector<std::int16_t>& source, const std::vector<float>& decoded,
+                 int channels, int delay, std::size_t first, std::size_t last, double& signal,
+                 double& noise) {
+    signal = noise = 0.0;
     const std::size_t decodedFrames = decoded.size() / channels;
+    for (std::size_t f = first; f < last && f + delay < decodedFrames; ++f)
+        for (int c = 0; c < channels; ++c) {
+            const double s = source[f * channels + c];
+            const double e = decoded[(f + delay) * channels + c] - s;
+            signal += s * s;
+            noise += e * e;
+        }
+}
+
+}  // namespace
+
+int bestDelay(const std::vector<std::int16_t>& source, const std::vector<float>& decoded,
+              int channels, int maxDelay, std::size_t first, std::size_t last) {
     double best = -1.0;
-    int bestDelay = 0;
-    double bestSignal = 0.0;
+    int bestAt = 0;
     for (int delay = 0; delay <= maxDelay; ++delay) {
-        double signal = 0.0, noise = 0.0;
-        for (std::size_t f = 0; f < frames && f + delay < decodedFrames; ++f)
-            for (int c = 0; c < channels; ++c) {
-                const double s = source[f * channels + c];
-                const double e = decoded[(f + delay) * channels + c] - s;
-                signal += s * s;
-                noise += e * e;
-            }
+        double signal, noise;
+        errorEnergy(source, decoded, channels, delay, first, last, signal, noise);
         if (best < 0.0 || noise < best) {
             best = noise;
-            bestDelay = delay;
-            bestSignal = signal;
+            bestAt = delay;
         }
     }
-    if (delayOut) *delayOut = bestDelay;
-    if (best <= 0.0) return 200.0;
-    return 10.0 * std::log10(bestSignal / best);
+    return bestAt;
+}
+
+double snrAt(const std::vector<std::int16_t>& source, const std::vector<float>& decoded,
+             int channels, int delay, std::size_t first, std::size_t last) {
+    double signal, noise;
+    errorEnergy(source, decoded, channels, delay, first, std::min(last, source.size() / channels),
+                signal, noise);
+    if (noise <= 0.0) return 200.0;
+    return 10.0 * std::log10(signal / noise);
+}
+
+double snrDb(const std::vector<std::int16_t>& source, const std::vector<float>& decoded,
+             int channels, int maxDelay, int* delayOut) {
+    // The delay is found on an excerpt, then the ratio is taken over the whole clip.
+    const std::size_t frames = source.size() / channels;
+    const int delay = bestDelay(source, decoded, channels, maxDelay, frames / 4,
+                                std::min(frames / 4 + 4096, frames));
+    if (delayOut) *delayOut = delay;
+    return snrAt(source, decoded, channels, delay, 0, frames);
 }
 
 }  // namespace slideshow::layer3test

@@ -26,7 +26,15 @@ Decoded decodeClip(const std::vector<std::uint8_t>& clip, int downsample = 0, in
 struct Difference {
     double rms = 0.0;
     double maxAbs = 0.0;
+    double signalRms = 0.0;   // of the reference over the compared samples
+    double signalPeak = 0.0;
     std::size_t compared = 0;
+    // The limits for float output: the reference's rounding (0.35 rms, 1.0 at most) plus the
+    // synthesis window, a cosine series that departs from the standard's table by about
+    // 8e-4 of the signal.
+    bool withinLimits() const {
+        return rms <= 0.35 + 1.2e-3 * signalRms && maxAbs <= 1.0 + 2.0e-3 * signalPeak;
+    }
 };
 // Compares decoded (without its final block, clamped to 16 bits) with a reference.
 // decodedOffset samples of the decoder's output are stepped over first.
@@ -43,13 +51,20 @@ std::vector<FrameInfo> walkLayer3Frames(const std::vector<std::uint8_t>& clip);
 
 // A scratch directory in the build tree for encoded test clips.
 std::string scratchDir();
-// Runs lame on a 16-bit raw PCM file; returns the encoded clip or an empty vector.
+// Runs lame on the PCM (as a WAV file); returns the encoded clip or an empty vector.
 std::vector<std::uint8_t> lameEncode(const std::vector<std::int16_t>& pcm, int rate, int channels,
                                      const std::string& options, const std::string& name);
 bool haveLame();
 
-// Signal-to-noise ratio in dB of decoded against source, after finding the decoder's delay
-// (searched over 0..maxDelay samples per channel) by least error.
+// The delay of encoder and decoder (0..maxDelay frames) that gives the least error over
+// source frames [first, last).
+int bestDelay(const std::vector<std::int16_t>& source, const std::vector<float>& decoded,
+              int channels, int maxDelay, std::size_t first, std::size_t last);
+// Signal-to-noise ratio in dB of decoded, delayed by delay frames, over source frames
+// [first, last).
+double snrAt(const std::vector<std::int16_t>& source, const std::vector<float>& decoded,
+             int channels, int delay, std::size_t first, std::size_t last);
+// Signal-to-noise ratio in dB over the whole source, with the delay found on an excerpt.
 double snrDb(const std::vector<std::int16_t>& source, const std::vector<float>& decoded,
              int channels, int maxDelay, int* delayOut = nullptr);
 

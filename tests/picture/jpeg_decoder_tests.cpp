@@ -1,6 +1,7 @@
 #include "picture/jpeg_decoder.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,22 @@ TEST(JpegDecoder, ProgressivePictureDecodesWholeAndTheSameEachTime) {
     ASSERT_TRUE(second.pixels);
     for (std::size_t i = 0; i < 1'920'000u; i += 4) {
         for (int b = 0; b < 3; ++b) ASSERT_EQ(first.pixels[i + b], second.pixels[i + b]) << i;
+    }
+}
+
+TEST(JpegDecoder, SegmentsLongerThanTheInputChunkAreSkipped) {
+    const JpegSpec plain{.width = 48, .height = 32, .kind = JpegKind::Colour};
+    const Decoded expected = decode(photo(plain));
+    ASSERT_TRUE(expected.pixels);
+    for (const int bytes : {4000, 4094, 4095, 4096, 9000, 65533}) {
+        JpegSpec spec = plain;
+        spec.skippedMarkerBytes = bytes;
+        const Decoded d = decode(photo(spec));
+        ASSERT_TRUE(d.pixels) << bytes;
+        ASSERT_EQ(d.width, 48) << bytes;
+        for (std::size_t i = 0; i < 48 * 32 * 4; i += 4) {
+            ASSERT_EQ(0, std::memcmp(&d.pixels[i], &expected.pixels[i], 3)) << bytes << " at " << i / 4;
+        }
     }
 }
 

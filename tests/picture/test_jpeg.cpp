@@ -71,6 +71,10 @@ std::vector<std::uint8_t> encodeJpeg(const JpegSpec& spec, const SampleFunction&
     jpeg_set_quality(&c.cinfo, spec.quality, TRUE);
     if (spec.progressive) jpeg_simple_progression(&c.cinfo);
     jpeg_start_compress(&c.cinfo, TRUE);
+    if (spec.skippedMarkerBytes > 0) {
+        const std::vector<JOCTET> filler(static_cast<std::size_t>(spec.skippedMarkerBytes), 0x55);
+        jpeg_write_marker(&c.cinfo, JPEG_APP0 + 9, filler.data(), static_cast<unsigned>(filler.size()));
+    }
     std::vector<JSAMPLE> row(static_cast<std::size_t>(spec.width * components));
     while (c.cinfo.next_scanline < c.cinfo.image_height) {
         const int y = static_cast<int>(c.cinfo.next_scanline);

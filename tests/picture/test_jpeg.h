@@ -15,6 +15,7 @@ struct JpegSpec {
     JpegKind kind = JpegKind::Colour;
     bool progressive = false;
     int quality = 95;
+    int skippedMarkerBytes = 0;  // above 0: an APP9 segment of that many bytes, which decoders skip
 };
 
 // Writes the samples of pixel (x, y) into samples: 1 for Grey, 3 (red, green, blue) for

@@ -322,6 +322,8 @@ TEST_F(PackTool, ExtractWritesNothingOutsideItsFolder) {
     EXPECT_TRUE(fs::exists(out / "slide-0.jpg"));
     EXPECT_NE(extracted.err.find("slide 0: its name \"../escaped.jpg\""), std::string::npos)
         << extracted.err;
+    // Control bytes from a package reach the terminal escaped.
+    EXPECT_NE(extracted.err.find("\"x.jpg\\x0A\""), std::string::npos) << extracted.err;
 }
 
 TEST_F(PackTool, ExtractDoesNotFollowALinkInItsFolder) {

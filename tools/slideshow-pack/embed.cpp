@@ -52,7 +52,9 @@ int runEmbed(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "-o") == 0 || std::strcmp(argv[i], "--player") == 0) {
             if (i + 1 >= argc) return usageError("embed: an option needs a value");
-            (argv[i][1] == 'o' ? output : player) = argv[++i];
+            const char*& target = std::strcmp(argv[i], "-o") == 0 ? output : player;
+            target = argv[i + 1];
+            ++i;
         } else if (argv[i][0] == '-' && argv[i][1] != '\0') {
             return usageError("embed: unknown option");
         } else if (packagePath) {

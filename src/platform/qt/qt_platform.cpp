@@ -193,9 +193,12 @@ const Icon* QtPlatform::windowIcon(IconSize size) {
 
 void QtPlatform::setWindowIcon(IconSize size, const Icon* icon) {
     (size == IconSize::Large ? largeIcon_ : smallIcon_) = icon;
-    // Qt has one icon per window; the small one is what the title bar shows.
+    // Qt has one icon per window: it shows the one set last.
     if (!window_) return;
-    if (auto* qtIcon = dynamic_cast<const QtIcon*>(icon)) window_->setWindowIcon(qtIcon->icon());
+    auto* qtIcon = dynamic_cast<const QtIcon*>(icon);
+    if (qtIcon && qtIcon->icon().cacheKey() != window_->windowIcon().cacheKey()) {
+        window_->setWindowIcon(qtIcon->icon());
+    }
 }
 
 void QtPlatform::createControl(const ControlSpec& spec) {

@@ -179,8 +179,8 @@ SystemMetrics Win32Platform::systemMetrics() {
 
 void Win32Platform::setClassBackground(Color color) {
     HBRUSH brush = CreateSolidBrush(RGB(color.red, color.green, color.blue));
-    const DWORD previous =
-        SetClassLongA(mainWindow_, GCL_HBRBACKGROUND, static_cast<LONG>(reinterpret_cast<LONG_PTR>(brush)));
+    const DWORD previous = SetClassLongA(mainWindow_, GCL_HBRBACKGROUND,
+                                         static_cast<LONG>(reinterpret_cast<LONG_PTR>(brush)));
     if (previous) {
         // The first one replaced is the stock white brush, which DeleteObject leaves alone.
         DeleteObject(reinterpret_cast<HGDIOBJ>(static_cast<ULONG_PTR>(previous)));

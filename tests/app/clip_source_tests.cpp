@@ -1,0 +1,186 @@
+// The real decoding chain: ID3v2 tags, and the wave format of clips made by an encoder.
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "app_test_support.h"
+#include "sound/clip_source.h"
+#include "sound/id3_tags.h"
+#include "sound/sound_commands.h"
+#include "sound/wave_player.h"
+
+namespace slideshow::testing {
+namespace {
+
+std::vector<std::uint8_t> id3Tag(std::uint8_t b6, std::uint8_t b7, std::uint8_t b8,
+                                 std::uint8_t b9, std::size_t bodyBytes) {
+    std::vector<std::uint8_t> tag{'I', 'D', '3', 4, 0, 0, b6, b7, b8, b9};
+    tag.resize(tag.size() + bodyBytes, 0);
+    return tag;
+}
+
+std::vector<std::uint8_t> joined(std::vector<std::vector<std::uint8_t>> parts) {
+    std::vector<std::uint8_t> all;
+    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+TEST(SkipId3Tags, StepsOverEveryLeadingTagAndStaysInsideTheClip) {
+    const std::vector<std::uint8_t> audio{0xFF, 0xFD, 0x10, 0x20};
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> clip;
+        std::size_t remaining;  // bytes left after the tags
+    };
+    const std::vector<Case> cases{
+        {"no tag", audio, 4},
+        {"one tag", joined({id3Tag(0, 0, 1, 2, 130), audio}), 4},
+        {"two tags", joined({id3Tag(0, 0, 0, 3, 3), id3Tag(0, 0, 0, 0, 0), audio}), 4},
+        {"size past the end", joined({id3Tag(0, 0, 1, 0, 10), audio}), 0},
+        {"high bits taken whole", joined({id3Tag(0x80, 0, 0, 0, 0), audio}), 0},
+        {"header cut short", {'I', 'D', '3', 4, 0}, 0},
+        {"tag is the whole clip", id3Tag(0, 0, 0, 6, 6), 0},
+    };
+    for (const Case& c : cases) {
+        const auto rest = skipId3Tags(c.clip);
+        EXPECT_EQ(rest.size(), c.remaining) << c.name;
+        if (c.remaining != 0) {
+            EXPECT_EQ(rest.data(), c.clip.data() + c.clip.size() - c.remaining) << c.name;
+        }
+    }
+}
+
+// Clips encoded by twolame from a sine written here.
+class EncodedClipTest : public ::testing::Test {
+protected:
+    static std::filesystem::path directory() {
+        const auto dir = std::filesystem::path(::testing::TempDir()) / "app_tests_clips";
+        std::filesystem::create_directories(dir);
+        return dir;
+    }
+
+    // A Layer II clip of the given length, or empty when the encoder is missing.
+    static std::vector<std::uint8_t> encode(int rate, int channels, double seconds, int kbps) {
+        const std::string stem = "sine_" + std::to_string(rate) + "_" + std::to_string(channels);
+        const auto wav = directory() / (stem + ".wav");
+        const auto mp2 = directory() / (stem + ".mp2");
+        writeSine(wav, rate, channels, seconds);
+        const std::string command = "twolame --quiet -b " + std::to_string(kbps) + " '" +
+                                    wav.string() + "' '" + mp2.string() + "' >/dev/null 2>&1";
+        if (std::system(command.c_str()) != 0) return {};
+        std::ifstream in(mp2, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    static void writeSine(const std::filesystem::path& path, int rate, int channels, double seconds) {
+        const int frames = static_cast<int>(rate * seconds);
+        std::vector<std::int16_t> samples;
+        for (int i = 0; i < frames; ++i) {
+            const auto value = static_cast<std::int16_t>(8000 * std::sin(2 * M_PI * 440.0 * i / rate));
+            for (int c = 0; c < channels; ++c) samples.push_back(value);
+        }
+        const std::uint32_t dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+        std::ofstream out(path, std::ios::binary);
+        auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+        auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+        out.write("RIFF", 4);
+        u32(36 + dataBytes);
+        out.write("WAVEfmt ", 8);
+        u32(16);
+        u16(1);
+        u16(static_cast<std::uint16_t>(channels));
+        u32(static_cast<std::uint32_t>(rate));
+        u32(static_cast<std::uint32_t>(rate * channels * 2));
+        u16(static_cast<std::uint16_t>(channels * 2));
+        u16(16);
+        out.write("data", 4);
+        u32(dataBytes);
+        out.write(reinterpret_cast<const char*>(samples.data()), dataBytes);
+    }
+};
+
+TEST_F(EncodedClipTest, WaveFormatOfMonoAndStereoClips) {
+    struct Case {
+        int rate, channels, kbps;
+        std::uint16_t blockAlign;
+        std::uint32_t bytesPerSecond;
+    };
+    for (const Case& c : {Case{22050, 1, 64, 2, 44100}, Case{44100, 2, 192, 4, 176400}}) {
+        SCOPED_TRACE(std::to_string(c.rate) + " Hz, " + std::to_string(c.channels) + " channels");
+        const auto clip = encode(c.rate, c.channels, 1.0, c.kbps);
+        if (clip.empty()) GTEST_SKIP() << "twolame is not installed";
+        ClipSource source;
+        std::int32_t length = 0;
+        const auto format = source.openClip(clip.data(), static_cast<std::int32_t>(clip.size()), length);
+        ASSERT_NE(format, nullptr);
+        EXPECT_EQ(format->formatTag, 1);
+        EXPECT_EQ(format->channels, c.channels);
+        EXPECT_EQ(format->samplesPerSec, static_cast<std::uint32_t>(c.rate));
+        EXPECT_EQ(format->blockAlign, c.blockAlign);
+        EXPECT_EQ(format->avgBytesPerSec, c.bytesPerSecond);
+        EXPECT_EQ(format->bitsPerSample, 16);
+        // About one second of PCM, in whole blocks of 1152 samples.
+        EXPECT_GT(length, static_cast<std::int32_t>(c.bytesPerSecond * 9 / 10));
+        EXPECT_LT(length, static_cast<std::int32_t>(c.bytesPerSecond * 12 / 10));
+    }
+}
+
+TEST_F(EncodedClipTest, TaggedClipPlaysFromTheFirstByteAfterItsTags) {
+    const auto clip = encode(44100, 2, 0.5, 192);
+    if (clip.empty()) GTEST_SKIP() << "twolame is not installed";
+    const auto tagged = joined({id3Tag(0, 0, 0, 20, 20), id3Tag(0, 0, 1, 0, 128), clip});
+    const auto runaway = joined({id3Tag(0, 0x7F, 0, 0, 0), clip});
+
+    ClipSource plain;
+    std::int32_t plainLength = 0;
+    ASSERT_NE(plain.openClip(clip.data(), static_cast<std::int32_t>(clip.size()), plainLength), nullptr);
+    std::vector<std::uint8_t> expected(static_cast<std::size_t>(plainLength));
+    const int expectedBytes = plain.readPcm(expected.data(), plainLength);
+
+    ClipSource source;
+    std::int32_t length = 0;
+    ASSERT_NE(source.openClip(tagged.data(), static_cast<std::int32_t>(tagged.size()), length), nullptr);
+    EXPECT_EQ(length, plainLength);
+    std::vector<std::uint8_t> pcm(static_cast<std::size_t>(length));
+    ASSERT_EQ(source.readPcm(pcm.data(), length), expectedBytes);
+    EXPECT_EQ(pcm, expected);
+
+    // A tag size that runs past the clip leaves nothing to play.
+    EXPECT_EQ(source.openClip(runaway.data(), static_cast<std::int32_t>(runaway.size()), length), nullptr);
+    EXPECT_EQ(length, 0);
+}
+
+TEST_F(EncodedClipTest, ClipPlaysOutThroughTheDevice) {
+    const auto clip = encode(44100, 2, 4.0, 192);
+    if (clip.empty()) GTEST_SKIP() << "twolame is not installed";
+
+    struct Harness final : WindowProcedure {
+        explicit Harness(Platform& platform) : player(platform) {}
+        WindowResult windowProc(const WindowEvent& event) override {
+            if (event.message == WindowMessage::Command && event.wParam == CmdBufferDone) {
+                ends += player.onBufferDone(reinterpret_cast<WaveHeader*>(event.lParam));
+            }
+            return WindowResult::Handled;
+        }
+        WavePlayer player;
+        int ends = 0;
+    };
+    fake::FakePlatform platform;
+    Harness harness(platform);
+    platform.registerMainWindowClass({"test", nullptr, &harness});
+    std::int32_t length = 0;
+    ClipSource probe;
+    ASSERT_NE(probe.openClip(clip.data(), static_cast<std::int32_t>(clip.size()), length), nullptr);
+    harness.player.play(clip.data(), static_cast<std::int32_t>(clip.size()), 0);
+    ASSERT_EQ(harness.player.clipPlaying, 1);
+    platform.advance(5000);
+    EXPECT_EQ(harness.ends, 1);
+    EXPECT_EQ(harness.player.clipPlaying, 0);
+    std::int64_t written = 0;
+    for (std::uint32_t bytes : platform.writtenLengths) written += bytes;
+    EXPECT_EQ(written, length);
+}
+
+}  // namespace
+}  // namespace slideshow::testing

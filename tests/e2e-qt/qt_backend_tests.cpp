@@ -1,0 +1,253 @@
+// Tests of the Qt backend's own pieces, in process on the offscreen platform: bitmaps from
+// device-independent data, the trackbar's direction, Windows-style radio groups, the dialog's
+// keys, and the SDL wave device on the disk driver.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QRadioButton>
+#include <QTimer>
+
+#include "platform/qt/control_set.h"
+#include "platform/qt/control_widgets.h"
+#include "platform/qt/dialog_window.h"
+#include "platform/qt/qt_image.h"
+#include "platform/qt/sdl_wave_device.h"
+
+namespace slideshow {
+namespace {
+
+QRgb pixelOf(const ImagePtr& image, int x, int y) {
+    return qtImageOf(image.get())->pixel(x, y) & 0xFFFFFF;
+}
+
+TEST(QtBitmap, ThirtyTwoBitRowsFollowTheSignOfTheHeight) {
+    // Two rows of one pixel each, blue-green-red-unused.
+    const std::uint8_t bits[] = {0x01, 0x02, 0x03, 0, 0x0A, 0x0B, 0x0C, 0};
+    BitmapHeader header;
+    header.biWidth = 1;
+    header.biBitCount = 32;
+    header.biHeight = -2;  // top-down
+    ImagePtr topDown = imageFromDib(header, {}, bits);
+    ASSERT_TRUE(topDown);
+    EXPECT_EQ(topDown->width(), 1);
+    EXPECT_EQ(topDown->height(), 2);
+    EXPECT_EQ(pixelOf(topDown, 0, 0), 0x030201u);
+    EXPECT_EQ(pixelOf(topDown, 0, 1), 0x0C0B0Au);
+    header.biHeight = 2;  // bottom-up
+    ImagePtr bottomUp = imageFromDib(header, {}, bits);
+    ASSERT_TRUE(bottomUp);
+    EXPECT_EQ(pixelOf(bottomUp, 0, 0), 0x0C0B0Au);
+}
+
+TEST(QtBitmap, EightBitIndicesUseTheColourTableAndPaddedRows) {
+    // 3 x 2, rows padded to 4 bytes, bottom-up; index 5 lies past the two-entry table.
+    const std::uint8_t bits[] = {1, 0, 5, 0xEE, 0, 1, 1, 0xEE};
+    const std::array<BitmapColor, 2> table = {BitmapColor{0x10, 0x20, 0x30, 0},
+                                              BitmapColor{0x40, 0x50, 0x60, 0}};
+    BitmapHeader header;
+    header.biWidth = 3;
+    header.biHeight = 2;
+    header.biBitCount = 8;
+    header.biClrUsed = 2;
+    ImagePtr image = imageFromDib(header, table, bits);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(pixelOf(image, 0, 0), 0x302010u);  // top row is the second one stored
+    EXPECT_EQ(pixelOf(image, 1, 0), 0x605040u);
+    EXPECT_EQ(pixelOf(image, 0, 1), 0x605040u);
+    EXPECT_EQ(pixelOf(image, 2, 1), 0x000000u);
+}
+
+TEST(QtBitmap, UnsupportedDescriptionsGiveNoBitmap) {
+    const std::uint8_t bits[64] = {};
+    BitmapHeader header;
+    header.biWidth = 2;
+    header.biHeight = 2;
+    header.biBitCount = 24;
+    EXPECT_FALSE(imageFromDib(header, {}, bits));
+    header.biBitCount = 32;
+    header.biWidth = 0;
+    EXPECT_FALSE(imageFromDib(header, {}, bits));
+    header.biWidth = 2;
+    header.biCompression = 1;  // run-length coded
+    EXPECT_FALSE(imageFromDib(header, {}, bits));
+    header.biCompression = bitmapCompressionRgb;
+    EXPECT_FALSE(imageFromDib(header, {}, nullptr));
+}
+
+TEST(QtTrackbar, ZeroIsAtTheTopAndUpMovesTowardIt) {
+    QWidget parent;
+    Trackbar trackbar(&parent, {});
+    trackbar.setRange(0, 255);
+    trackbar.setSingleStep(100);
+    trackbar.setValue(150);
+    auto press = [&](int key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(&trackbar, &event);
+    };
+    press(Qt::Key_Up);
+    EXPECT_EQ(trackbar.value(), 50);
+    press(Qt::Key_Up);
+    EXPECT_EQ(trackbar.value(), 0);
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    EXPECT_EQ(trackbar.value(), 255);
+    EXPECT_TRUE(trackbar.invertedAppearance());  // the minimum is drawn at the top
+}
+
+TEST(QtControls, RadioGroupsRunFromOneGroupStyleToTheNext) {
+    using namespace ControlStyle;
+    QWidget parent;
+    std::vector<int> commands;
+    ControlSet controls(&parent, [&](int id) { commands.push_back(id); }, [](int) {});
+    const ControlSpec specs[] = {
+        {noControlId, ControlKind::Static, "STATIC", "Size", 0, Visible | Group},
+        {10, ControlKind::RadioButton, "BUTTON", "a", 0, Visible | Auto},
+        {11, ControlKind::RadioButton, "BUTTON", "b", 0, Visible | Auto},
+        {noControlId, ControlKind::Static, "STATIC", "Place", 0, Visible | Group},
+        {20, ControlKind::RadioButton, "BUTTON", "c", 0, Visible | Auto},
+        {21, ControlKind::RadioButton, "BUTTON", "d", 0, Visible | Auto},
+    };
+    for (const ControlSpec& spec : specs) controls.create(spec, QRect(0, 0, 50, 10), nullptr);
+    controls.setChecked(10, true);
+    controls.setChecked(20, true);
+    controls.setChecked(11, true);  // set by the program: the others keep their state
+    EXPECT_TRUE(controls.isChecked(10));
+    EXPECT_TRUE(controls.isChecked(11));
+
+    static_cast<QRadioButton*>(controls.widget(10))->click();
+    EXPECT_TRUE(controls.isChecked(10));
+    EXPECT_FALSE(controls.isChecked(11));
+    EXPECT_TRUE(controls.isChecked(20));  // another group
+    static_cast<QRadioButton*>(controls.widget(21))->click();
+    EXPECT_FALSE(controls.isChecked(20));
+    EXPECT_TRUE(controls.isChecked(21));
+    EXPECT_TRUE(controls.isChecked(10));
+    EXPECT_EQ(commands, (std::vector<int>{10, 21}));
+}
+
+// Records the events it gets and ends the dialog on OK or Cancel with the command id.
+class RecordingProcedure final : public DialogProcedure {
+public:
+    std::vector<DialogEvent> events;
+    int key = 0;
+    int dialogProc(DialogWindow& dialog, const DialogEvent& event) override {
+        events.push_back(event);
+        if (event.message == DialogMessage::InitDialog) {
+            auto* window = dynamic_cast<QtDialogWindow*>(&dialog);
+            QTimer::singleShot(50, [window, this] {
+                QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+                QApplication::sendEvent(window->focusWidget() ? window->focusWidget() : window, &press);
+            });
+        }
+        if (event.message == DialogMessage::Command && (event.wParam == 1 || event.wParam == 2)) {
+            dialog.endDialog(100 + static_cast<int>(event.wParam));
+        }
+        return 0;
+    }
+};
+
+TEST(QtDialog, EnterPressesOkAndEscapeCancelsThroughTheProcedure) {
+    using namespace ControlStyle;
+    const ControlSpec controls[] = {
+        {1, ControlKind::PushButton, "BUTTON", "OK", 0, Visible | DefaultButton | TabStop, 10, 10, 50, 14},
+        {5, ControlKind::Edit, "EDIT", "", 0, Visible | Border | TabStop, 10, 30, 50, 14},
+    };
+    const DialogTemplate dialog{1, "Test", 100, 60, "MS Sans Serif", 8, controls};
+    for (auto [key, result] : {std::pair{Qt::Key_Return, 101}, std::pair{Qt::Key_Escape, 102}}) {
+        RecordingProcedure procedure;
+        procedure.key = key;
+        QtDialogWindow window(nullptr, dialog, procedure, [](int) { return ImagePtr(); });
+        EXPECT_EQ(window.run(), result) << key;
+        ASSERT_EQ(procedure.events.size(), 2u) << key;
+        EXPECT_EQ(procedure.events[0].message, DialogMessage::InitDialog);
+        EXPECT_EQ(procedure.events[1].message, DialogMessage::Command);
+        EXPECT_EQ(procedure.events[1].wParam, static_cast<std::uintptr_t>(result - 100));
+    }
+}
+
+// Collects the returned headers; the audio thread calls it.
+class Returns final : public WaveCallback {
+public:
+    void waveBufferDone(WaveHeader* header) override {
+        std::lock_guard lock(mutex);
+        headers.push_back(header);
+        changed.notify_all();
+    }
+    bool waitFor(std::size_t count) {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(10), [&] { return headers.size() >= count; });
+    }
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<WaveHeader*> headers;
+};
+
+TEST(SdlWave, HeadersPlayInOrderAndResetReturnsTheQueuedOnes) {
+    const std::filesystem::path file = std::filesystem::path(WORK_DIR) / "wave_device.raw";
+    std::filesystem::create_directories(file.parent_path());
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+
+    WaveFormat format{1, 2, 44100, 176400, 4, 16, 0};
+    Returns returns;
+    std::unique_ptr<WaveDevice> device;
+    ASSERT_EQ(SdlWaveDevice::open(format, returns, device), WaveOpenResult::Opened);
+
+    std::vector<std::vector<std::uint8_t>> blocks;
+    for (std::uint8_t fill : {0x11, 0x22, 0x33}) blocks.emplace_back(6000, fill);
+    std::vector<WaveHeader> headers(5);
+    for (int i = 0; i < 3; ++i) {
+        headers[i] = {blocks[i].data(), static_cast<std::uint32_t>(blocks[i].size())};
+        device->write(headers[i]);
+    }
+    ASSERT_TRUE(returns.waitFor(3));
+    EXPECT_EQ(returns.headers, (std::vector<WaveHeader*>{&headers[0], &headers[1], &headers[2]}));
+
+    // Ten seconds of sound each: reset hands both back at once.
+    std::vector<std::uint8_t> longBlock(1764000, 0x44);
+    for (int i = 3; i < 5; ++i) {
+        headers[i] = {longBlock.data(), static_cast<std::uint32_t>(longBlock.size())};
+        device->write(headers[i]);
+    }
+    device->reset();
+    {
+        std::lock_guard lock(returns.mutex);
+        ASSERT_EQ(returns.headers.size(), 5u);
+        EXPECT_EQ(returns.headers[3], &headers[3]);
+        EXPECT_EQ(returns.headers[4], &headers[4]);
+    }
+    device->close();
+    device.reset();
+
+    // The disk file holds the three short blocks in order, with silence around them.
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::uint8_t> played{std::istreambuf_iterator<char>(in), {}};
+    std::vector<std::uint8_t> expected;
+    for (const auto& block : blocks) expected.insert(expected.end(), block.begin(), block.end());
+    auto at = std::search(played.begin(), played.end(), expected.begin(), expected.end());
+    EXPECT_NE(at, played.end());
+}
+
+}  // namespace
+}  // namespace slideshow
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication application(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

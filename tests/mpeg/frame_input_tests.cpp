@@ -1,0 +1,219 @@
+// The input layer: bit reader, sync search, header checks, probe and block arithmetic.
+
+#include <gtest/gtest.h>
+
+#include "mpeg_test_support.h"
+
+namespace slideshow::test {
+namespace {
+
+std::vector<std::uint8_t> concat(std::initializer_list<std::vector<std::uint8_t>> parts) {
+    std::vector<std::uint8_t> out;
+    for (const auto& p : parts) {
+        out.insert(out.end(), p.begin(), p.end());
+    }
+    return out;
+}
+
+struct Attached {
+    explicit Attached(const std::vector<std::uint8_t>& bytes) : data(bytes) {
+        source.open(data.data(), static_cast<int>(data.size()));
+        decoder.attach(source);
+    }
+    std::vector<std::uint8_t> data;
+    MemoryStream source;
+    TestDecoder decoder;
+};
+
+TEST(BitReader, ReadsMostSignificantFirstAcrossBytes) {
+    Attached a({0b10110011, 0b01010101, 0b11110000, 0});
+    TestDecoder& d = a.decoder;
+    d.refillInput();
+    EXPECT_EQ(d.readBits(0), 0u);
+    EXPECT_EQ(d.inputBitPos, 0);
+    EXPECT_EQ(d.readBit(), 1u);
+    // 16 bits from bit 1: spread over three bytes.
+    EXPECT_EQ(d.readBits(16), 0b0110011010101011u);
+    EXPECT_EQ(d.inputBitPos, 17);
+    EXPECT_EQ(d.readBits(7), 0b1110000u);
+}
+
+TEST(FrameHeader, HeaderOfASyncRunStartsAtItsLastFF) {
+    HeaderFields f;
+    f.layer = 2;  // FF FB 90: MPEG-1 Layer III, 128 kbit/s, 44.1 kHz
+    f.bitrateIndex = 9;
+    auto frame = silentFrame(f);
+    Attached a(concat({{0xFF}, frame, frame}));
+    ASSERT_TRUE(a.decoder.findSync());
+    // Positions are relative to the buffer, which the refill may have moved.
+    const int p = a.decoder.inputBitPos;
+    EXPECT_EQ(p % 8, 3);
+    EXPECT_EQ(a.decoder.inputBuffer[p / 8], 0xFB);
+    EXPECT_EQ(a.decoder.inputBuffer[p / 8 + 1], 0x90);
+}
+
+TEST(FrameHeader, SkipsFramesThatDoNotMatchTheFirst) {
+    HeaderFields stereo;  // Layer II, 128 kbit/s, 44.1 kHz, stereo
+    HeaderFields joint = stereo;
+    joint.mode = 1;
+    joint.bitrateIndex = 10;
+    HeaderFields badRate = stereo;
+    badRate.bitrateIndex = 15;
+    HeaderFields freeFormat = stereo;
+    freeFormat.bitrateIndex = 0;
+    HeaderFields otherRate = stereo;
+    otherRate.sampleRateIndex = 1;
+    HeaderFields mono = stereo;
+    mono.mode = 3;
+    HeaderFields last = stereo;
+    last.bitrateIndex = 11;
+    // The rejected frames are made short so that only their header is there.
+    auto headerOnly = [](const HeaderFields& h) {
+        BitWriter w;
+        writeHeader(w, h);
+        return w.bytes;
+    };
+    Attached a(concat({silentFrame(stereo), headerOnly(badRate), headerOnly(freeFormat),
+                       silentFrame(joint), headerOnly(otherRate), headerOnly(mono),
+                       silentFrame(last)}));
+    TestDecoder& d = a.decoder;
+    ASSERT_TRUE(d.readHeader(true));
+    EXPECT_EQ(d.header.bitrateIndex, 8);
+    d.inputBitPos = 8 * frameBytes(stereo);
+    ASSERT_TRUE(d.readHeader(false));
+    EXPECT_EQ(d.header.mode, 1);  // joint stereo is accepted in a stereo stream
+    EXPECT_EQ(d.header.bitrateIndex, 10);
+    d.inputBitPos += 8 * frameBytes(joint) - 32;
+    ASSERT_TRUE(d.readHeader(false));
+    EXPECT_EQ(d.header.bitrateIndex, 11);
+    EXPECT_EQ(d.header.mode, 0);
+    d.inputBitPos += 8 * frameBytes(last) - 32;
+    EXPECT_FALSE(d.readHeader(false));
+    EXPECT_EQ(d.header.bitrateIndex, 0);
+}
+
+TEST(FrameHeader, CrcIsSkippedWhateverItsValue) {
+    HeaderFields plain;
+    HeaderFields f;
+    f.crc = 1;
+    Attached withCrc(silentFrame(f));
+    Attached without(silentFrame(plain));
+    ASSERT_TRUE(withCrc.decoder.readHeader(true));
+    ASSERT_TRUE(without.decoder.readHeader(true));
+    EXPECT_EQ(withCrc.decoder.header.crcPresent, 1);
+    EXPECT_EQ(without.decoder.header.crcPresent, 0);
+    EXPECT_EQ(withCrc.decoder.inputBitPos, without.decoder.inputBitPos + 16);
+}
+
+TEST(FrameHeader, ReservedSampleRateIsNeverAccepted) {
+    HeaderFields reserved;
+    reserved.sampleRateIndex = 3;
+    HeaderFields good;
+    BitWriter w;
+    writeHeader(w, reserved);
+    Attached a(concat({w.bytes, silentFrame(good)}));
+    ASSERT_TRUE(a.decoder.readHeader(true));
+    EXPECT_EQ(a.decoder.header.sampleRateIndex, 0);
+    EXPECT_EQ(a.decoder.header.bitrateIndex, good.bitrateIndex);
+}
+
+struct ProbeCase {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    bool accepted;
+    int sampleRate;
+};
+
+TEST(Probe, AcceptsAndRefusesFirstHeaders) {
+    HeaderFields l2;
+    HeaderFields mpeg25l2 = l2;
+    mpeg25l2.versionBits = 0;
+    HeaderFields mpeg25l3 = mpeg25l2;
+    mpeg25l3.layer = 2;
+    mpeg25l3.bitrateIndex = 4;
+    HeaderFields reservedVersion = l2;
+    reservedVersion.versionBits = 1;
+    HeaderFields reservedLayer = l2;
+    reservedLayer.layer = 3;
+    HeaderFields freeFormat = l2;
+    freeFormat.bitrateIndex = 0;
+    HeaderFields index15 = l2;
+    index15.bitrateIndex = 15;
+    HeaderFields rate3 = l2;
+    rate3.sampleRateIndex = 3;
+    auto header = [](const HeaderFields& h) {
+        BitWriter w;
+        writeHeader(w, h);
+        return w.bytes;
+    };
+    auto mpeg25Frames = std::vector<std::uint8_t>();
+    for (int i = 0; i < 8; ++i) {
+        auto frame = silentFrame(mpeg25l3);
+        mpeg25Frames.insert(mpeg25Frames.end(), frame.begin(), frame.end());
+    }
+    const std::vector<ProbeCase> cases = {
+        {"layer II", silentFrame(l2), true, 44100},
+        {"ID3 tag first", concat({{'I', 'D', '3', 4, 0, 0, 0, 0, 0, 0}, silentFrame(l2)}), false, 0},
+        {"MPEG-2.5 Layer II", silentFrame(mpeg25l2), false, 0},
+        {"MPEG-2.5 Layer III", mpeg25Frames, true, 11025},
+        {"reserved version", silentFrame(reservedVersion), false, 0},
+        {"reserved layer", header(reservedLayer), false, 0},
+        {"free format", header(freeFormat), false, 0},
+        {"bitrate index 15", header(index15), false, 0},
+        {"reserved sample rate", header(rate3), false, 0},
+        {"short first peek", {0xFF, 0xFD, 0x80}, false, 0},
+    };
+    for (const auto& c : cases) {
+        MemoryStream source;
+        source.open(c.bytes.data(), static_cast<int>(c.bytes.size()));
+        int layer = 0, version = 0, rate = 0, two = 0, bitrate = 0;
+        EXPECT_EQ(probeStream(source, layer, version, rate, two, bitrate), c.accepted) << c.name;
+        if (c.accepted) {
+            EXPECT_EQ(rate, c.sampleRate) << c.name;
+        }
+    }
+}
+
+TEST(Probe, AveragesEightFramesOfASeekableLayer3Stream) {
+    std::vector<std::uint8_t> bytes;
+    for (int i = 0; i < 10; ++i) {
+        HeaderFields f;
+        f.layer = 2;
+        f.bitrateIndex = i % 2 == 0 ? 9 : 10;  // 128 and 160 kbit/s
+        auto frame = silentFrame(f);
+        bytes.insert(bytes.end(), frame.begin(), frame.end());
+    }
+    MemoryStream seekable;
+    seekable.open(bytes.data(), static_cast<int>(bytes.size()));
+    int layer = 0, version = 0, rate = 0, two = 0, bitrate = 0;
+    ASSERT_TRUE(probeStream(seekable, layer, version, rate, two, bitrate));
+    EXPECT_EQ(bitrate, 144000);
+    EXPECT_EQ(seekable.control(CtlGetPosition, nullptr, 0), 0);
+
+    PipeStream pipe;
+    pipe.open(bytes);
+    ASSERT_TRUE(probeStream(pipe, layer, version, rate, two, bitrate));
+    EXPECT_EQ(bitrate, 128000);
+    EXPECT_EQ(pipe.control(CtlGetPosition, nullptr, 0), 0);
+}
+
+TEST(BlockLength, GivesBlockPositionsAndPrimeBlocks) {
+    HeaderFields f;
+    f.bitrateIndex = 10;  // 192 kbit/s Layer II at 44.1 kHz
+    Attached a(silentFrame(f));
+    TestDecoder& d = a.decoder;
+    ASSERT_TRUE(d.readHeader(true));
+    d.setLayer2BlockLength(192000);
+    EXPECT_EQ(d.blockUnit, 1);
+    EXPECT_EQ(d.blockQuotient, 626);
+    EXPECT_EQ(d.blockRemainder, 41400);
+    d.setLayer1BlockLength(384000);
+    EXPECT_EQ(d.blockUnit, 4);
+    EXPECT_EQ(d.blockQuotient, 313);  // 36 x 384000 / 44100
+    d.setLayer3BlockLength(128000);
+    EXPECT_EQ(d.blockQuotient, 417);
+    EXPECT_EQ(d.primeBlocks, 510 / (417 - 38) + 3);
+}
+
+}  // namespace
+}  // namespace slideshow::test
