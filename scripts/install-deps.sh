@@ -15,6 +15,8 @@ test_packages=(
   libjpeg-turbo-progs
   clang libclang-rt-14-dev
   lame twolame
+  # Other decoders, timed beside mpadec by bench/mpeg/compare-decoders.sh.
+  mpg123 ffmpeg
   xvfb xauth
   g++-mingw-w64-i686 binutils-mingw-w64-i686 dpkg-dev
   wine wine32 fonts-wine xdotool imagemagick

@@ -4,6 +4,7 @@
 //   SLIDESHOW_E2E_SCENARIO  look | settings | listen
 //   SLIDESHOW_E2E_OUT       folder for report.txt and the screenshots
 //   SLIDESHOW_E2E_WAIT_MS   look: longest wait for the next slide; listen: time to play
+//   SLIDESHOW_E2E_CHOICE    settings: the radio button to click (default "center")
 //
 // report.txt gets one "key=value" line per observation.
 
@@ -137,7 +138,10 @@ private:
         button->click();  // returns when the dialog closes
         report("dialog_closed", "1");
         after(300, [this] {
-            shot(window(), "after_settings");
+            MainWindow* w = window();
+            report("client", std::to_string(w->width()) + "x" + std::to_string(w->height()));
+            report("position", std::to_string(w->x()) + "," + std::to_string(w->y()));
+            shot(w, "after_settings");
             closeMainWindow();
         });
     }
@@ -165,7 +169,8 @@ private:
                                 Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
             QApplication::sendEvent(sliders[i], &release);
         }
-        if (auto* center = childWithText<QRadioButton>(dialog, "center")) center->click();
+        const QString choice = QString::fromStdString(env("SLIDESHOW_E2E_CHOICE", "center"));
+        if (auto* radio = childWithText<QRadioButton>(dialog, choice)) radio->click();
         report("focus_in_dialog", QApplication::focusWidget() == window() ? "main" : "other");
         // Longer than the show's delay: the show must not advance behind the dialog.
         after(1500, [this, dialog] {

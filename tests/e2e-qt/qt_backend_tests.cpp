@@ -24,6 +24,7 @@
 #include "platform/qt/control_widgets.h"
 #include "platform/qt/dialog_window.h"
 #include "platform/qt/qt_image.h"
+#include "platform/qt/qt_text.h"
 #include "platform/qt/sdl_wave_device.h"
 
 namespace slideshow {
@@ -85,6 +86,12 @@ TEST(QtBitmap, UnsupportedDescriptionsGiveNoBitmap) {
     EXPECT_FALSE(imageFromDib(header, {}, bits));
     header.biCompression = bitmapCompressionRgb;
     EXPECT_FALSE(imageFromDib(header, {}, nullptr));
+}
+
+TEST(QtText, PackageTextsAreUtf8OrElseLatin1) {
+    EXPECT_EQ(toQString("Caf\xC3\xA9"), QString::fromUtf8("Caf\xC3\xA9"));
+    EXPECT_EQ(toQString("Caf\xE9"), QString::fromUtf8("Caf\xC3\xA9"));  // written on Windows
+    EXPECT_EQ(toQString(""), QString());
 }
 
 TEST(QtTrackbar, ZeroIsAtTheTopAndUpMovesTowardIt) {

@@ -58,7 +58,8 @@ struct PlayerRun {
 
 // Runs a program to its end with the offscreen screen and the disk sound driver.
 PlayerRun runProgram(const std::string& program, const QStringList& arguments, const fs::path& dir,
-               const std::string& scenario = "look", int waitMs = 1500) {
+               const std::string& scenario = "look", int waitMs = 1500,
+               const std::string& choice = "center") {
     const fs::path screen = dir / "screen.json";
     std::ofstream(screen) << R"({"screens": [{"name": "e2e", "x": 0, "y": 0, "width": 1280,)"
                           << R"( "height": 1024, "logicalDpi": 96, "logicalBaseDpi": 96}]})";
@@ -70,6 +71,7 @@ PlayerRun runProgram(const std::string& program, const QStringList& arguments, c
     environment.insert("SLIDESHOW_E2E_SCENARIO", QString::fromStdString(scenario));
     environment.insert("SLIDESHOW_E2E_OUT", QString::fromStdString(dir.string()));
     environment.insert("SLIDESHOW_E2E_WAIT_MS", QString::number(waitMs));
+    environment.insert("SLIDESHOW_E2E_CHOICE", QString::fromStdString(choice));
 
     QProcess process;
     process.setProcessEnvironment(environment);
@@ -196,6 +198,20 @@ TEST(QtPlayer, SettingsDialogChangesTheBackgroundColour) {
     EXPECT_EQ(differingPixels(after, expectedPicture(slides[0], w, h), (header.defaultWidth() - w) / 2,
                               (header.defaultHeight() - h) / 2),
               0);
+}
+
+TEST(QtPlayer, FullScreenFillsTheScreen) {
+    const PlayerRun run = runProgram(driver, {}, freshDir("full_screen"), "settings", 0, "full screen");
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(value(run, "position"), "0,0");
+    // The title bar takes its share of the screen's height; the width is the screen's.
+    const std::string client = value(run, "client");
+    EXPECT_EQ(client.substr(0, 5), "1280x");
+    const int height = std::atoi(client.substr(5).c_str());
+    EXPECT_GT(height, 900);
+    EXPECT_LE(height, 1024);
+    EXPECT_EQ(screenshot(run, "after_settings").size(), QSize(1280, height));
 }
 
 // 16-bit stereo WAV of a 440 Hz / 660 Hz sine pair.

@@ -276,3 +276,58 @@ TEST_F(Layer3Stream, EndOfStreamDeliversTheLastGranulesTail) {
 
 }  // namespace
 }  // namespace slideshow
+
+namespace slideshow {
+namespace {
+
+using namespace layer3test;
+
+// Low tones survive half- and quarter-rate decoding, so the output can be compared with the
+// source taken at every second or fourth sample (the decimated filterbank's fractional delay
+// costs little at these frequencies).
+TEST(Layer3Rates, HalfAndQuarterRateFollowTheSource) {
+    if (!haveLame()) GTEST_SKIP() << "lame is not installed";
+    const int rate = 44100;
+    std::vector<std::int16_t> source(static_cast<std::size_t>(rate * 1.5) * 2);
+    for (std::size_t i = 0; i < source.size() / 2; ++i) {
+        const double t = double(i) / rate;
+        source[2 * i] = static_cast<std::int16_t>(6000 * std::sin(2 * pi * 310 * t) +
+                                                  3000 * std::sin(2 * pi * 730 * t));
+        source[2 * i + 1] = static_cast<std::int16_t>(5000 * std::sin(2 * pi * 450 * t + 1) +
+                                                      2000 * std::sin(2 * pi * 910 * t));
+    }
+    const std::vector<std::uint8_t> clip = lameEncode(source, rate, 2, "-t -b 128", "rates");
+    ASSERT_FALSE(clip.empty());
+    for (int shift : {0, 1, 2}) {
+        SCOPED_TRACE(shift);
+        const Decoded decoded = decodeClip(clip, shift);
+        ASSERT_TRUE(decoded.opened);
+        EXPECT_EQ(decoded.sampleRate, rate >> shift);
+        std::vector<std::int16_t> decimated;
+        for (std::size_t i = 0; 2 * (i << shift) < source.size(); ++i) {
+            decimated.push_back(source[2 * (i << shift)]);
+            decimated.push_back(source[2 * (i << shift) + 1]);
+        }
+        const double snr = snrDb(decimated, decoded.samples, 2, 1200);
+        std::printf("downsample %d: SNR %.1f dB\n", shift, snr);
+        EXPECT_GE(snr, 18.0);
+    }
+}
+
+// The Layer III equaliser: gains of 0.5 on every line halve the output.
+TEST(Layer3Rates, LineGainsScaleTheOutput) {
+    if (!haveLame()) GTEST_SKIP() << "lame is not installed";
+    const std::vector<std::uint8_t> clip =
+        lameEncode(tones(44100, 2, 1.0, 2), 44100, 2, "-t -b 128", "gains");
+    ASSERT_FALSE(clip.empty());
+    std::vector<float> half(576, 0.5f);
+    const Decoded plain = decodeClip(clip);
+    const Decoded scaled = decodeClip(clip, 0, 0, half.data());
+    ASSERT_EQ(plain.samples.size(), scaled.samples.size());
+    // The first block was decoded before the gains were set, and the second still overlaps it.
+    for (std::size_t i = 2 * 2304; i < plain.samples.size(); ++i)
+        ASSERT_NEAR(scaled.samples[i], 0.5f * plain.samples[i], 1e-3) << i;
+}
+
+}  // namespace
+}  // namespace slideshow

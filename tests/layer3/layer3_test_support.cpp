@@ -32,7 +32,8 @@ std::vector<std::int16_t> readPcm16(const std::string& path) {
     return pcm;
 }
 
-Decoded decodeClip(const std::vector<std::uint8_t>& clip, int downsample, int channels) {
+Decoded decodeClip(const std::vector<std::uint8_t>& clip, int downsample, int channels,
+                   const float* lineGains) {
     Decoded result;
     MemoryStream input;
     input.open(clip.data(), static_cast<int>(clip.size()));
@@ -41,6 +42,7 @@ Decoded decodeClip(const std::vector<std::uint8_t>& clip, int downsample, int ch
     if (decoder.openDecoder(input, result.sampleRate, stereo, 0, downsample, channels) != 0)
         return result;
     result.opened = true;
+    if (lineGains != nullptr) decoder.control(CtlSetLineGains, const_cast<float*>(lineGains), 0);
     result.channels = stereo ? 2 : 1;
     result.blockSamples = (1152 >> downsample) * result.channels;
     std::vector<float> block(static_cast<std::size_t>(result.blockSamples));
@@ -82,7 +84,9 @@ std::vector<FrameInfo> walkLayer3Frames(const std::vector<std::uint8_t>& clip) {
     std::size_t at = 0;
     while (at + 4 <= clip.size() && clip[at] == 0xFF && (clip[at + 1] & 0xE0) == 0xE0) {
         const int versionShift = versionShifts[(clip[at + 1] >> 3) & 3];
-        const int bitrate = (versionShift == 0 ? mpeg1 : mpeg2)[clip[at + 2] >> 4];
+        const int index = clip[at + 2] >> 4;
+        int bitrate = mpeg2[index];
+        if (versionShift == 0) bitrate = mpeg1[index];
         const int rate = rates[(clip[at + 2] >> 2) & 3] >> (versionShift & 3);
         if (versionShift == 3 || bitrate == 0 || rate == 0) break;
         frames.push_back({at, clip[at + 3] >> 6, versionShift});

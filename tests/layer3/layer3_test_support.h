@@ -20,8 +20,10 @@ struct Decoded {
     std::vector<float> samples;  // interleaved, full scale +-32768
 };
 
-// Decodes a whole clip to float PCM through MpegAudioDecoder.
-Decoded decodeClip(const std::vector<std::uint8_t>& clip, int downsample = 0, int channels = 0);
+// Decodes a whole clip to float PCM through MpegAudioDecoder; lineGains (576 values), when
+// given, are set with CtlSetLineGains once the decoder is open (after its first block).
+Decoded decodeClip(const std::vector<std::uint8_t>& clip, int downsample = 0, int channels = 0,
+                   const float* lineGains = nullptr);
 
 struct Difference {
     double rms = 0.0;

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 
 #include "platform/qt/control_widgets.h"
+#include "platform/qt/qt_text.h"
 
 namespace slideshow {
 namespace {
@@ -16,10 +17,6 @@ Qt::Alignment textAlignment(unsigned style) {
     if (style & ControlStyle::AlignRight) return Qt::AlignRight | Qt::AlignVCenter;
     if (style & ControlStyle::AlignCenter) return Qt::AlignHCenter | Qt::AlignTop;
     return Qt::AlignLeft | Qt::AlignTop;
-}
-
-QString fromText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 }  // namespace
@@ -31,7 +28,7 @@ QWidget* ControlSet::create(const ControlSpec& spec, QRect geometry, ImagePtr im
     using namespace ControlStyle;
     if (spec.style & Group) ++group_;
     const int id = spec.id;
-    const QString text = fromText(spec.text);
+    const QString text = toQString(spec.text);
     QWidget* widget = nullptr;
 
     switch (spec.kind) {
@@ -123,7 +120,7 @@ ControlKind ControlSet::kind(int id) const {
 
 void ControlSet::setText(int id, std::string_view text) {
     QWidget* w = widget(id);
-    const QString value = fromText(text);
+    const QString value = toQString(text);
     if (auto* label = qobject_cast<QLabel*>(w)) {
         label->setText(value);
     } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {

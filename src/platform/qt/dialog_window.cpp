@@ -4,6 +4,7 @@
 #include <QSlider>
 
 #include "platform/qt/control_widgets.h"
+#include "platform/qt/qt_text.h"
 
 namespace slideshow {
 namespace {
@@ -39,8 +40,8 @@ QtDialogWindow::QtDialogWindow(QWidget* owner, const DialogTemplate& dialog,
           this,
           [this](int id) { deliver({DialogMessage::Command, static_cast<std::uintptr_t>(id), 0, DialogNotification::Other}); },
           [this](int id) { deliver({DialogMessage::Notify, 0, id, DialogNotification::ReleasedCapture}); }) {
-    setWindowTitle(QString::fromUtf8(dialog.caption.data(), static_cast<qsizetype>(dialog.caption.size())));
-    QFont font(QString::fromUtf8(dialog.fontName.data(), static_cast<qsizetype>(dialog.fontName.size())));
+    setWindowTitle(toQString(dialog.caption));
+    QFont font(toQString(dialog.fontName));
     font.setPointSize(dialog.fontPoints);
     setFont(font);
     const DialogBaseUnits base = dialogBaseUnits(font);

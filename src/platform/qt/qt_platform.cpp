@@ -7,7 +7,10 @@
 #include <QScreen>
 #include <QStyle>
 
+#include <SDL2/SDL.h>
+
 #include "platform/qt/control_widgets.h"
+#include "platform/qt/qt_text.h"
 #include "platform/qt/dialog_window.h"
 #include "platform/qt/embedded_resources.h"
 #include "platform/qt/qt_image.h"
@@ -32,10 +35,6 @@ public:
     explicit QuitEvent(int code) : QEvent(quitEventType), code(code) {}
     int code;
 };
-
-QString fromText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The grey of the button row's text, as the face of the classic controls around it.
 void paintAsButtonFace(QWidget* widget) {
@@ -78,6 +77,8 @@ QtPlatform::QtPlatform() : sink_(std::make_unique<EventSink>(*this)) {
 QtPlatform::~QtPlatform() {
     controls_.reset();
     window_.reset();
+    // Every wave device has been closed by now: the player goes before the platform.
+    if (SDL_WasInit(SDL_INIT_AUDIO) != 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void QtPlatform::registerMainWindowClass(const MainWindowClass& windowClass) {
@@ -94,7 +95,7 @@ bool QtPlatform::createMainWindow(std::string_view className, std::string_view t
         window_.get(),
         [this](int id) { sendCommand(id, 0); },
         [](int) {});
-    window_->setWindowTitle(fromText(title));
+    window_->setWindowTitle(toQString(title));
     if (auto* icon = dynamic_cast<const QtIcon*>(classIcon_)) window_->setWindowIcon(icon->icon());
     moveWindow(x, y, width, height, false);
     return true;
@@ -122,7 +123,7 @@ IconPtr QtPlatform::loadIcon(int id) {
 }
 
 void QtPlatform::setWindowTitle(std::string_view title) {
-    if (window_) window_->setWindowTitle(fromText(title));
+    if (window_) window_->setWindowTitle(toQString(title));
 }
 
 void QtPlatform::showWindow() {
@@ -268,7 +269,7 @@ int QtPlatform::runModalDialog(const DialogTemplate& dialog, DialogProcedure& pr
 }
 
 bool QtPlatform::askYesNo(std::string_view text, std::string_view caption) {
-    QMessageBox box(QMessageBox::NoIcon, fromText(caption), fromText(text),
+    QMessageBox box(QMessageBox::NoIcon, toQString(caption), toQString(text),
                     QMessageBox::Yes | QMessageBox::No, window_.get());
     return box.exec() == QMessageBox::Yes;
 }

@@ -250,11 +250,10 @@ ImagePtr Win32Platform::setControlImage(int id, ImagePtr image) {
     const auto previous = reinterpret_cast<HBITMAP>(SendMessageA(
         entry->window, message, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmapHandle(image.get()))));
     ImagePtr handedBack = std::move(entry->shownImage);
-    if (bitmapHandle(handedBack.get()) != previous) {
-        // Not the one we gave it (the control may have copied it): keep ours, free theirs.
-        if (handedBack && previous) {
-            DeleteObject(previous);
-        }
+    // The control hands back the bitmap it showed: ours, unless it had shown a copy of it,
+    // which is then freed here while ours goes back to the caller.
+    if (previous && handedBack && previous != bitmapHandle(handedBack.get())) {
+        DeleteObject(previous);
     }
     entry->shownImage = std::move(image);
     return handedBack;
