@@ -17,7 +17,8 @@ build_tree() { # dir, extra cmake arguments...
   if [ ! -f "$dir/build.ninja" ]; then
     cmake -S . -B "$dir" -G Ninja "$@" || { echo "== configuring $dir failed" >&2; status=1; return; }
   fi
-  cmake --build "$dir" -j "$jobs" || { echo "== building $dir failed" >&2; status=1; }
+  # -k 0: ninja goes on past a failing target, so that every other test executable is built.
+  cmake --build "$dir" -j "$jobs" -- -k 0 || { echo "== building $dir failed" >&2; status=1; }
 }
 
 build_tree build

@@ -47,4 +47,4 @@ if [[ " ${missing[*]} " == *" wine32 "* ]] && ! dpkg --print-foreign-architectur
   dpkg --add-architecture i386
 fi
 apt-get -o DPkg::Lock::Timeout=600 update
-apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends "${missing[@]}"
+apt-get -o DPkg::Lock::Timeout=600 install -y "${missing[@]}"

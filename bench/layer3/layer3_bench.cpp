@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -151,9 +152,12 @@ void BM_FfmpegNull(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_Layer3Decode16)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Layer3DecodeFloat)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Mpg123)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FfmpegNull)->UseManualTime()->Unit(benchmark::kMillisecond);
+// The machine may be shared: with --benchmark_repetitions, the minimum is the fairest figure.
+double minimum(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+BENCHMARK(BM_Layer3Decode16)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", minimum);
+BENCHMARK(BM_Layer3DecodeFloat)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", minimum);
+BENCHMARK(BM_Mpg123)->UseManualTime()->Unit(benchmark::kMillisecond)->ComputeStatistics("min", minimum);
+BENCHMARK(BM_FfmpegNull)->UseManualTime()->Unit(benchmark::kMillisecond)->ComputeStatistics("min", minimum);
 
 BENCHMARK_MAIN();

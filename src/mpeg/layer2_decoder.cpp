@@ -1,6 +1,8 @@
 // Layer II: one frame of 12 granules of 3 time slots makes one block.
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 #include "mpeg/mpeg_audio_decoder.h"
 
@@ -23,16 +25,39 @@ int layer2AllocTableIndex(const FrameHeader& header, int channels) {
 
 namespace {
 
+// The three values of every grouped code, for 3, 5 and 9 levels: code c holds
+// c mod L, (c / L) mod L and c / L^2, each less the class's offset. Built at compile time.
+struct GroupedValues {
+    std::int8_t v[3];
+};
+template <int Levels, int Codes>
+constexpr std::array<GroupedValues, Codes> makeGroupedValues() {
+    std::array<GroupedValues, Codes> table{};
+    for (int code = 0; code < Codes; ++code) {
+        int c = code;
+        for (int j = 0; j < 3; ++j) {
+            table[static_cast<std::size_t>(code)].v[j] =
+                static_cast<std::int8_t>(c % Levels - (Levels - 1) / 2);
+            c /= Levels;
+        }
+    }
+    return table;
+}
+constexpr auto grouped3 = makeGroupedValues<3, 32>();
+constexpr auto grouped5 = makeGroupedValues<5, 128>();
+constexpr auto grouped9 = makeGroupedValues<9, 1024>();
+
 // Reads the three samples of one class into v.
 template <typename Reader>
 inline void readTriple(Reader& readBits, const QuantClass& q, int v[3]) {
     if (q.groupLevels != 0) {
-        unsigned c = readBits(q.codeBits);
-        const auto levels = static_cast<unsigned>(q.groupLevels);
-        for (int j = 0; j < 3; ++j) {
-            v[j] = static_cast<int>(c % levels) - q.codeOffset;
-            c /= levels;
-        }
+        const unsigned c = readBits(q.codeBits);
+        const GroupedValues& g = q.groupLevels == 3   ? grouped3[c]
+                                 : q.groupLevels == 5 ? grouped5[c]
+                                                      : grouped9[c];
+        v[0] = g.v[0];
+        v[1] = g.v[1];
+        v[2] = g.v[2];
     } else {
         for (int j = 0; j < 3; ++j) {
             v[j] = static_cast<int>(readBits(q.codeBits)) - q.codeOffset;

@@ -2,6 +2,7 @@
 // Fast most-significant-bit-first reader over the 4096-byte Layer III bit reservoir. Reads
 // never leave the buffer: bytes past its end read as zero.
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -20,9 +21,8 @@ public:
         const int byte = pos_ >> 3;
         std::uint64_t word = 0;
         if (byte >= 0 && byte + 8 <= bufferBytes) {
-            std::uint8_t b[8];
-            std::memcpy(b, buffer_ + byte, 8);
-            for (int i = 0; i < 8; ++i) word = (word << 8) | b[i];
+            std::memcpy(&word, buffer_ + byte, 8);
+            if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
         } else {
             for (int i = 0; i < 8; ++i) {
                 const int at = byte + i;

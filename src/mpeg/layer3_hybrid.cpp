@@ -156,7 +156,20 @@ void layer3HybridFilterbank(const Layer3State& state, const Layer3GranuleInfo& i
     const int nlong = info.mixedBlockFlag ? longSubbands : 0;
     for (int sb = 0; sb < nsb; ++sb) {
         float r[18];
-        imdctWindowOverlap(r, lines + 18 * sb, overlap + 18 * sb, sb < nlong ? 0 : info.blockType);
+        float* ov = overlap + 18 * sb;
+        const float* x = lines + 18 * sb;
+        bool silent = true;
+        for (int i = 0; i < 18; ++i) silent &= x[i] == 0.0f;
+        if (silent) {
+            // All lines zero (typical above the coded bandwidth): every window then passes the
+            // overlap through and leaves nothing pending, without the transform.
+            for (int i = 0; i < 18; ++i) {
+                r[i] = ov[i];
+                ov[i] = 0.0f;
+            }
+        } else {
+            imdctWindowOverlap(r, lines + 18 * sb, ov, sb < nlong ? 0 : info.blockType);
+        }
         for (int k = 0; k < 18; ++k) out[k][sb] = (k & sb & 1) ? -r[k] : r[k];
     }
 }

@@ -4,6 +4,12 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#elif defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 #include "mpeg/mpeg_audio_decoder.h"
 #include "mpeg/synthesis_dct.h"
 #include "mpeg/synthesis_tables.h"
@@ -14,43 +20,128 @@ namespace {
 
 using Transform = void (*)(const float*, float*, float*);
 
-// The N = 2m samples of one time slot from the ring half b, for ring position a.
-inline void windowSamples(const float* window, const float* b, int a, int m, float* out) {
-    const float* w0 = window + 16 - (a | 1);
-    const float* w1 = window + (a | 1);
-    for (int k = 0; k <= m; ++k) {
-        const float* w = w0 + 32 * k;
-        const float* v = b + 16 * k;
-        double sum = 0.0;
-        for (int i = 0; i < 16; i += 2) {
-            sum += static_cast<double>(w[i]) * v[i] - static_cast<double>(w[i + 1]) * v[i + 1];
+#if !defined(__SSE__)
+// One output sample: 16 taps times 16 ring values, in four interleaved float partial sums.
+inline float dot16(const float* taps, const float* values) {
+    float sum[4] = {0, 0, 0, 0};
+    for (int i = 0; i < 16; i += 4) {
+        for (int l = 0; l < 4; ++l) {
+            sum[l] += taps[i + l] * values[i + l];
         }
-        out[k] = static_cast<float>(sum);
     }
-    for (int k = 1; k < m; ++k) {
-        const float* w = w1 + 32 * k;
-        const float* v = b + 16 * k;
-        double sum = 0.0;
-        for (int i = 0; i < 16; ++i) {
-            sum += static_cast<double>(w[15 - i]) * v[i];
+    return (sum[0] + sum[2]) + (sum[1] + sum[3]);
+}
+#endif
+
+// The N = 2m samples of one time slot from the ring half b: samples 0..m use ring rows 0..m,
+// samples m+1..2m-1 rows m-1 down to 1.
+inline void windowSamples(const float (*taps)[16], const float* b, int m, float* out) {
+#if defined(__SSE__)
+    // Four samples at a time: four partial-sum vectors, transposed and added.
+    for (int j = 0; j < 2 * m; j += 4) {
+        __m128 sums[4];
+        for (int q = 0; q < 4; ++q) {
+            const int row = j + q <= m ? j + q : 2 * m - (j + q);
+            const float* t = taps[j + q];
+            const float* v = b + 16 * row;
+            const __m128 p0 = _mm_mul_ps(_mm_loadu_ps(t), _mm_loadu_ps(v));
+            const __m128 p1 = _mm_mul_ps(_mm_loadu_ps(t + 4), _mm_loadu_ps(v + 4));
+            const __m128 p2 = _mm_mul_ps(_mm_loadu_ps(t + 8), _mm_loadu_ps(v + 8));
+            const __m128 p3 = _mm_mul_ps(_mm_loadu_ps(t + 12), _mm_loadu_ps(v + 12));
+            sums[q] = _mm_add_ps(_mm_add_ps(p0, p1), _mm_add_ps(p2, p3));
         }
-        out[2 * m - k] = static_cast<float>(-sum);
+        _MM_TRANSPOSE4_PS(sums[0], sums[1], sums[2], sums[3]);
+        _mm_storeu_ps(out + j, _mm_add_ps(_mm_add_ps(sums[0], sums[1]),
+                                          _mm_add_ps(sums[2], sums[3])));
     }
+#else
+    for (int j = 0; j <= m; ++j) {
+        out[j] = dot16(taps[j], b + 16 * j);
+    }
+    for (int j = m + 1; j < 2 * m; ++j) {
+        out[j] = dot16(taps[j], b + 16 * (2 * m - j));
+    }
+#endif
 }
 
 inline std::int16_t toSixteenBit(float value) {
     // Truncation toward zero after the clamp.
-    const float clamped = std::clamp(value, -32768.0f, 32767.0f);
+    const float clamped = std::min(std::max(value, -32768.0f), 32767.0f);
     return static_cast<std::int16_t>(static_cast<int>(clamped));
 }
 
-inline void store(std::uint8_t* destination, int index, float value, int bytesPerSample) {
-    if (bytesPerSample == 2) {
-        const std::int16_t s = toSixteenBit(value);
-        destination[2 * index] = static_cast<std::uint8_t>(s & 0xFF);
-        destination[2 * index + 1] = static_cast<std::uint8_t>((s >> 8) & 0xFF);
+// Little-endian samples, whatever the host.
+inline void put(std::uint8_t* at, std::int16_t s) {
+    at[0] = static_cast<std::uint8_t>(s & 0xFF);
+    at[1] = static_cast<std::uint8_t>((s >> 8) & 0xFF);
+}
+inline void put(std::uint8_t* at, float value) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, 4);
+    for (int i = 0; i < 4; ++i) {
+        at[i] = static_cast<std::uint8_t>(bits >> (8 * i));
+    }
+}
+
+// Writes n sample instants: one channel, two, or one channel twice with its two gains.
+template <typename Sample>
+void writeSamples(std::uint8_t* destination, const float* s0, const float* s1, int n,
+                  int outChannels, bool monoToStereo, const float* gains) {
+    constexpr int size = sizeof(Sample);
+    auto convert = [](float v) {
+        if constexpr (size == 2) {
+            return toSixteenBit(v);
+        } else {
+            return v;
+        }
+    };
+#if defined(__SSE2__)
+    // x86 is little-endian: whole vectors of 16-bit samples are stored as they are.
+    if constexpr (size == 2) {
+        const __m128 low = _mm_set1_ps(-32768.0f);
+        const __m128 high = _mm_set1_ps(32767.0f);
+        auto truncated = [&](const float* at) {
+            return _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(_mm_loadu_ps(at), low), high));
+        };
+        if (outChannels == 1) {
+            for (int j = 0; j < n; j += 8) {
+                const __m128i packed = _mm_packs_epi32(truncated(s0 + j), truncated(s0 + j + 4));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + 2 * j), packed);
+            }
+            return;
+        }
+        if (!monoToStereo) {
+            for (int j = 0; j < n; j += 4) {
+                const __m128i l = truncated(s0 + j);
+                const __m128i r = truncated(s1 + j);
+                const __m128i packed =
+                    _mm_packs_epi32(_mm_unpacklo_epi32(l, r), _mm_unpackhi_epi32(l, r));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + 4 * j), packed);
+            }
+            return;
+        }
+    }
+#endif
+    if (outChannels == 1) {
+        for (int j = 0; j < n; ++j) {
+            put(destination + size * j, convert(s0[j]));
+        }
+    } else if (!monoToStereo) {
+        for (int j = 0; j < n; ++j) {
+            put(destination + size * 2 * j, convert(s0[j]));
+            put(destination + size * (2 * j + 1), convert(s1[j]));
+        }
+    } else if (gains == nullptr) {
+        for (int j = 0; j < n; ++j) {
+            const auto v = convert(s0[j]);
+            put(destination + size * 2 * j, v);
+            put(destination + size * (2 * j + 1), v);
+        }
     } else {
-        std::memcpy(destination + 4 * index, &value, 4);
+        for (int j = 0; j < n; ++j) {
+            put(destination + size * 2 * j, convert(s0[j] * gains[0]));
+            put(destination + size * (2 * j + 1), convert(s0[j] * gains[1]));
+        }
     }
 }
 
@@ -137,36 +228,21 @@ void MpegAudioDecoder::mixTimeSlot(float* left, float* right, int n) {
 
 void MpegAudioDecoder::writeTimeSlot(std::uint8_t* destination, const float* samples0,
                                      const float* samples1, int n) {
-    if (outChannels == 1) {
-        for (int j = 0; j < n; ++j) {
-            store(destination, j, samples0[j], bytesPerSample);
-        }
-    } else if (!monoToStereo) {
-        for (int j = 0; j < n; ++j) {
-            store(destination, 2 * j, samples0[j], bytesPerSample);
-            store(destination, 2 * j + 1, samples1[j], bytesPerSample);
-        }
-    } else if (!matrixOn) {
-        for (int j = 0; j < n; ++j) {
-            store(destination, 2 * j, samples0[j], bytesPerSample);
-            store(destination, 2 * j + 1, samples0[j], bytesPerSample);
-        }
+    // One channel written to both outputs takes the matrix's two output gains.
+    const float gains[2] = {channelMatrix[2], channelMatrix[5]};
+    const float* matrixGains = matrixOn ? gains : nullptr;
+    if (bytesPerSample == 2) {
+        writeSamples<std::int16_t>(destination, samples0, samples1, n, outChannels,
+                                   monoToStereo != 0, matrixGains);
     } else {
-        const float leftGain = channelMatrix[2];
-        const float rightGain = channelMatrix[5];
-        for (int j = 0; j < n; ++j) {
-            store(destination, 2 * j, samples0[j] * leftGain, bytesPerSample);
-            store(destination, 2 * j + 1, samples0[j] * rightGain, bytesPerSample);
-        }
+        writeSamples<float>(destination, samples0, samples1, n, outChannels, monoToStereo != 0,
+                            matrixGains);
     }
 }
 
 void MpegAudioDecoder::synthesiseBlock(std::uint8_t* destination) {
     const int n = 32 >> downsampleShift;
     const int m = n / 2;
-    const float* window = downsampleShift == 0   ? synthWindow
-                          : downsampleShift == 1 ? synthWindowHalf
-                                                 : synthWindowQuarter;
     const Transform transform = downsampleShift == 0   ? synthesisTransform32
                                 : downsampleShift == 1 ? synthesisTransform16
                                                        : synthesisTransform8;
@@ -184,8 +260,9 @@ void MpegAudioDecoder::synthesiseBlock(std::uint8_t* destination) {
         if (destination == nullptr) {
             continue;
         }
+        const float(*taps)[16] = synthTaps[downsampleShift][(a | 1) >> 1];
         for (int c = 0; c < synthChannels; ++c) {
-            windowSamples(window, synthBuffer[c][(a - 1) & 1], a, m, samples[c]);
+            windowSamples(taps, synthBuffer[c][(a - 1) & 1], m, samples[c]);
         }
         writeTimeSlot(destination, samples[0], samples[1], n);
         destination += slotBytes;

@@ -8,6 +8,7 @@ float synthWindow[1024];
 float synthWindowHalf[512];
 float synthWindowQuarter[256];
 float dctCosTable[32];
+float synthTaps[3][8][32][16];
 
 namespace {
 
@@ -54,6 +55,26 @@ void initSynthesisTables() {
             synthWindowQuarter[32 * r + j] = synthWindow[128 * r + j];
         }
     }
+    const float* windows[3] = {synthWindow, synthWindowHalf, synthWindowQuarter};
+    for (int shift = 0; shift < 3; ++shift) {
+        const int m = 16 >> shift;
+        for (int v = 0; v < 8; ++v) {
+            const int odd = 2 * v + 1;  // a | 1
+            const float* w0 = windows[shift] + 16 - odd;
+            const float* w1 = windows[shift] + odd;
+            for (int j = 0; j < 2 * m; ++j) {
+                float* taps = synthTaps[shift][v][j];
+                for (int i = 0; i < 16; ++i) {
+                    if (j <= m) {
+                        taps[i] = (i & 1) ? -w0[32 * j + i] : w0[32 * j + i];
+                    } else {
+                        taps[i] = -w1[32 * (2 * m - j) + 15 - i];
+                    }
+                }
+            }
+        }
+    }
+
     const double pi = 3.14159265358979323846;
     dctCosTable[0] = 0.0f;
     for (int n = 1; n <= 16; n *= 2) {

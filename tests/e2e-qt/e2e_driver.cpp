@@ -8,8 +8,11 @@
 //
 // report.txt gets one "key=value" line per observation.
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include <QAbstractButton>

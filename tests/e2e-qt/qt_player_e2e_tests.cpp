@@ -214,25 +214,29 @@ TEST(QtPlayer, FullScreenFillsTheScreen) {
     EXPECT_EQ(screenshot(run, "after_settings").size(), QSize(1280, height));
 }
 
-// 16-bit stereo WAV of a 440 Hz / 660 Hz sine pair.
-Bytes sineWave(int sampleRate, double seconds) {
+// A 16-bit WAV of a 440 Hz sine (and 660 Hz in the second channel).
+Bytes sineWave(int sampleRate, int channels, double seconds) {
     const int frames = static_cast<int>(sampleRate * seconds);
+    const std::uint32_t frameBytes = 2 * static_cast<std::uint32_t>(channels);
     Bytes wav;
     auto put = [&](std::uint32_t v, int bytes) {
         for (int i = 0; i < bytes; ++i) wav.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
     };
-    const std::uint32_t dataBytes = static_cast<std::uint32_t>(frames) * 4;
+    const std::uint32_t dataBytes = static_cast<std::uint32_t>(frames) * frameBytes;
     wav.insert(wav.end(), {'R', 'I', 'F', 'F'});
     put(36 + dataBytes, 4);
     wav.insert(wav.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    put(16, 4), put(1, 2), put(2, 2), put(static_cast<std::uint32_t>(sampleRate), 4);
-    put(static_cast<std::uint32_t>(sampleRate) * 4, 4), put(4, 2), put(16, 2);
+    put(16, 4), put(1, 2), put(static_cast<std::uint32_t>(channels), 2);
+    put(static_cast<std::uint32_t>(sampleRate), 4);
+    put(static_cast<std::uint32_t>(sampleRate) * frameBytes, 4), put(frameBytes, 2), put(16, 2);
     wav.insert(wav.end(), {'d', 'a', 't', 'a'});
     put(dataBytes, 4);
     for (int i = 0; i < frames; ++i) {
         const double t = static_cast<double>(i) / sampleRate;
-        put(static_cast<std::uint16_t>(static_cast<std::int16_t>(12000 * std::sin(2 * M_PI * 440 * t))), 2);
-        put(static_cast<std::uint16_t>(static_cast<std::int16_t>(12000 * std::sin(2 * M_PI * 660 * t))), 2);
+        for (int c = 0; c < channels; ++c) {
+            const double frequency = c == 0 ? 440 : 660;
+            put(static_cast<std::uint16_t>(static_cast<std::int16_t>(12000 * std::sin(2 * M_PI * frequency * t))), 2);
+        }
     }
     return wav;
 }
@@ -270,19 +274,31 @@ Bytes trimSilence(Bytes pcm, std::size_t frameBytes) {
     return Bytes(pcm.begin() + static_cast<std::ptrdiff_t>(begin), pcm.begin() + static_cast<std::ptrdiff_t>(end));
 }
 
-TEST(QtPlayer, AClipPlaysExactlyTheDecodersPcm) {
-    const fs::path dir = freshDir("clip");
+struct ClipCase {
+    const char* name;
+    const char* encoder;
+    QStringList options;
+    int sampleRate;
+    int channels;
+};
+
+class QtPlayerClip : public testing::TestWithParam<ClipCase> {};
+
+TEST_P(QtPlayerClip, PlaysExactlyTheDecodersPcm) {
+    const ClipCase& clip = GetParam();
+    const fs::path dir = freshDir(std::string("clip_") + clip.name);
     const Bytes show = readFile(DEFAULT_SHOW);
     const auto defaultSlides = slidesOf(show);
     ASSERT_FALSE(defaultSlides.empty());
     writeFile(dir / "slide.jpg", Bytes(defaultSlides[0].picture.begin(), defaultSlides[0].picture.end()));
     std::ofstream(dir / "slide.txt") << "A slide with sound";
-    writeFile(dir / "tone.wav", sineWave(44100, 1.0));
-    QProcess lame;
-    lame.start("lame", {"--quiet", "-b", "128", QString::fromStdString((dir / "tone.wav").string()),
-                        QString::fromStdString((dir / "slide.mp3").string())});
-    ASSERT_TRUE(lame.waitForFinished(60000));
-    ASSERT_EQ(lame.exitCode(), 0);
+    writeFile(dir / "tone.wav", sineWave(clip.sampleRate, clip.channels, 1.0));
+    const std::string extension = std::string(clip.encoder) == "lame" ? ".mp3" : ".mp2";
+    QProcess encoder;
+    encoder.start(clip.encoder, clip.options + QStringList{QString::fromStdString((dir / "tone.wav").string()),
+                                                          QString::fromStdString((dir / ("slide" + extension)).string())});
+    ASSERT_TRUE(encoder.waitForFinished(60000));
+    ASSERT_EQ(encoder.exitCode(), 0) << encoder.readAllStandardError().toStdString();
     // A long delay keeps the show on its one slide, so the clip plays once.
     runTool({"create", "-o", QString::fromStdString((dir / "show.pkg").string()), "--title", "Clip test",
              "--delay", "30", QString::fromStdString((dir / "slide.jpg").string())});
@@ -293,7 +309,8 @@ TEST(QtPlayer, AClipPlaysExactlyTheDecodersPcm) {
     ASSERT_FALSE(slides[0].sound.empty());
     int channels = 0;
     const Bytes expected = decodedPcm(slides[0].sound, channels);
-    ASSERT_GT(expected.size(), 100000u);
+    ASSERT_EQ(channels, clip.channels);
+    ASSERT_GT(expected.size(), static_cast<std::size_t>(clip.sampleRate) * channels);
 
     const PlayerRun run = runProgram(driver, {QString::fromStdString((dir / "show.pkg").string())}, dir, "listen", 4000);
     ASSERT_TRUE(run.finished);
@@ -309,6 +326,12 @@ TEST(QtPlayer, AClipPlaysExactlyTheDecodersPcm) {
     EXPECT_EQ(played.size(), wanted.size());
     EXPECT_TRUE(played == wanted) << "the recorded sound differs from the decoder's PCM";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Clips, QtPlayerClip,
+    testing::Values(ClipCase{"mp3_stereo_44100", "lame", {"--quiet", "-b", "128"}, 44100, 2},
+                    ClipCase{"mp2_mono_22050", "twolame", {"--quiet", "-b", "64"}, 22050, 1}),
+    [](const testing::TestParamInfo<ClipCase>& info) { return std::string(info.param.name); });
 
 TEST(QtPlayer, ARefusedPackageEndsAtOnceWithoutAWindow) {
     const fs::path dir = freshDir("refused");

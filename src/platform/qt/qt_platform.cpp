@@ -162,21 +162,10 @@ SystemMetrics QtPlatform::systemMetrics() {
         metrics.screenWidth = screen->geometry().width();
         metrics.screenHeight = screen->geometry().height();
     }
-    // The window manager's frame is known once the window is shown; before that, and where
-    // there is none, the style's title bar stands in for it.
-    const QMargins frame = window_ && window_->isVisible()
-                               ? QMargins(window_->geometry().left() - window_->frameGeometry().left(),
-                                          window_->geometry().top() - window_->frameGeometry().top(),
-                                          window_->frameGeometry().right() - window_->geometry().right(),
-                                          window_->frameGeometry().bottom() - window_->geometry().bottom())
-                               : QMargins();
-    if (frame.top() > 0) {
-        metrics.dialogFrameWidth = frame.left();
-        metrics.dialogFrameHeight = frame.bottom();
-        metrics.captionHeight = frame.top() - frame.bottom();
-    } else {
-        metrics.captionHeight = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
-    }
+    // The window manager's frame is only known once the window is shown, and may change
+    // with it. The layout needs the same sizes on every call, so the style's title bar height
+    // stands in for the whole frame; the client area is then exactly what the layout asks.
+    metrics.captionHeight = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
     return metrics;
 }
 

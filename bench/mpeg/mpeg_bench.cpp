@@ -1,0 +1,71 @@
+// Decoding speed of the MPEG audio decoder, as a multiple of real time.
+//
+// The Layer II clip (three minutes, 192 kbit/s stereo) is made at start-up with twolame.
+// compare-decoders.sh times other installed decoders on the same kind of clip.
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <random>
+
+#include "clip_maker.h"
+#include "mpeg/mpeg_audio_decoder.h"
+#include "sound/memory_stream.h"
+
+namespace slideshow::bench {
+namespace {
+
+constexpr int clipSeconds = 180;
+
+const std::vector<std::uint8_t>& clip() {
+    static const std::vector<std::uint8_t> bytes = makeLayer2Clip(clipSeconds, 192);
+    return bytes;
+}
+
+// Decodes the whole clip with the given output options.
+void decodeClip(benchmark::State& state, int sixteenBit, int downsample, int channels) {
+    const auto& bytes = clip();
+    if (bytes.empty()) {
+        state.SkipWithError("twolame could not make the clip");
+        return;
+    }
+    std::vector<std::uint8_t> buffer(1 << 16);
+    double seconds = 0;
+    for (auto _ : state) {
+        MemoryStream source;
+        source.open(bytes.data(), static_cast<int>(bytes.size()));
+        MpegAudioDecoder decoder;
+        int rate = 0;
+        int stereo = 0;
+        if (decoder.openDecoder(source, rate, stereo, sixteenBit, downsample, channels) != 0) {
+            state.SkipWithError("the decoder refused the clip");
+            return;
+        }
+        long long total = 0;
+        int n = 0;
+        while ((n = decoder.read(buffer.data(), static_cast<int>(buffer.size()))) > 0) {
+            total += n;
+        }
+        benchmark::DoNotOptimize(buffer.data());
+        const int frameBytes = (sixteenBit ? 2 : 4) * (stereo ? 2 : 1);
+        seconds += static_cast<double>(total) / frameBytes / rate;
+    }
+    state.counters["x_realtime"] = benchmark::Counter(seconds, benchmark::Counter::kIsRate);
+    state.SetBytesProcessed(static_cast<long long>(state.iterations()) *
+                            static_cast<long long>(bytes.size()));
+}
+
+void BM_Layer2Stereo16Bit(benchmark::State& state) { decodeClip(state, 1, 0, 0); }
+void BM_Layer2StereoFloat(benchmark::State& state) { decodeClip(state, 0, 0, 0); }
+void BM_Layer2MonoMix(benchmark::State& state) { decodeClip(state, 1, 0, 1); }
+void BM_Layer2QuarterRate(benchmark::State& state) { decodeClip(state, 1, 2, 0); }
+
+BENCHMARK(BM_Layer2Stereo16Bit)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Layer2StereoFloat)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Layer2MonoMix)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Layer2QuarterRate)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace slideshow::bench
+
+BENCHMARK_MAIN();
