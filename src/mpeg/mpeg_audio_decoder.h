@@ -60,16 +60,19 @@ protected:
     bool findSync();
     bool readHeader(bool makeReference);
 
-    // The n (0..17) bits at the bit reader's position, most significant first.
+    // The n (0..17) bits at the bit reader's position, most significant first. The four
+    // bytes from the position's byte are read as one big-endian word (the buffers have room
+    // after their data), so no bit at all is read one by one.
     unsigned readBits(int n) {
         if (n == 0) {
             return 0;
         }
         const int p = *bitCursor;
         const std::uint8_t* q = bitBase + (p >> 3);
-        const unsigned word = (unsigned{q[0]} << 16) | (unsigned{q[1]} << 8) | unsigned{q[2]};
+        const std::uint32_t word = (std::uint32_t{q[0]} << 24) | (std::uint32_t{q[1]} << 16) |
+                                   (std::uint32_t{q[2]} << 8) | std::uint32_t{q[3]};
         *bitCursor = p + n;
-        return (word >> (24 - (p & 7) - n)) & ((1u << n) - 1);
+        return static_cast<unsigned>((word << (p & 7)) >> (32 - n));
     }
     unsigned readBit() {
         const int p = *bitCursor;
