@@ -59,7 +59,8 @@ bool writeSignal(const std::string& path) {
         const double left = 4000 * std::sin(2 * pi * 220 * t) + 2500 * std::sin(2 * pi * 1870 * t) +
                             300 * pink + click * noise(random);
         const double right = 3500 * std::sin(2 * pi * 330 * t + 1) +
-                             1500 * std::sin(2 * pi * 5200 * t) + 300 * pink + click * noise(random);
+                             1500 * std::sin(2 * pi * 5200 * t) + 300 * pink +
+                             click * noise(random);
         putLe(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(left)), 2);
         putLe(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(right)), 2);
     }
@@ -141,11 +142,13 @@ void runExternal(benchmark::State& state, const std::string& probe, const std::s
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    state.counters["audio_s_per_s"] =
-        benchmark::Counter(double(seconds) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["audio_s_per_s"] = benchmark::Counter(
+        double(seconds) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-void BM_Mpg123(benchmark::State& state) { runExternal(state, "mpg123 --version", "mpg123 -q -t %s"); }
+void BM_Mpg123(benchmark::State& state) {
+    runExternal(state, "mpg123 --version", "mpg123 -q -t %s");
+}
 void BM_FfmpegNull(benchmark::State& state) {
     runExternal(state, "ffmpeg -version", "ffmpeg -nostdin -v quiet -threads 1 -i %s -f null -");
 }
@@ -157,7 +160,13 @@ double minimum(const std::vector<double>& v) { return *std::min_element(v.begin(
 
 BENCHMARK(BM_Layer3Decode16)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", minimum);
 BENCHMARK(BM_Layer3DecodeFloat)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", minimum);
-BENCHMARK(BM_Mpg123)->UseManualTime()->Unit(benchmark::kMillisecond)->ComputeStatistics("min", minimum);
-BENCHMARK(BM_FfmpegNull)->UseManualTime()->Unit(benchmark::kMillisecond)->ComputeStatistics("min", minimum);
+BENCHMARK(BM_Mpg123)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", minimum);
+BENCHMARK(BM_FfmpegNull)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", minimum);
 
 BENCHMARK_MAIN();

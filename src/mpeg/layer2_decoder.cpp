@@ -136,7 +136,18 @@ void MpegAudioDecoder::decodeLayer2Block() {
         }
     }
 
-    auto reader = [this](int n) { return readBits(n); };
+    // The samples are read with a local copy of the bit position, which the compiler keeps
+    // in a register; it is the same reader as readBits.
+    const std::uint8_t* const base = bitBase;
+    int position = *bitCursor;
+    auto reader = [base, &position](int n) {
+        const std::uint8_t* q = base + (position >> 3);
+        const std::uint32_t word = (std::uint32_t{q[0]} << 24) | (std::uint32_t{q[1]} << 16) |
+                                   (std::uint32_t{q[2]} << 8) | std::uint32_t{q[3]};
+        const unsigned value = static_cast<unsigned>((word << (position & 7)) >> (32 - n));
+        position += n;
+        return value;
+    };
     for (int g = 0; g < 12; ++g) {
         const int part = g / 4;
         float(*slots0)[32] = &subbandSamples[0][3 * g];
@@ -179,6 +190,7 @@ void MpegAudioDecoder::decodeLayer2Block() {
             std::fill(slots1[j] + sblimit, slots1[j] + 32, 0.0f);
         }
     }
+    *bitCursor = position;
     inputBitPos = frameEnd;
 }
 

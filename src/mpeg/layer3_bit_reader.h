@@ -22,7 +22,8 @@ public:
         std::uint64_t word = 0;
         if (byte >= 0 && byte + 8 <= bufferBytes) {
             std::memcpy(&word, buffer_ + byte, 8);
-            if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+            if constexpr (std::endian::native == std::endian::little)
+                word = __builtin_bswap64(word);
         } else {
             for (int i = 0; i < 8; ++i) {
                 const int at = byte + i;

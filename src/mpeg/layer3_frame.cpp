@@ -82,7 +82,8 @@ void MpegAudioDecoder::readLayer3SideInfo(Layer3SideInfo* info) {
 
 void MpegAudioDecoder::setUpLayer3Stream() {
     buildLayer3ReorderTables(layer3, streamBandRow(refSampleRateIndex, refVersionShift));
-    for (auto& channel : layer3.overlapBuffer) std::fill(std::begin(channel), std::end(channel), 0.0f);
+    for (auto& channel : layer3.overlapBuffer)
+        std::fill(std::begin(channel), std::end(channel), 0.0f);
     layer3.reservoirFill = 0;
     layer3.layer3EqualiserOn = 0;
 }

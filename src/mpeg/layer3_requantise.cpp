@@ -101,9 +101,10 @@ void processLayer3JointStereo(Layer3State& state, const Layer3GranuleInfo& right
     }
     int* positions = state.intensityPositions;
     for (int k = 0; k < 576; ++k) positions[k] = 7;
-    const float(*ratios)[2] = intensityRatioTable[rightInfo.intensityTable < 0 || rightInfo.intensityTable > 2
-                                                       ? 2
-                                                       : rightInfo.intensityTable];
+    const float(*ratios)[2] =
+        intensityRatioTable[rightInfo.intensityTable < 0 || rightInfo.intensityTable > 2
+                                ? 2
+                                : rightInfo.intensityTable];
     int nl = 22;
     if (rightInfo.blockType == 2) {
         const bool mixed = rightInfo.mixedBlockFlag != 0;

@@ -43,7 +43,8 @@ void readLayer3ScaleFactors(Layer3State& state, const Layer3GranuleInfo& info, i
     for (int group = 0; group < 4; ++group) {
         if (info.scfsi[group]) continue;
         const int bits = layout.slen[group];
-        for (int i = p[group]; i < p[group + 1]; ++i) scaleFactors[i] = static_cast<int>(reader.read(bits));
+        for (int i = p[group]; i < p[group + 1]; ++i)
+            scaleFactors[i] = static_cast<int>(reader.read(bits));
     }
     scaleFactors[p[4]] = scaleFactors[p[4] + 1] = scaleFactors[p[4] + 2] = 0;
     state.reservoirBitPos = reader.position();

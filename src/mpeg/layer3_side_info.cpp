@@ -115,7 +115,8 @@ int parseLayer3SideInfo(const std::uint8_t* data, int& bitPos, const Layer3Frame
             }
         int total = 0;
         for (int g = 0; g < granules; ++g)
-            for (int c = 0; c < channels; ++c) readGranuleInfo(bits, format, info->info[c][g], total);
+            for (int c = 0; c < channels; ++c)
+                readGranuleInfo(bits, format, info->info[c][g], total);
     }
     bitPos = start + 8 * layer3SideInfoBytes(format.versionShift, format.mode);
     return mainDataBegin;
@@ -128,7 +129,8 @@ void fillLayer3Reservoir(Layer3State& state, int mainDataBegin, const std::uint8
     std::memmove(state.bitReservoir, state.bitReservoir + state.reservoirFill - mainDataBegin,
                  static_cast<std::size_t>(mainDataBegin));
     mainDataBytes = std::clamp(mainDataBytes, 0, capacity - mainDataBegin);
-    std::memcpy(state.bitReservoir + mainDataBegin, source, static_cast<std::size_t>(mainDataBytes));
+    std::memcpy(state.bitReservoir + mainDataBegin, source,
+                static_cast<std::size_t>(mainDataBytes));
     state.reservoirFill = mainDataBegin + mainDataBytes;
 }
 

@@ -131,9 +131,11 @@ void initTransformConstants() {
         startStopWindow[k] = static_cast<float>(1.0 / std::sin((2 * k + 1) * pi / 72.0));
     for (int i = 0; i < 3; ++i) {
         const int j = 13 + 2 * i;
-        startStopWindow[6 + i] = static_cast<float>(std::sin(j * pi / 24.0) / std::sin(j * pi / 72.0));
+        startStopWindow[6 + i] =
+            static_cast<float>(std::sin(j * pi / 24.0) / std::sin(j * pi / 72.0));
         const int l = 19 + 2 * i;
-        startStopWindow[9 + i] = static_cast<float>(std::sin(l * pi / 24.0) / std::cos(l * pi / 72.0));
+        startStopWindow[9 + i] =
+            static_cast<float>(std::sin(l * pi / 24.0) / std::cos(l * pi / 72.0));
     }
     for (int k = 0; k < 3; ++k) {
         cos6Table[k] = static_cast<float>(std::cos(k * pi / 6.0));

@@ -9,6 +9,9 @@
 #elif defined(__SSE__)
 #include <xmmintrin.h>
 #endif
+#if defined(__SSE__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
 
 #include "mpeg/mpeg_audio_decoder.h"
 #include "mpeg/synthesis_dct.h"
@@ -63,6 +66,40 @@ inline void windowSamples(const float (*taps)[16], const float* b, int m, float*
     }
 #endif
 }
+
+#if defined(__SSE__) && (defined(__GNUC__) || defined(__clang__))
+#define SLIDESHOW_HAVE_AVX2_WINDOW 1
+// The same window sums with 256-bit vectors and fused multiply-adds, for processors that
+// have them: each sample's 16 products in one 8-lane vector, eight samples reduced at once.
+[[gnu::target("avx2,fma")]] void windowSamplesAvx2(const float (*taps)[16], const float* b,
+                                                    int m, float* out) {
+    for (int j = 0; j < 2 * m; j += 8) {
+        __m256 sums[8];
+        for (int q = 0; q < 8; ++q) {
+            const int row = j + q <= m ? j + q : 2 * m - (j + q);
+            const float* t = taps[j + q];
+            const float* v = b + 16 * row;
+            sums[q] = _mm256_fmadd_ps(_mm256_loadu_ps(t + 8), _mm256_loadu_ps(v + 8),
+                                      _mm256_mul_ps(_mm256_loadu_ps(t), _mm256_loadu_ps(v)));
+        }
+        // Pairwise horizontal adds leave, per 128-bit half, the four samples' half sums.
+        const __m256 s01 = _mm256_hadd_ps(sums[0], sums[1]);
+        const __m256 s23 = _mm256_hadd_ps(sums[2], sums[3]);
+        const __m256 s45 = _mm256_hadd_ps(sums[4], sums[5]);
+        const __m256 s67 = _mm256_hadd_ps(sums[6], sums[7]);
+        const __m256 s0123 = _mm256_hadd_ps(s01, s23);
+        const __m256 s4567 = _mm256_hadd_ps(s45, s67);
+        const __m256 low = _mm256_permute2f128_ps(s0123, s4567, 0x20);
+        const __m256 high = _mm256_permute2f128_ps(s0123, s4567, 0x31);
+        _mm256_storeu_ps(out + j, _mm256_add_ps(low, high));
+    }
+}
+
+bool useAvx2Window() {
+    static const bool available = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    return available && synthesisWideVectorsAllowed;
+}
+#endif
 
 inline std::int16_t toSixteenBit(float value) {
     // Truncation toward zero after the clamp.
@@ -247,6 +284,9 @@ void MpegAudioDecoder::synthesiseBlock(std::uint8_t* destination) {
                                 : downsampleShift == 1 ? synthesisTransform16
                                                        : synthesisTransform8;
     const int slotBytes = n * outChannels * bytesPerSample;
+#if defined(SLIDESHOW_HAVE_AVX2_WINDOW)
+    const bool avx2 = useAvx2Window();
+#endif
     float samples[2][32];
     for (int t = 0; t < 36; ++t) {
         float* slotInputs[2] = {subbandSamples[0][t], subbandSamples[1][t]};
@@ -262,6 +302,12 @@ void MpegAudioDecoder::synthesiseBlock(std::uint8_t* destination) {
         }
         const float(*taps)[16] = synthTaps[downsampleShift][(a | 1) >> 1];
         for (int c = 0; c < synthChannels; ++c) {
+#if defined(SLIDESHOW_HAVE_AVX2_WINDOW)
+            if (avx2 && m >= 4) {
+                windowSamplesAvx2(taps, synthBuffer[c][(a - 1) & 1], m, samples[c]);
+                continue;
+            }
+#endif
             windowSamples(taps, synthBuffer[c][(a - 1) & 1], m, samples[c]);
         }
         writeTimeSlot(destination, samples[0], samples[1], n);

@@ -9,6 +9,7 @@ float synthWindowHalf[512];
 float synthWindowQuarter[256];
 float dctCosTable[32];
 float synthTaps[3][8][32][16];
+bool synthesisWideVectorsAllowed = true;
 
 namespace {
 

@@ -22,4 +22,8 @@ double synthesisWindowValue(int m);
 
 void initSynthesisTables();
 
+// Whether the window loop may use 256-bit vectors where the processor has them (AVX2 and
+// FMA); true by default. Tests turn it off to check the 128-bit and plain forms too.
+extern bool synthesisWideVectorsAllowed;
+
 }  // namespace slideshow

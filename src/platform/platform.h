@@ -97,7 +97,8 @@ public:
     virtual void showWindow() = 0;
     // Gives the main window the keyboard focus. When the focus moves to or from the main
     // window (here, to a clicked child button, to a dialog, to another application), the
-    // backend delivers SetFocus or KillFocus.
+    // backend delivers SetFocus or KillFocus. While a modal dialog is open the main window is
+    // disabled: the call then leaves the focus in the dialog and delivers nothing.
     virtual void setFocus() = 0;
     // Moves and sizes the window (outer size, title bar and frame included).
     virtual void moveWindow(int x, int y, int width, int height, bool repaint) = 0;

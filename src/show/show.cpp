@@ -101,7 +101,9 @@ void Show::previousSlide(std::int32_t automatic) {
 
 void Show::onClipFinished(std::int32_t finishedIndex) {
     player.clipPlaying = 0;
-    if (soundEnabled == 0 || synchronize == 1) return;
+    // Any value other than 0 means synchronised, here as in showSlide: a package flag of 2
+    // must not chain clips while the slide change waits for them to end.
+    if (soundEnabled == 0 || synchronize != 0) return;
     if (slideCount == 0) return;
     for (std::int32_t i = 0; i < slideCount; ++i) {
         const std::int32_t next = ((finishedIndex + 1 + i) % slideCount + slideCount) % slideCount;

@@ -1,4 +1,7 @@
 // The show's layout: window size and position, the slide area and the picture's place.
+#include <algorithm>
+#include <cstdint>
+
 #include "show/show.h"
 #include "show/window_constants.h"
 
@@ -89,9 +92,13 @@ void Show::layoutWindow() {
     const int windowY = static_cast<int>(y);
     const int windowWidth = static_cast<int>(width);
     const int windowHeight = static_cast<int>(height);
+    // Taken in 64 bits: for a package width near the negative 32-bit limit the caption's
+    // width would overflow; it then stays at the smallest int.
+    const std::int64_t captionWidth = width - 2 * frameX - 4 * buttonWidth;
     platform.showControl(captionControlId, false);
     platform.moveControl(captionControlId, 4 * buttonWidth, 0,
-                         windowWidth - 2 * frameX - 4 * buttonWidth, buttonHeight, false);
+                         static_cast<int>(std::max<std::int64_t>(captionWidth, INT32_MIN)),
+                         buttonHeight, false);
     platform.moveWindow(windowX, windowY, windowWidth, windowHeight, true);
     platform.showControl(captionControlId, true);
     refreshCurrentSlide();

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include <jpeglib.h>
+#include <unistd.h>
 
 namespace slideshow::testing {
 
@@ -27,7 +28,30 @@ struct ClipDescription {
     std::int32_t deliverBytes;
 };
 
+class ScratchDirectory {
+public:
+    ScratchDirectory() {
+        std::string pattern =
+            (std::filesystem::path(::testing::TempDir()) / "app-tests-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            std::perror("mkdtemp");
+            std::abort();
+        }
+        path = pattern;
+    }
+    ~ScratchDirectory() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::filesystem::path path;
+};
+
 }  // namespace
+
+const std::filesystem::path& scratchDirectory() {
+    static const ScratchDirectory directory;
+    return directory.path;
+}
 
 std::vector<std::uint8_t> makeJpeg(int width, int height, std::uint8_t grey) {
     jpeg_compress_struct cinfo{};

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,10 @@
 #include "show/package_writer.h"
 
 namespace slideshow::testing {
+
+// A directory of this test process's own, removed when the process ends. Tests run in
+// parallel processes, so files they write must not share a path with another process.
+const std::filesystem::path& scratchDirectory();
 
 // A baseline greyscale JPEG of width x height.
 std::vector<std::uint8_t> makeJpeg(int width, int height, std::uint8_t grey = 128);

@@ -54,17 +54,16 @@ TEST(SkipId3Tags, StepsOverEveryLeadingTagAndStaysInsideTheClip) {
 // Clips encoded by twolame from a sine written here.
 class EncodedClipTest : public ::testing::Test {
 protected:
-    static std::filesystem::path directory() {
-        const auto dir = std::filesystem::path(::testing::TempDir()) / "app_tests_clips";
-        std::filesystem::create_directories(dir);
-        return dir;
+    static bool encoderInstalled() {
+        return std::system("command -v twolame >/dev/null 2>&1") == 0;
     }
 
-    // A Layer II clip of the given length, or empty when the encoder is missing.
+    // A Layer II clip of the given length; empty when the encoder fails.
     static std::vector<std::uint8_t> encode(int rate, int channels, double seconds, int kbps) {
-        const std::string stem = "sine_" + std::to_string(rate) + "_" + std::to_string(channels);
-        const auto wav = directory() / (stem + ".wav");
-        const auto mp2 = directory() / (stem + ".mp2");
+        const std::string stem = "sine_" + std::to_string(rate) + "_" + std::to_string(channels) +
+                                 "_" + std::to_string(static_cast<int>(seconds * 1000)) + "ms";
+        const auto wav = scratchDirectory() / (stem + ".wav");
+        const auto mp2 = scratchDirectory() / (stem + ".mp2");
         writeSine(wav, rate, channels, seconds);
         const std::string command = "twolame --quiet -b " + std::to_string(kbps) + " '" +
                                     wav.string() + "' '" + mp2.string() + "' >/dev/null 2>&1";
@@ -108,8 +107,9 @@ TEST_F(EncodedClipTest, WaveFormatOfMonoAndStereoClips) {
     };
     for (const Case& c : {Case{22050, 1, 64, 2, 44100}, Case{44100, 2, 192, 4, 176400}}) {
         SCOPED_TRACE(std::to_string(c.rate) + " Hz, " + std::to_string(c.channels) + " channels");
+        if (!encoderInstalled()) GTEST_SKIP() << "twolame is not installed";
         const auto clip = encode(c.rate, c.channels, 1.0, c.kbps);
-        if (clip.empty()) GTEST_SKIP() << "twolame is not installed";
+        ASSERT_FALSE(clip.empty()) << "twolame failed";
         ClipSource source;
         std::int32_t length = 0;
         const auto format = source.openClip(clip.data(), static_cast<std::int32_t>(clip.size()), length);
@@ -127,8 +127,9 @@ TEST_F(EncodedClipTest, WaveFormatOfMonoAndStereoClips) {
 }
 
 TEST_F(EncodedClipTest, TaggedClipPlaysFromTheFirstByteAfterItsTags) {
+    if (!encoderInstalled()) GTEST_SKIP() << "twolame is not installed";
     const auto clip = encode(44100, 2, 0.5, 192);
-    if (clip.empty()) GTEST_SKIP() << "twolame is not installed";
+    ASSERT_FALSE(clip.empty()) << "twolame failed";
     const auto tagged = joined({id3Tag(0, 0, 0, 20, 20), id3Tag(0, 0, 1, 0, 128), clip});
     const auto runaway = joined({id3Tag(0, 0x7F, 0, 0, 0), clip});
 
@@ -152,8 +153,9 @@ TEST_F(EncodedClipTest, TaggedClipPlaysFromTheFirstByteAfterItsTags) {
 }
 
 TEST_F(EncodedClipTest, ClipPlaysOutThroughTheDevice) {
+    if (!encoderInstalled()) GTEST_SKIP() << "twolame is not installed";
     const auto clip = encode(44100, 2, 4.0, 192);
-    if (clip.empty()) GTEST_SKIP() << "twolame is not installed";
+    ASSERT_FALSE(clip.empty()) << "twolame failed";
 
     struct Harness final : WindowProcedure {
         explicit Harness(Platform& platform) : player(platform) {}

@@ -70,6 +70,17 @@ TEST_F(LayoutTest, HugePackageSizeTakesTheScreen) {
     expectCaptionEndsAtRightEdge();
 }
 
+TEST_F(LayoutTest, MostNegativePackageSizeStillShowsTheSlide) {
+    // The window sums must not overflow (the sanitizer tree fails on it); the picture keeps
+    // its own size, since there is no area to scale it to.
+    startWithPicture(64, 48, INT32_MIN, INT32_MIN);
+    EXPECT_EQ(show().currentIndex, 0);
+    EXPECT_EQ(control(6).x, 80);
+    EXPECT_LT(control(6).width, 0);
+    EXPECT_EQ(control(1).width, 64);
+    EXPECT_EQ(control(1).height, 48);
+}
+
 TEST_F(LayoutTest, FullScreenFillsTheScreen) {
     startWithPicture(64, 48);
     DisplaySettings settings = current();

@@ -149,11 +149,17 @@ TEST_F(SettingsDialogTest, SoundGoesOnWhileTheDialogIsOpen) {
     contents.slides[1].sound = secondsClip(1, 0.5);
     ASSERT_EQ(start(contents), 1);
     runDialog([&](fake::FakeDialog& dialog) {
-        ticks(12);
+        // Every returned buffer gives the focus back to the main window, which is disabled
+        // while the dialog is open: the countdown stays where it was.
+        ticks(30);
+        EXPECT_EQ(show().countdown, 10);
+        EXPECT_EQ(show().currentIndex, 0);
         dialog.pressCancel();
     });
     EXPECT_EQ(show().currentIndex, 0);
-    EXPECT_EQ(openedClips, (std::vector<int>{0, 1, 0}));
+    EXPECT_GE(openedClips.size(), 6u);
+    EXPECT_EQ(std::vector<int>(openedClips.begin(), openedClips.begin() + 3),
+              (std::vector<int>{0, 1, 0}));
 }
 
 TEST_F(SettingsDialogTest, SwatchFollowsTheTrackbarsAtTheSizeOfBitmap126) {

@@ -68,6 +68,18 @@ TEST_F(SlideSoundTest, SynchronisedNextButtonCutsTheClipOff) {
     EXPECT_EQ(openedClips, (std::vector<int>{0, 1, 2}));
 }
 
+TEST_F(SlideSoundTest, AnyNonZeroSynchronizeFlagIsSynchronised) {
+    // A package flag of 2: the end of clip 0 starts no other clip while slide 0 is on screen,
+    // so the automatic change is not held up; clip 1 starts with its slide.
+    ASSERT_EQ(startWithClips({secondsClip(0, 0.3), secondsClip(1, 3)}, 10, 2), 1);
+    ticks(5);
+    EXPECT_EQ(show().player.clipPlaying, 0);
+    EXPECT_EQ(openedClips, (std::vector<int>{0}));
+    ticks(6);
+    EXPECT_EQ(show().currentIndex, 1);
+    EXPECT_EQ(openedClips, (std::vector<int>{0, 1}));
+}
+
 TEST_F(SlideSoundTest, FreeClipsFormTheirOwnTrack) {
     // Slides 0 and 2 have clips, slide 1 has none; slides change every 1.1 s.
     ASSERT_EQ(startWithClips({secondsClip(0, 1.5), {}, secondsClip(2, 2.0)}, 10, 0), 1);

@@ -83,9 +83,7 @@ TEST_F(AppTest, MissingResourceOrWindowEndsStartup) {
 }
 
 TEST_F(AppTest, CommandLineNamesThePackageFile) {
-    const auto dir = std::filesystem::path(::testing::TempDir()) / "app_tests_startup";
-    std::filesystem::create_directories(dir);
-    const auto path = dir / "other.show";
+    const auto path = scratchDirectory() / "other.show";
     PackageContents other = contentsOf(2);
     other.title = "From a file";
     const auto bytes = writePackage(other).bytes;

@@ -236,7 +236,8 @@ void FakePlatform::showWindow() {
 }
 
 void FakePlatform::setFocus() {
-    if (focus == Focus::MainWindow) return;
+    // A disabled window can't take the focus: while a modal dialog is open it stays there.
+    if (focus == Focus::MainWindow || dialogOpen) return;
     focus = Focus::MainWindow;
     deliver({WindowMessage::SetFocus, 0, 0});
 }
@@ -249,8 +250,12 @@ void FakePlatform::moveWindow(int x, int y, int width, int height, bool) {
 }
 
 ClientSize FakePlatform::clientSize() {
-    return {windowWidth - 2 * metrics.dialogFrameWidth,
-            windowHeight - 2 * metrics.dialogFrameHeight - metrics.captionHeight};
+    // As a real window: frame and title bar come off the outer size, and nothing is negative.
+    const auto inner = [](std::int64_t outer, std::int64_t taken) {
+        return static_cast<int>(std::max<std::int64_t>(outer - taken, 0));
+    };
+    return {inner(windowWidth, 2 * metrics.dialogFrameWidth),
+            inner(windowHeight, 2 * metrics.dialogFrameHeight + metrics.captionHeight)};
 }
 
 void FakePlatform::setClassBackground(Color color) { background = color; }
@@ -366,12 +371,14 @@ int FakePlatform::runModalDialog(const DialogTemplate& dialogTemplate,
     const Focus before = focus;
     focus = Focus::Dialog;
     if (before == Focus::MainWindow) deliver({WindowMessage::KillFocus, 0, 0});
+    dialogOpen = true;
     FakeDialog dialog(*this, dialogTemplate, dialogProcedure);
     DialogEvent init;
     init.message = DialogMessage::InitDialog;
     dialogProcedure.dialogProc(dialog, init);
     if (dialogScript) dialogScript(dialog);
     if (!dialog.ended) dialog.pressCancel();
+    dialogOpen = false;
     // Closing the dialog gives the focus back to its owner.
     setFocus();
     return dialog.result;

@@ -225,6 +225,7 @@ public:
     std::optional<int> quitCode;
     int bitmapsCreated = 0;
     int dialogsRun = 0;
+    bool dialogOpen = false;  // the main window is disabled and can't take the focus
     std::vector<std::pair<std::string, std::string>> questions;
     std::vector<WaveFormat> openedFormats;
     std::vector<WaveCall> waveCalls;

@@ -102,6 +102,24 @@ TEST(Layer3ConformanceSpecial, ChannelModeChangeKeepsTheFirstClass) {
                                   << d.signalRms << " peak " << d.signalPeak;
 }
 
+// l3-test45 and l3-test46 are informative: widely used decoders depart from their references
+// from about sample 92,000 and 5,000. Up to there they must match like the others.
+TEST(Layer3ConformanceSpecial, InformativeStreamsMatchUpToTheirKnownDeparture) {
+    const struct {
+        const char* name;
+        std::size_t samples;
+    } cases[] = {{"l3-test45", 90000}, {"l3-test46", 5000}};
+    for (const auto& c : cases) {
+        const std::string base = std::string(SLIDESHOW_VECTORS_DIR) + "/" + c.name;
+        const Decoded decoded = decodeClip(readFile(base + ".bit"));
+        ASSERT_TRUE(decoded.opened);
+        const Difference d =
+            compareWithReference(decoded, readPcm16(base + ".pcm"), 0, c.samples);
+        EXPECT_EQ(d.compared, c.samples);
+        EXPECT_TRUE(d.withinLimits()) << c.name << ": rms " << d.rms << " max " << d.maxAbs;
+    }
+}
+
 // The clip begins with junk, which the probe refuses; from its first header on it decodes, and
 // the reference starts two frames later.
 TEST(Layer3ConformanceSpecial, FullScaleSineAfterLeadingJunk) {

@@ -136,7 +136,8 @@ TEST_F(HybridTest, AliasReductionRunsOnlyAcrossLongSubbandBoundaries) {
             info.mixedBlockFlag = c.mixed;
             float lines[576] = {}, out[18][32], overlap[576] = {};
             lines[18 * k] = 1.0f;  // only the upper side of boundary k
-            layer3HybridFilterbank(state, info, out, overlap, lines, {c.downsampleShift, c.bandRow});
+            layer3HybridFilterbank(state, info, out, overlap, lines,
+                                   {c.downsampleShift, c.bandRow});
             // The butterfly moves signal into subband k - 1.
             EXPECT_EQ(lines[18 * k - 1] != 0.0f, c.reducedAt[k]) << "boundary " << k;
         }

@@ -76,7 +76,8 @@ Difference compareWithReference(const Decoded& decoded, const std::vector<std::i
 }
 
 std::vector<FrameInfo> walkLayer3Frames(const std::vector<std::uint8_t>& clip) {
-    static const int mpeg1[16] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0};
+    static const int mpeg1[16] = {0,   32,  40,  48,  56,  64,  80,  96,
+                                  112, 128, 160, 192, 224, 256, 320, 0};
     static const int mpeg2[16] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0};
     static const int rates[4] = {44100, 48000, 32000, 0};
     static const int versionShifts[4] = {2, 3, 1, 0};

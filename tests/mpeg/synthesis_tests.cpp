@@ -55,7 +55,13 @@ TEST(SynthesisTables, PinKnownValues) {
     EXPECT_FLOAT_EQ(dctCosTable[16], static_cast<float>(1 / (2 * std::cos(3.14159265358979 / 64))));
 }
 
-TEST(Synthesis, FastFormMatchesTheStandardProcedureAtEveryRate) {
+class SynthesisPaths : public testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { synthesisWideVectorsAllowed = GetParam(); }
+    void TearDown() override { synthesisWideVectorsAllowed = true; }
+};
+
+TEST_P(SynthesisPaths, FastFormMatchesTheStandardProcedureAtEveryRate) {
     std::mt19937 rng(7);
     const std::vector<Block> blocks = {randomBlock(rng, 0.5f), randomBlock(rng, 0.5f),
                                        randomBlock(rng, 0.5f)};
@@ -82,6 +88,8 @@ TEST(Synthesis, FastFormMatchesTheStandardProcedureAtEveryRate) {
         EXPECT_LT(worst, 1e-6 * peak) << "subbands " << n << ", peak " << peak;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(WideAndNarrowVectors, SynthesisPaths, testing::Bool());
 
 TEST(Synthesis, ImpulseResponseSpansSixteenSlots) {
     TestDecoder d;

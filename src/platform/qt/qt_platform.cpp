@@ -135,7 +135,13 @@ void QtPlatform::showWindow() {
 
 void QtPlatform::setFocus() {
     if (!window_) return;
-    window_->activateWindow();
+    // After the start-up activation this never takes the front from another application:
+    // the window is activated only while the program itself is active, so a clip's
+    // returning buffers don't pull it forward.
+    if (!activatedOnce_ || QGuiApplication::applicationState() == Qt::ApplicationActive) {
+        window_->activateWindow();
+        activatedOnce_ = true;
+    }
     window_->setFocus(Qt::OtherFocusReason);
 }
 

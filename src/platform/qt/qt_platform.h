@@ -74,6 +74,7 @@ private:
     const Icon* largeIcon_ = nullptr;
     const Icon* smallIcon_ = nullptr;
     std::unique_ptr<MainWindow> window_;
+    bool activatedOnce_ = false;  // the start-up activation has been asked for
     std::unique_ptr<ControlSet> controls_;
     std::unique_ptr<EventSink> sink_;  // receives posted commands and the quit request
     OwnExecutable executable_;

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The mpadec command line: outputs, standard input and output, WAV, --info and exit statuses.
+# Usage: mpadec_tests.sh MPADEC VECTORS_DIR
+set -euo pipefail
+
+mpadec=$1
+vectors=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+clip=$vectors/l2-fl10.bit  # Layer II, 32 kHz stereo, 49 frames
+
+"$mpadec" "$clip" "$work/file.raw"
+"$mpadec" - - < "$clip" > "$work/pipe.raw"
+cmp -s "$work/file.raw" "$work/pipe.raw" || fail "standard input and a file decode differently"
+[ "$(stat -c %s "$work/file.raw")" -eq $((50 * 4608)) ] || fail "49 frames should give 50 blocks"
+
+# ID3v2 tags in front are stepped over, on a file and on standard input.
+{ printf 'ID3\3\0\0\0\0\0\12'; head -c 10 /dev/zero; cat "$clip"; } > "$work/tagged.mp2"
+"$mpadec" "$work/tagged.mp2" | cmp -s - "$work/file.raw" || fail "ID3 tag on a file"
+"$mpadec" - < "$work/tagged.mp2" | cmp -s - "$work/file.raw" || fail "ID3 tag on standard input"
+
+# f32 is twice the size; --channels 1 half; --downsample 2 a quarter.
+"$mpadec" --format f32 "$clip" "$work/f32.raw"
+[ "$(stat -c %s "$work/f32.raw")" -eq $((2 * 50 * 4608)) ] || fail "f32 size"
+[ "$("$mpadec" --channels 1 --downsample 2 "$clip" | wc -c)" -eq $((50 * 4608 / 8)) ] ||
+  fail "mono quarter-rate size"
+
+# WAV: the same data after a 44-byte header, to a file and to standard output.
+"$mpadec" --wav "$clip" "$work/out.wav"
+"$mpadec" --wav "$clip" - > "$work/stdout.wav"
+cmp -s "$work/out.wav" "$work/stdout.wav" || fail "WAV to a file and to standard output differ"
+[ "$(head -c 4 "$work/out.wav")" = RIFF ] || fail "no RIFF header"
+tail -c +45 "$work/out.wav" | cmp -s - "$work/file.raw" || fail "WAV data differs from raw"
+
+info=$("$mpadec" --info "$clip")
+for line in "layer: 2" "version: MPEG-1" "sample rate: 32000" "channels: 2" "bitrate: 192000" \
+            "total blocks: 49" "pcm length: 225792"; do
+  grep -qx "$line" <<< "$info" || fail "--info lacks '$line'"
+done
+"$mpadec" --null "$clip" || fail "--null"
+
+status() { set +e; "$@" > /dev/null 2>&1; echo $?; set -e; }
+printf 'not an MPEG audio stream' > "$work/junk"
+[ "$(status "$mpadec" "$work/junk")" -eq 1 ] || fail "a refused input must give 1"
+[ "$(status "$mpadec" "$work/missing.mp2")" -eq 1 ] || fail "a missing input must give 1"
+[ "$(status "$mpadec")" -eq 2 ] || fail "no input must give 2"
+[ "$(status "$mpadec" --format s8 "$clip")" -eq 2 ] || fail "a bad format must give 2"
+[ "$(status "$mpadec" --channels 3 "$clip")" -eq 2 ] || fail "bad channels must give 2"
+[ "$(status "$mpadec" --info "$clip" extra)" -eq 2 ] || fail "extra arguments must give 2"
+echo "mpadec tests passed"
