@@ -27,15 +27,15 @@ std::string quoted(std::string_view text) {
     return out + "\"";
 }
 
-std::string controlLine(const ControlSpec& spec) {
-    const win32::WindowStyles styles = win32::controlStyles(spec);
+std::string controlLine(const ControlDescription& description) {
+    const win32::WindowStyles styles = win32::controlStyles(description);
     // A bitmap static names its bitmap resource by number in place of a text.
     const std::string text =
-        spec.imageId != 0 ? std::to_string(spec.imageId) : quoted(spec.text);
+        description.imageId != 0 ? std::to_string(description.imageId) : quoted(description.text);
     char numbers[128];
-    std::snprintf(numbers, sizeof numbers, ", %d, %s, 0x%08X, %d, %d, %d, %d, 0x%08X", spec.id,
-                  quoted(spec.className).c_str(), static_cast<unsigned>(styles.style), spec.x,
-                  spec.y, spec.width, spec.height, static_cast<unsigned>(styles.extendedStyle));
+    std::snprintf(numbers, sizeof numbers, ", %d, %s, 0x%08X, %d, %d, %d, %d, 0x%08X", description.id,
+                  quoted(description.className).c_str(), static_cast<unsigned>(styles.style), description.x,
+                  description.y, description.width, description.height, static_cast<unsigned>(styles.extendedStyle));
     return "    CONTROL " + text + numbers + "\n";
 }
 
@@ -52,8 +52,8 @@ std::string dialogScript(const DialogTemplate& dialog) {
     out += "FONT " + std::to_string(dialog.fontPoints) + ", " + quoted(dialog.fontName) +
            ", 0, 0, 1\n";
     out += "BEGIN\n";
-    for (const ControlSpec& spec : dialog.controls) {
-        out += controlLine(spec);
+    for (const ControlDescription& description : dialog.controls) {
+        out += controlLine(description);
     }
     out += "END\n";
     return out;

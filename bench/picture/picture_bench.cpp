@@ -28,10 +28,10 @@ namespace slideshow {
 namespace {
 
 using testing::JpegKind;
-using testing::JpegSpec;
+using testing::JpegDescription;
 
-std::vector<std::uint8_t> makePicture(const JpegSpec& spec) {
-    return testing::encodeJpeg(spec, [kind = spec.kind](int x, int y, std::uint8_t* s) {
+std::vector<std::uint8_t> makePicture(const JpegDescription& description) {
+    return testing::encodeJpeg(description, [kind = description.kind](int x, int y, std::uint8_t* s) {
         testing::photoLikeSamples(kind, x, y, s);
     });
 }

@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s DIR\n", argv[0]);
         return 2;
     }
-    struct Seed { const char* name; JpegSpec spec; };
+    struct Seed { const char* name; JpegDescription description; };
     const Seed seeds[] = {
         {"grey.jpg", {.width = 24, .height = 16, .kind = JpegKind::Grey, .quality = 75}},
         {"colour.jpg", {.width = 24, .height = 16, .kind = JpegKind::Colour, .quality = 75}},
@@ -23,9 +23,9 @@ int main(int argc, char** argv) {
         {"marker.jpg", {.width = 8, .height = 8, .kind = JpegKind::Grey, .quality = 75, .skippedMarkerBytes = 5000}},
     };
     for (const Seed& s : seeds) {
-        const JpegKind kind = s.spec.kind;
+        const JpegKind kind = s.description.kind;
         const std::vector<std::uint8_t> jpeg =
-            encodeJpeg(s.spec, [kind](int x, int y, std::uint8_t* v) { photoLikeSamples(kind, x, y, v); });
+            encodeJpeg(s.description, [kind](int x, int y, std::uint8_t* v) { photoLikeSamples(kind, x, y, v); });
         const std::string path = std::string(argv[1]) + "/" + s.name;
         std::FILE* f = std::fopen(path.c_str(), "wb");
         if (!f || std::fwrite(jpeg.data(), 1, jpeg.size(), f) != jpeg.size() || std::fclose(f) != 0) {

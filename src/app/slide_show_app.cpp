@@ -32,7 +32,7 @@ using namespace ControlStyle;
 // Created in this order. Positions are cells of the button row: the play/stop button in cell
 // 0, the placeholder over cells 1 and 2 (where previous and next lie hidden), settings in cell
 // 3, the caption from cell 4 to the right edge (widened by the layout).
-constexpr std::array<ControlSpec, 7> childControls{{
+constexpr std::array<ControlDescription, 7> childControls{{
     {pictureControlId, ControlKind::Static, "static", "", 0, Visible | Bitmap, 0, 0, 0, 0},
     {playStopButtonId, ControlKind::PushButton, "BUTTON", "", 0, Visible | Bitmap, 0, 0,
      buttonWidth, buttonHeight},
@@ -94,7 +94,7 @@ void SlideShowApp::loadImages() {
 }
 
 void SlideShowApp::createControls() {
-    for (const ControlSpec& spec : childControls) platform.createControl(spec);
+    for (const ControlDescription& description : childControls) platform.createControl(description);
 }
 
 void SlideShowApp::giveControlsImages() {

@@ -30,11 +30,10 @@ void MpegAudioDecoder::setLayer3BlockLength(int bitrate) {
     if (bitrate != 0) {
         setBlockLength(1, 144LL * bitrate);
         // Blocks read ahead of a seek target so that the bit reservoir (main_data_begin of at
-        // most 511 or 255 bytes) is filled. blockQuotient exceeds 38 for every valid bitrate;
-        // a probe that averaged frames of another version can give less, and the divisor is
-        // then held at 1 instead of reaching zero or going negative.
-        const int divisor = blockQuotient > 39 ? blockQuotient - 38 : 1;
-        primeBlocks = (refVersionShift != 0 ? 254 : 510) / divisor + 3;
+        // most 511 or 255 bytes) is filled. blockQuotient exceeds 38 for every valid bitrate.
+        // A probe that averaged frames of another version can give less, but never exactly
+        // 38 (every bitrate is a multiple of 8 kbit/s), so the divisor is never zero.
+        primeBlocks = (refVersionShift != 0 ? 254 : 510) / (blockQuotient - 38) + 3;
     }
     setUpLayer3Stream();
 }

@@ -89,21 +89,12 @@ void decodeLayer3Lines(Layer3State& state, const Layer3GranuleInfo& info, float*
 
     const int part3End = info.part3End;
     if (reader.position() < part3End) {
-        const HuffmanTree& quad = huffmanTrees[info.count1Table == 33 ? 33 : 32];
+        const QuadLookupEntry* quad = quadLookup[info.count1Table == 33 ? 1 : 0];
         while (n < 576) {
-            // A quadruple takes at most 6 + 4 bits.
-            const std::uint64_t bits = reader.peek();
-            int used = 0;
-            const int v = walkCode(quad, bits, used);
-            for (int i = 0; i < 4; ++i) {
-                float a = 0.0f;
-                if ((v >> (3 - i)) & 1) {
-                    a = ((bits << used) >> 63) ? -1.0f : 1.0f;
-                    ++used;
-                }
-                if (n + i < 576) lines[reorder[n + i]] = a;
-            }
-            reader.skip(used);
+            const QuadLookupEntry& entry = quad[reader.peek() >> (64 - quadLookupBits)];
+            reader.skip(entry.length);
+            const int count = std::min(4, 576 - n);
+            for (int i = 0; i < count; ++i) lines[reorder[n + i]] = float(entry.values[i]);
             n += 4;
             if (reader.position() >= part3End) break;
         }

@@ -12,6 +12,7 @@ const int huffmanLinbits[34] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 
                                 2, 3, 4, 6, 8, 10, 13, 4, 5, 6, 7, 8, 9, 11, 13, 0, 0};
 
 HuffmanTree huffmanTrees[34];
+QuadLookupEntry quadLookup[2][1 << quadLookupBits];
 
 namespace {
 
@@ -64,6 +65,23 @@ void buildLookup(const std::vector<int>& tree, HuffmanLookupEntry* lookup) {
     }
 }
 
+// The quadruple tree walked bit by bit, then the sign bits, for every 10-bit prefix.
+void buildQuadLookup(const std::vector<int>& tree, QuadLookupEntry* lookup) {
+    for (int prefix = 0; prefix < (1 << quadLookupBits); ++prefix) {
+        int p = 0, used = 0, v;
+        const auto bit = [&](int at) { return (prefix >> (quadLookupBits - 1 - at)) & 1; };
+        while ((v = tree[p++]) < 0)
+            if (bit(used++)) p += -v;
+        QuadLookupEntry entry{};
+        for (int i = 0; i < 4; ++i) {
+            if (!((v >> (3 - i)) & 1)) continue;
+            entry.values[i] = static_cast<std::int8_t>(bit(used++) ? -1 : 1);
+        }
+        entry.length = static_cast<std::uint8_t>(used);
+        lookup[prefix] = entry;
+    }
+}
+
 }  // namespace
 
 std::vector<int> buildPreorderTree(int table) {
@@ -96,6 +114,8 @@ void initHuffmanTrees() {
         for (int i = 0; i < distinctCount; ++i) {
             treeStore[i] = buildPreorderTree(distinctTables[i]);
             buildLookup(treeStore[i], lookupStore[i]);
+            if (distinctTables[i] >= 32)
+                buildQuadLookup(treeStore[i], quadLookup[distinctTables[i] - 32]);
         }
         return true;
     }();

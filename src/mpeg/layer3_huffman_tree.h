@@ -31,6 +31,16 @@ struct HuffmanTree {
     const HuffmanLookupEntry* lookup = nullptr;  // 256 entries
 };
 
+// A whole count1 quadruple from the next 10 bits (code word of at most 6 bits, then a sign
+// bit for each non-zero value): the four values -1, 0 or 1 and the bits they take.
+struct QuadLookupEntry {
+    std::int8_t values[4];
+    std::uint8_t length;
+};
+inline constexpr int quadLookupBits = 10;
+// [table 32 or 33 - 32][the next 10 bits]; valid after initHuffmanTrees.
+extern QuadLookupEntry quadLookup[2][1 << quadLookupBits];
+
 // Trees by table number 0..33 (huffmanTreeIndex applied); valid after initHuffmanTrees.
 extern HuffmanTree huffmanTrees[34];
 extern const int huffmanTreeIndex[34];

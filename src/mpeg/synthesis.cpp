@@ -21,7 +21,7 @@ namespace slideshow {
 
 namespace {
 
-using Transform = void (*)(const float*, float*, float*);
+using TransformFour = void (*)(const float*, float*);
 
 #if !defined(__SSE__)
 // One output sample: 16 taps times 16 ring values, in four interleaved float partial sums.
@@ -280,38 +280,54 @@ void MpegAudioDecoder::writeTimeSlot(std::uint8_t* destination, const float* sam
 void MpegAudioDecoder::synthesiseBlock(std::uint8_t* destination) {
     const int n = 32 >> downsampleShift;
     const int m = n / 2;
-    const Transform transform = downsampleShift == 0   ? synthesisTransform32
-                                : downsampleShift == 1 ? synthesisTransform16
-                                                       : synthesisTransform8;
+    const TransformFour transformFour = downsampleShift == 0   ? cosineTransformFour32
+                                        : downsampleShift == 1 ? cosineTransformFour16
+                                                               : cosineTransformFour8;
     const int slotBytes = n * outChannels * bytesPerSample;
 #if defined(SLIDESHOW_HAVE_AVX2_WINDOW)
     const bool avx2 = useAvx2Window();
 #endif
-    float samples[2][32];
     for (int t = 0; t < 36; ++t) {
-        float* slotInputs[2] = {subbandSamples[0][t], subbandSamples[1][t]};
-        mixTimeSlot(slotInputs[0], slotInputs[1], n);
-        const int a = synthOffset;
+        mixTimeSlot(subbandSamples[0][t], subbandSamples[1][t], n);
+    }
+    // The transforms of four slots are computed together; each slot's values then go into
+    // the ring, in order, just before that slot's window sums.
+    alignas(16) float transformed[2][4][32];
+    float samples[2][32];
+    for (int t0 = 0; t0 < 36; t0 += 4) {
         for (int c = 0; c < synthChannels; ++c) {
-            transform(slotInputs[c], synthBuffer[c][a & 1] + ((a + 1) & 14),
-                      synthBuffer[c][(a - 1) & 1] + (a | 1));
+            transformFour(subbandSamples[c][t0], transformed[c][0]);
         }
-        synthOffset = (a - 1) & 15;
-        if (destination == nullptr) {
-            continue;
-        }
-        const float(*taps)[16] = synthTaps[downsampleShift][(a | 1) >> 1];
-        for (int c = 0; c < synthChannels; ++c) {
-#if defined(SLIDESHOW_HAVE_AVX2_WINDOW)
-            if (avx2 && m >= 4) {
-                windowSamplesAvx2(taps, synthBuffer[c][(a - 1) & 1], m, samples[c]);
+        for (int q = 0; q < 4; ++q) {
+            const int a = synthOffset;
+            for (int c = 0; c < synthChannels; ++c) {
+                const float* x = transformed[c][q];
+                float* rowsA = synthBuffer[c][a & 1] + ((a + 1) & 14);
+                float* rowsB = synthBuffer[c][(a - 1) & 1] + (a | 1);
+                for (int r = 0; r <= m; ++r) {
+                    rowsA[16 * r] = x[m - r];
+                }
+                for (int r = 0; r < m; ++r) {
+                    rowsB[16 * r] = x[m + r];
+                }
+            }
+            synthOffset = (a - 1) & 15;
+            if (destination == nullptr) {
                 continue;
             }
+            const float(*taps)[16] = synthTaps[downsampleShift][(a | 1) >> 1];
+            for (int c = 0; c < synthChannels; ++c) {
+#if defined(SLIDESHOW_HAVE_AVX2_WINDOW)
+                if (avx2) {
+                    windowSamplesAvx2(taps, synthBuffer[c][(a - 1) & 1], m, samples[c]);
+                    continue;
+                }
 #endif
-            windowSamples(taps, synthBuffer[c][(a - 1) & 1], m, samples[c]);
+                windowSamples(taps, synthBuffer[c][(a - 1) & 1], m, samples[c]);
+            }
+            writeTimeSlot(destination, samples[0], samples[1], n);
+            destination += slotBytes;
         }
-        writeTimeSlot(destination, samples[0], samples[1], n);
-        destination += slotBytes;
     }
 }
 

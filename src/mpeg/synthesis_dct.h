@@ -12,4 +12,10 @@ void synthesisTransform32(const float* in, float* a, float* b);
 void synthesisTransform16(const float* in, float* a, float* b);
 void synthesisTransform8(const float* in, float* a, float* b);
 
+// The plain transform X[0..n-1] of four time slots at once: in and out are four rows of 32
+// floats (the first n of each used), the layout of consecutive slots in a block.
+void cosineTransformFour32(const float* in, float* out);
+void cosineTransformFour16(const float* in, float* out);
+void cosineTransformFour8(const float* in, float* out);
+
 }  // namespace slideshow

@@ -7,7 +7,7 @@
 
 namespace slideshow {
 
-// What a control is. The class name in ControlSpec is the window class the Windows build
+// What a control is. The class name in ControlDescription is the window class the Windows build
 // creates; the kind is what every backend goes by.
 enum class ControlKind {
     PushButton,   // "BUTTON": a click delivers a command with the control's id
@@ -42,7 +42,7 @@ inline constexpr unsigned Auto = 1u << 14;          // BS_AUTOCHECKBOX / BS_AUTO
 // The id of a control that is never addressed (IDC_STATIC).
 inline constexpr int noControlId = -1;
 
-struct ControlSpec {
+struct ControlDescription {
     int id = noControlId;
     ControlKind kind = ControlKind::Static;
     std::string_view className;  // exactly as the Windows build registers it

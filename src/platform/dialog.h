@@ -21,7 +21,7 @@ struct DialogTemplate {
     int height = 0;
     std::string_view fontName;
     int fontPoints = 0;
-    std::span<const ControlSpec> controls;  // in tab order
+    std::span<const ControlDescription> controls;  // in tab order
 };
 
 // Command ids the dialog's own buttons deliver.

@@ -116,8 +116,8 @@ public:
     // --- Child controls of the main window ------------------------------------------------
 
     // Makes a child control of the main window (positions in client pixels). Controls are
-    // made in the order the shell calls this; each is addressed by spec.id afterwards.
-    virtual void createControl(const ControlSpec& spec) = 0;
+    // made in the order the shell calls this; each is addressed by description.id afterwards.
+    virtual void createControl(const ControlDescription& description) = 0;
     virtual void setControlText(int id, std::string_view text) = 0;
     // Gives a bitmap static or bitmap button a new image (null: none) and hands back the one
     // it showed before, which the caller now owns. The control owns what it shows.

@@ -23,7 +23,7 @@ constexpr std::string_view editClass = "EDIT";
 constexpr std::string_view trackbarClass = "msctls_trackbar32";
 
 // Tab order. Texts are the dialog's own, trailing blanks included.
-constexpr std::array<ControlSpec, 50> controls{{
+constexpr std::array<ControlDescription, 50> controls{{
     {1, K::PushButton, button, "OK", 0, Visible | DefaultButton | TabStop, 169, 198, 51, 14},
     {noControlId, K::Static, text, "", 108, keyBitmap, 53, 15, 17, 16},
     {noControlId, K::Static, text, "Stop ", 0, label, 53, 32, 17, 8},

@@ -223,13 +223,13 @@ TEST(DialogTemplate, HoldsTheFiftyControlsInTabOrder) {
         {47, 1033, "Slider1", 203, 80, 15, 101},  {49, 1032, "Synchronize", 82, 65, 55, 10},
     };
     for (const Row& row : rows) {
-        const ControlSpec& spec = dialog.controls[row.index];
-        EXPECT_EQ(spec.id, row.id) << "row " << row.index;
-        EXPECT_EQ(spec.text, row.text) << "row " << row.index;
-        EXPECT_EQ(spec.x, row.x) << "row " << row.index;
-        EXPECT_EQ(spec.y, row.y) << "row " << row.index;
-        EXPECT_EQ(spec.width, row.width) << "row " << row.index;
-        EXPECT_EQ(spec.height, row.height) << "row " << row.index;
+        const ControlDescription& description = dialog.controls[row.index];
+        EXPECT_EQ(description.id, row.id) << "row " << row.index;
+        EXPECT_EQ(description.text, row.text) << "row " << row.index;
+        EXPECT_EQ(description.x, row.x) << "row " << row.index;
+        EXPECT_EQ(description.y, row.y) << "row " << row.index;
+        EXPECT_EQ(description.width, row.width) << "row " << row.index;
+        EXPECT_EQ(description.height, row.height) << "row " << row.index;
     }
     EXPECT_EQ(dialog.controls[1].imageId, 108);
     EXPECT_EQ(dialog.controls[42].imageId, 126);
@@ -238,9 +238,9 @@ TEST(DialogTemplate, HoldsTheFiftyControlsInTabOrder) {
     EXPECT_TRUE(dialog.controls[0].style & ControlStyle::DefaultButton);
     EXPECT_EQ(dialog.controls[46].className, "msctls_trackbar32");
     // The radio buttons carry no group style: the labels before them start their groups.
-    for (const ControlSpec& spec : dialog.controls) {
-        if (spec.kind == ControlKind::RadioButton) {
-            EXPECT_FALSE(spec.style & (ControlStyle::Group | ControlStyle::TabStop)) << spec.id;
+    for (const ControlDescription& description : dialog.controls) {
+        if (description.kind == ControlKind::RadioButton) {
+            EXPECT_FALSE(description.style & (ControlStyle::Group | ControlStyle::TabStop)) << description.id;
         }
     }
 }

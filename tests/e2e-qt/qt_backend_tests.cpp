@@ -1,6 +1,7 @@
 // Tests of the Qt backend's own pieces, in process on the offscreen platform: bitmaps from
 // device-independent data, the trackbar's direction, Windows-style radio groups, the dialog's
-// keys, and the SDL wave device on the disk driver.
+// keys, the main window's focus and events around the modal dialog, and the SDL wave device
+// on the disk driver.
 
 #include <gtest/gtest.h>
 
@@ -18,12 +19,14 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 
 #include "platform/qt/control_set.h"
 #include "platform/qt/control_widgets.h"
 #include "platform/qt/dialog_window.h"
 #include "platform/qt/qt_image.h"
+#include "platform/qt/qt_platform.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/sdl_wave_device.h"
 
@@ -120,7 +123,7 @@ TEST(QtControls, RadioGroupsRunFromOneGroupStyleToTheNext) {
     QWidget parent;
     std::vector<int> commands;
     ControlSet controls(&parent, [&](int id) { commands.push_back(id); }, [](int) {});
-    const ControlSpec specs[] = {
+    const ControlDescription descriptions[] = {
         {noControlId, ControlKind::Static, "STATIC", "Size", 0, Visible | Group},
         {10, ControlKind::RadioButton, "BUTTON", "a", 0, Visible | Auto},
         {11, ControlKind::RadioButton, "BUTTON", "b", 0, Visible | Auto},
@@ -128,7 +131,7 @@ TEST(QtControls, RadioGroupsRunFromOneGroupStyleToTheNext) {
         {20, ControlKind::RadioButton, "BUTTON", "c", 0, Visible | Auto},
         {21, ControlKind::RadioButton, "BUTTON", "d", 0, Visible | Auto},
     };
-    for (const ControlSpec& spec : specs) controls.create(spec, QRect(0, 0, 50, 10), nullptr);
+    for (const ControlDescription& description : descriptions) controls.create(description, QRect(0, 0, 50, 10), nullptr);
     controls.setChecked(10, true);
     controls.setChecked(20, true);
     controls.setChecked(11, true);  // set by the program: the others keep their state
@@ -169,7 +172,7 @@ public:
 
 TEST(QtDialog, EnterPressesOkAndEscapeCancelsThroughTheProcedure) {
     using namespace ControlStyle;
-    const ControlSpec controls[] = {
+    const ControlDescription controls[] = {
         {1, ControlKind::PushButton, "BUTTON", "OK", 0, Visible | DefaultButton | TabStop, 10, 10, 50, 14},
         {5, ControlKind::Edit, "EDIT", "", 0, Visible | Border | TabStop, 10, 30, 50, 14},
     };
@@ -184,6 +187,129 @@ TEST(QtDialog, EnterPressesOkAndEscapeCancelsThroughTheProcedure) {
         EXPECT_EQ(procedure.events[1].message, DialogMessage::Command);
         EXPECT_EQ(procedure.events[1].wParam, static_cast<std::uintptr_t>(result - 100));
     }
+}
+
+// Processes events until the condition holds or ten seconds have passed.
+template <typename Condition>
+bool processEventsUntil(Condition condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+// Records the main window's events.
+class RecordingWindow final : public WindowProcedure {
+public:
+    std::vector<WindowEvent> events;
+    WindowResult windowProc(const WindowEvent& event) override {
+        events.push_back(event);
+        return WindowResult::DefaultProcessing;
+    }
+    int count(WindowMessage message, std::uintptr_t wParam = 0) const {
+        int n = 0;
+        for (const WindowEvent& event : events) {
+            if (event.message == message && (message != WindowMessage::Command || event.wParam == wParam)) ++n;
+        }
+        return n;
+    }
+    WindowMessage last() const { return events.empty() ? WindowMessage::Other : events.back().message; }
+};
+
+// A main window with one bitmap button (id 3), shown and focused.
+struct FocusedMainWindow {
+    RecordingWindow procedure;
+    QtPlatform platform;
+    FocusedMainWindow() {
+        platform.registerMainWindowClass({"test class", nullptr, &procedure});
+        EXPECT_TRUE(platform.createMainWindow("test class", "Focus", 10, 10, 200, 150));
+        using namespace ControlStyle;
+        platform.createControl({3, ControlKind::PushButton, "BUTTON", "", 0, Visible | Bitmap, 0, 0, 20, 18});
+        platform.showWindow();
+        platform.setFocus();
+        EXPECT_TRUE(processEventsUntil([&] { return procedure.last() == WindowMessage::SetFocus; }));
+    }
+    // A click as the window system delivers it, which moves the focus as a real one does.
+    static void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
+};
+
+TEST(QtMainWindow, FocusMovesToAClickedButtonAndBack) {
+    FocusedMainWindow main;
+    EXPECT_EQ(main.platform.windowIcon(IconSize::Large), nullptr);  // none until one is set
+    EXPECT_EQ(main.platform.windowIcon(IconSize::Small), nullptr);
+
+    main.procedure.events.clear();
+    main.click(main.platform.mainWindow()->childAt(10, 9));
+    ASSERT_TRUE(processEventsUntil([&] { return main.procedure.count(WindowMessage::Command, 3) == 1; }));
+    EXPECT_EQ(main.procedure.count(WindowMessage::KillFocus), 1);
+    main.procedure.events.clear();
+    main.platform.setFocus();
+    EXPECT_TRUE(processEventsUntil([&] { return main.procedure.count(WindowMessage::SetFocus) == 1; }));
+
+    // Another top-level window taking the front, then the main window taking it back.
+    QWidget other;
+    other.setGeometry(300, 300, 50, 50);
+    other.show();
+    other.activateWindow();
+    main.procedure.events.clear();
+    EXPECT_TRUE(processEventsUntil([&] { return main.procedure.last() == WindowMessage::KillFocus; }));
+    main.platform.setFocus();
+    EXPECT_TRUE(processEventsUntil([&] { return main.procedure.last() == WindowMessage::SetFocus; }));
+}
+
+// While open, takes the focus back for the main window and posts it a command; ends the
+// dialog when the command has arrived.
+class FocusTakingProcedure final : public DialogProcedure {
+public:
+    FocusTakingProcedure(QtPlatform& platform, RecordingWindow& main) : platform_(platform), main_(main) {}
+    std::vector<WindowEvent> mainEventsWhileOpen;
+    int dialogProc(DialogWindow& dialog, const DialogEvent& event) override {
+        if (event.message != DialogMessage::InitDialog) return 0;
+        QTimer::singleShot(100, [this, &dialog] {
+            mark_ = main_.events.size();
+            platform_.setFocus();
+            platform_.postCommand(9, 42);
+            platform_.setTimer(1, 10);
+            QTimer::singleShot(300, [this, &dialog] {
+                mainEventsWhileOpen.assign(main_.events.begin() + static_cast<std::ptrdiff_t>(mark_),
+                                           main_.events.end());
+                platform_.killTimer(1);
+                dialog.endDialog(1);
+                // The system ends a dialog when its procedure returns; here a command does.
+                QApplication::postEvent(QApplication::activeModalWidget(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+            });
+        });
+        return 0;
+    }
+
+private:
+    QtPlatform& platform_;
+    RecordingWindow& main_;
+    std::size_t mark_ = 0;
+};
+
+TEST(QtMainWindow, WhileTheDialogIsOpenItKeepsItsEventsButNotTheFocus) {
+    FocusedMainWindow main;
+    main.procedure.events.clear();
+    static const ControlDescription controls[] = {
+        {1, ControlKind::PushButton, "BUTTON", "OK", 0,
+         ControlStyle::Visible | ControlStyle::DefaultButton | ControlStyle::TabStop, 10, 10, 50, 14},
+    };
+    const DialogTemplate dialog{1, "Test", 100, 60, "MS Sans Serif", 8, controls};
+    FocusTakingProcedure procedure(main.platform, main.procedure);
+    EXPECT_EQ(main.platform.runModalDialog(dialog, procedure), 1);
+
+    EXPECT_GE(main.procedure.count(WindowMessage::KillFocus), 1);  // the dialog took the focus
+    int commands = 0, ticks = 0;
+    for (const WindowEvent& event : procedure.mainEventsWhileOpen) {
+        EXPECT_NE(event.message, WindowMessage::SetFocus);
+        if (event.message == WindowMessage::Command && event.wParam == 9 && event.lParam == 42) ++commands;
+        if (event.message == WindowMessage::Timer && event.wParam == 1) ++ticks;
+    }
+    EXPECT_EQ(commands, 1);
+    EXPECT_GE(ticks, 1);
 }
 
 // Collects the returned headers; the audio thread calls it.

@@ -45,9 +45,9 @@ TEST(ControlStyles, DialogRowsGetTheirWindowsStyles) {
 TEST(ControlStyles, MainWindowControls) {
     using namespace ControlStyle;
     // A hidden bitmap button (previous, next) and the right-aligned caption text.
-    const ControlSpec hiddenButton{3, ControlKind::PushButton, "BUTTON", "", 0, Bitmap};
+    const ControlDescription hiddenButton{3, ControlKind::PushButton, "BUTTON", "", 0, Bitmap};
     EXPECT_EQ(controlStyles(hiddenButton).style, 0x40000080u);  // WS_CHILD, BS_BITMAP
-    const ControlSpec caption{6, ControlKind::Static, "STATIC", "", 0, Visible | AlignRight};
+    const ControlDescription caption{6, ControlKind::Static, "STATIC", "", 0, Visible | AlignRight};
     EXPECT_EQ(controlStyles(caption).style, 0x50000002u);  // SS_RIGHT
 }
 

@@ -65,16 +65,16 @@ FakeDialog::FakeDialog(FakePlatform& platform, const DialogTemplate& dialogTempl
     : platform(platform), procedure(procedure) {
     int group = 0;
     int unnamed = -1000;  // controls without an id get keys of their own
-    for (const ControlSpec& spec : dialogTemplate.controls) {
-        if (spec.style & ControlStyle::Group) ++group;
+    for (const ControlDescription& description : dialogTemplate.controls) {
+        if (description.style & ControlStyle::Group) ++group;
         Item item;
-        item.spec = spec;
+        item.description = description;
         item.group = group;
-        item.text = std::string(spec.text);
-        if ((spec.style & ControlStyle::Bitmap) && spec.imageId != 0) {
-            item.image = platform.loadBitmap(spec.imageId);
+        item.text = std::string(description.text);
+        if ((description.style & ControlStyle::Bitmap) && description.imageId != 0) {
+            item.image = platform.loadBitmap(description.imageId);
         }
-        items.emplace(spec.id == noControlId ? unnamed-- : spec.id, std::move(item));
+        items.emplace(description.id == noControlId ? unnamed-- : description.id, std::move(item));
     }
 }
 
@@ -145,11 +145,11 @@ void FakeDialog::type(int id, std::string_view text) { setItemText(id, text); }
 void FakeDialog::click(int id) {
     Item* i = item(id);
     if (i == nullptr || ended) return;
-    if (i->spec.kind == ControlKind::CheckBox && (i->spec.style & ControlStyle::Auto)) {
+    if (i->description.kind == ControlKind::CheckBox && (i->description.style & ControlStyle::Auto)) {
         i->checked = !i->checked;
-    } else if (i->spec.kind == ControlKind::RadioButton && (i->spec.style & ControlStyle::Auto)) {
+    } else if (i->description.kind == ControlKind::RadioButton && (i->description.style & ControlStyle::Auto)) {
         for (auto& [otherId, other] : items) {
-            if (other.spec.kind == ControlKind::RadioButton && other.group == i->group) {
+            if (other.description.kind == ControlKind::RadioButton && other.group == i->group) {
                 other.checked = false;
             }
         }
@@ -225,7 +225,7 @@ void FakePlatform::showWindow() {
     windowVisible = true;
     if (auto it = controls.find(1); it != controls.end()) {
         FakeControl copy;
-        copy.spec = it->second.spec;
+        copy.description = it->second.description;
         copy.visible = it->second.visible;
         copy.x = it->second.x;
         copy.y = it->second.y;
@@ -274,18 +274,18 @@ void FakePlatform::setWindowIcon(IconSize size, const Icon* icon) {
     }
 }
 
-void FakePlatform::createControl(const ControlSpec& spec) {
+void FakePlatform::createControl(const ControlDescription& description) {
     FakeControl control;
-    control.spec = spec;
-    control.className = std::string(spec.className);
-    control.text = std::string(spec.text);
-    control.visible = (spec.style & ControlStyle::Visible) != 0;
-    control.x = spec.x;
-    control.y = spec.y;
-    control.width = spec.width;
-    control.height = spec.height;
-    controls[spec.id] = std::move(control);
-    creationOrder.push_back(spec.id);
+    control.description = description;
+    control.className = std::string(description.className);
+    control.text = std::string(description.text);
+    control.visible = (description.style & ControlStyle::Visible) != 0;
+    control.x = description.x;
+    control.y = description.y;
+    control.width = description.width;
+    control.height = description.height;
+    controls[description.id] = std::move(control);
+    creationOrder.push_back(description.id);
 }
 
 void FakePlatform::setControlText(int id, std::string_view text) {
@@ -454,7 +454,7 @@ void FakePlatform::pump() {
 void FakePlatform::click(int id) {
     auto it = controls.find(id);
     if (it == controls.end() || !it->second.visible) return;
-    if (it->second.spec.kind == ControlKind::PushButton) {
+    if (it->second.description.kind == ControlKind::PushButton) {
         // A clicked button takes the keyboard focus.
         if (focus == Focus::MainWindow) {
             focus = Focus::Control;

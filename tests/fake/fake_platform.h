@@ -39,7 +39,7 @@ public:
 };
 
 struct FakeControl {
-    ControlSpec spec;
+    ControlDescription description;
     std::string className;
     std::string text;
     ImagePtr image;
@@ -109,7 +109,7 @@ public:
     void command(int id);
 
     struct Item {
-        ControlSpec spec;
+        ControlDescription description;
         int group = 0;  // controls from one Group style to the next form a group
         std::string text;
         bool checked = false;
@@ -152,7 +152,7 @@ public:
     void invalidateAndUpdate() override { ++repaints; }
     const Icon* windowIcon(IconSize size) override;
     void setWindowIcon(IconSize size, const Icon* icon) override;
-    void createControl(const ControlSpec& spec) override;
+    void createControl(const ControlDescription& description) override;
     void setControlText(int id, std::string_view text) override;
     ImagePtr setControlImage(int id, ImagePtr image) override;
     const Image* controlImage(int id) override;

@@ -207,6 +207,21 @@ TEST(DecoderStream, NonSeekableUpstreamHasNoLengthAndTheSameOutput) {
     EXPECT_EQ(pcm, expected);
 }
 
+TEST(DecoderStream, EndsOnAnUpstreamThatNeverReportsItsEnd) {
+    const auto bytes = readFile(vectorPath("l2-fl13.bit"));
+    std::vector<std::uint8_t> expected;
+    ASSERT_TRUE(decodeAll(bytes, {1, 0, 0}, expected));
+    PipeStream pipe;
+    pipe.open(bytes, false);
+    MpegAudioDecoder decoder;
+    int rate = 0;
+    int stereo = 0;
+    ASSERT_EQ(decoder.openDecoder(pipe, rate, stereo, 1, 0, 0), 0);
+    std::vector<std::uint8_t> pcm(expected.size() + 4608);
+    EXPECT_EQ(decoder.read(pcm.data(), static_cast<int>(pcm.size())),
+              static_cast<int>(expected.size()));
+}
+
 TEST(DecoderStream, RefusesWhatItCannotDecode) {
     const std::vector<std::uint8_t> junk(5000, 0x55);
     std::vector<std::uint8_t> pcm;

@@ -50,14 +50,15 @@ std::string vectorPath(const std::string& name) {
     return std::string(SLIDESHOW_VECTORS_DIR) + "/" + name;
 }
 
-void PipeStream::open(const std::vector<std::uint8_t>& bytes) {
+void PipeStream::open(const std::vector<std::uint8_t>& bytes, bool reportsEnd) {
     data = &bytes;
     offset = 0;
+    endReported = reportsEnd;
     openStream(StreamReadable, 0, 0);
 }
 
 int PipeStream::control(int code, void* pointer, int value) {
-    if (code == CtlAtEnd) {
+    if (code == CtlAtEnd && endReported) {
         return offset >= data->size() ? 1 : 0;
     }
     return Stream::control(code, pointer, value);

@@ -124,10 +124,12 @@ std::vector<std::uint8_t> silentFrame(const HeaderFields& fields);
 std::vector<std::uint8_t> readFile(const std::string& path);
 std::string vectorPath(const std::string& name);
 
-// A non-seekable stream over memory, as a pipe would deliver it: no length, no seek.
+// A non-seekable stream over memory, as a pipe would deliver it: no length, no seek. With
+// reportsEnd false it leaves CtlAtEnd to the base, which never sees the end of a stream
+// without a length.
 class PipeStream : public Stream {
 public:
-    void open(const std::vector<std::uint8_t>& bytes);
+    void open(const std::vector<std::uint8_t>& bytes, bool reportsEnd = true);
     int control(int code, void* pointer, int value) override;
 
 protected:
@@ -137,6 +139,7 @@ protected:
 private:
     const std::vector<std::uint8_t>* data = nullptr;
     std::size_t offset = 0;
+    bool endReported = true;
 };
 
 struct DecodeOptions {

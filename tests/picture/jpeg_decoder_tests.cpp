@@ -13,7 +13,7 @@ namespace slideshow {
 namespace {
 
 using testing::JpegKind;
-using testing::JpegSpec;
+using testing::JpegDescription;
 using testing::encodeJpeg;
 using testing::photoLikeSamples;
 
@@ -30,17 +30,17 @@ Decoded decode(const std::vector<std::uint8_t>& jpeg) {
     return d;
 }
 
-std::vector<std::uint8_t> photo(JpegSpec spec) {
-    return encodeJpeg(spec, [kind = spec.kind](int x, int y, std::uint8_t* s) { photoLikeSamples(kind, x, y, s); });
+std::vector<std::uint8_t> photo(JpegDescription description) {
+    return encodeJpeg(description, [kind = description.kind](int x, int y, std::uint8_t* s) { photoLikeSamples(kind, x, y, s); });
 }
 
 // Mean absolute difference between decoded byte `byte` and source sample `sample` per pixel.
-double meanError(const Decoded& d, const JpegSpec& spec, int byte, int sample) {
+double meanError(const Decoded& d, const JpegDescription& description, int byte, int sample) {
     double sum = 0;
     std::uint8_t s[4];
     for (int y = 0; y < d.height; ++y) {
         for (int x = 0; x < d.width; ++x) {
-            photoLikeSamples(spec.kind, x, y, s);
+            photoLikeSamples(description.kind, x, y, s);
             sum += std::abs(int(d.at(x, y)[byte]) - int(s[sample]));
         }
     }
@@ -48,8 +48,8 @@ double meanError(const Decoded& d, const JpegSpec& spec, int byte, int sample) {
 }
 
 TEST(JpegDecoder, GreyPictureFillsBlueGreenRedWithTheGreyValue) {
-    const JpegSpec spec{.width = 37, .height = 23, .kind = JpegKind::Grey};
-    const Decoded d = decode(photo(spec));
+    const JpegDescription description{.width = 37, .height = 23, .kind = JpegKind::Grey};
+    const Decoded d = decode(photo(description));
     ASSERT_TRUE(d.pixels);
     EXPECT_EQ(d.width, 37);
     EXPECT_EQ(d.height, 23);
@@ -60,7 +60,7 @@ TEST(JpegDecoder, GreyPictureFillsBlueGreenRedWithTheGreyValue) {
             ASSERT_EQ(p[1], p[2]) << x << "," << y;
         }
     }
-    EXPECT_LT(meanError(d, spec, 0, 0), 4.0);
+    EXPECT_LT(meanError(d, description, 0, 0), 4.0);
 }
 
 TEST(JpegDecoder, ColourSamplesComeBlueGreenRed) {
@@ -83,14 +83,14 @@ TEST(JpegDecoder, ColourSamplesComeBlueGreenRed) {
 }
 
 TEST(JpegDecoder, ProgressivePictureDecodesWholeAndTheSameEachTime) {
-    const JpegSpec spec{.width = 800, .height = 600, .progressive = true, .quality = 90};
-    const auto jpeg = photo(spec);
+    const JpegDescription description{.width = 800, .height = 600, .progressive = true, .quality = 90};
+    const auto jpeg = photo(description);
     const Decoded first = decode(jpeg);
     ASSERT_TRUE(first.pixels);
     EXPECT_EQ(first.width, 800);
     EXPECT_EQ(first.height, 600);
     EXPECT_EQ(std::size_t(first.width) * first.height * 4, 1'920'000u);
-    for (int c = 0; c < 3; ++c) EXPECT_LT(meanError(first, spec, 2 - c, c), 15.0) << "sample " << c;
+    for (int c = 0; c < 3; ++c) EXPECT_LT(meanError(first, description, 2 - c, c), 15.0) << "sample " << c;
 
     const Decoded second = decode(jpeg);
     ASSERT_TRUE(second.pixels);
@@ -100,13 +100,13 @@ TEST(JpegDecoder, ProgressivePictureDecodesWholeAndTheSameEachTime) {
 }
 
 TEST(JpegDecoder, SegmentsLongerThanTheInputChunkAreSkipped) {
-    const JpegSpec plain{.width = 48, .height = 32, .kind = JpegKind::Colour};
+    const JpegDescription plain{.width = 48, .height = 32, .kind = JpegKind::Colour};
     const Decoded expected = decode(photo(plain));
     ASSERT_TRUE(expected.pixels);
     for (const int bytes : {4000, 4094, 4095, 4096, 9000, 65533}) {
-        JpegSpec spec = plain;
-        spec.skippedMarkerBytes = bytes;
-        const Decoded d = decode(photo(spec));
+        JpegDescription description = plain;
+        description.skippedMarkerBytes = bytes;
+        const Decoded d = decode(photo(description));
         ASSERT_TRUE(d.pixels) << bytes;
         ASSERT_EQ(d.width, 48) << bytes;
         for (std::size_t i = 0; i < 48 * 32 * 4; i += 4) {
@@ -116,11 +116,11 @@ TEST(JpegDecoder, SegmentsLongerThanTheInputChunkAreSkipped) {
 }
 
 TEST(JpegDecoder, CmykSamplesAreStoredUnchanged) {
-    const JpegSpec spec{.width = 40, .height = 24, .kind = JpegKind::Cmyk};
-    const Decoded d = decode(photo(spec));
+    const JpegDescription description{.width = 40, .height = 24, .kind = JpegKind::Cmyk};
+    const Decoded d = decode(photo(description));
     ASSERT_TRUE(d.pixels);
     EXPECT_EQ(d.width, 40);
-    for (int c = 0; c < 4; ++c) EXPECT_LT(meanError(d, spec, c, c), 4.0) << "sample " << c;
+    for (int c = 0; c < 4; ++c) EXPECT_LT(meanError(d, description, c, c), 4.0) << "sample " << c;
 }
 
 TEST(JpegDecoder, TwoComponentPictureGivesBlackRowsOfTheRightSize) {

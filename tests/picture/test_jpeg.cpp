@@ -59,26 +59,26 @@ int samplesPerPixel(JpegKind kind) {
     return 0;
 }
 
-std::vector<std::uint8_t> encodeJpeg(const JpegSpec& spec, const SampleFunction& samples) {
+std::vector<std::uint8_t> encodeJpeg(const JpegDescription& description, const SampleFunction& samples) {
     Compressor c;
-    const int components = samplesPerPixel(spec.kind);
-    c.cinfo.image_width = static_cast<JDIMENSION>(spec.width);
-    c.cinfo.image_height = static_cast<JDIMENSION>(spec.height);
+    const int components = samplesPerPixel(description.kind);
+    c.cinfo.image_width = static_cast<JDIMENSION>(description.width);
+    c.cinfo.image_height = static_cast<JDIMENSION>(description.height);
     c.cinfo.input_components = components;
-    c.cinfo.in_color_space = inputSpace(spec.kind);
+    c.cinfo.in_color_space = inputSpace(description.kind);
     jpeg_set_defaults(&c.cinfo);
-    if (spec.kind == JpegKind::Cmyk) jpeg_set_colorspace(&c.cinfo, JCS_CMYK);
-    jpeg_set_quality(&c.cinfo, spec.quality, TRUE);
-    if (spec.progressive) jpeg_simple_progression(&c.cinfo);
+    if (description.kind == JpegKind::Cmyk) jpeg_set_colorspace(&c.cinfo, JCS_CMYK);
+    jpeg_set_quality(&c.cinfo, description.quality, TRUE);
+    if (description.progressive) jpeg_simple_progression(&c.cinfo);
     jpeg_start_compress(&c.cinfo, TRUE);
-    if (spec.skippedMarkerBytes > 0) {
-        const std::vector<JOCTET> filler(static_cast<std::size_t>(spec.skippedMarkerBytes), 0x55);
+    if (description.skippedMarkerBytes > 0) {
+        const std::vector<JOCTET> filler(static_cast<std::size_t>(description.skippedMarkerBytes), 0x55);
         jpeg_write_marker(&c.cinfo, JPEG_APP0 + 9, filler.data(), static_cast<unsigned>(filler.size()));
     }
-    std::vector<JSAMPLE> row(static_cast<std::size_t>(spec.width * components));
+    std::vector<JSAMPLE> row(static_cast<std::size_t>(description.width * components));
     while (c.cinfo.next_scanline < c.cinfo.image_height) {
         const int y = static_cast<int>(c.cinfo.next_scanline);
-        for (int x = 0; x < spec.width; ++x) samples(x, y, &row[std::size_t(x * components)]);
+        for (int x = 0; x < description.width; ++x) samples(x, y, &row[std::size_t(x * components)]);
         JSAMPROW rows[1] = {row.data()};
         jpeg_write_scanlines(&c.cinfo, rows, 1);
     }

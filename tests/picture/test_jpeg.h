@@ -9,7 +9,7 @@ namespace slideshow::testing {
 
 enum class JpegKind { Grey, Colour, Cmyk, TwoComponent };
 
-struct JpegSpec {
+struct JpegDescription {
     int width = 16;
     int height = 16;
     JpegKind kind = JpegKind::Colour;
@@ -25,7 +25,7 @@ using SampleFunction = std::function<void(int x, int y, std::uint8_t* samples)>;
 int samplesPerPixel(JpegKind kind);
 
 // Colour pictures are stored as YCbCr with 2 x 2 chroma; Cmyk ones as plain CMYK.
-std::vector<std::uint8_t> encodeJpeg(const JpegSpec& spec, const SampleFunction& samples);
+std::vector<std::uint8_t> encodeJpeg(const JpegDescription& description, const SampleFunction& samples);
 
 // A JPEG that holds only quantisation and Huffman tables, no image.
 std::vector<std::uint8_t> encodeTablesOnly();

@@ -285,6 +285,30 @@ TEST_F(PackTool, CheckNamesTheSlideAndTheFault) {
     }
 }
 
+TEST_F(PackTool, ClipsThatDoNotDecodeAreNamed) {
+    const fs::path pictures = makePictureFolder();
+    writeText(pictures / "a.mp2", "plain words, no audio at all");
+    const fs::path out = root_ / "show.pkg";
+    const RunResult refused = run({"create", "-o", out.string(), pictures.string()});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("a.mp2"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("does not decode"), std::string::npos) << refused.err;
+    EXPECT_FALSE(fs::exists(out));
+
+    PackageContents contents;
+    contents.slides.push_back(testing::slide("sound.jpg", std::nullopt, "", ""));
+    contents.slides.back().picture = greyJpeg(8, 8, 0);
+    contents.slides.back().sound = vector("l2-fl13.bit");
+    contents.slides.push_back(contents.slides.back());
+    contents.slides.back().name = "noise.jpg";
+    contents.slides.back().sound.assign(3000, 0x5A);
+    writeBytes(out, writePackage(contents).bytes);
+    const RunResult checked = run({"check", out.string()});
+    EXPECT_EQ(checked.status, 1);
+    EXPECT_NE(checked.err.find("slide 1 (noise.jpg): clip:"), std::string::npos) << checked.err;
+    EXPECT_EQ(checked.err.find("slide 0"), std::string::npos) << checked.err;
+}
+
 TEST_F(PackTool, ExtractWritesNothingOutsideItsFolder) {
     const fs::path absolute = root_ / "absolute.jpg";
     PackageContents contents;

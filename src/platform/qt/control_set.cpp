@@ -24,23 +24,23 @@ Qt::Alignment textAlignment(unsigned style) {
 ControlSet::ControlSet(QWidget* parent, Handler onCommand, Handler onRelease)
     : parent_(parent), onCommand_(std::move(onCommand)), onRelease_(std::move(onRelease)) {}
 
-QWidget* ControlSet::create(const ControlSpec& spec, QRect geometry, ImagePtr image) {
+QWidget* ControlSet::create(const ControlDescription& description, QRect geometry, ImagePtr image) {
     using namespace ControlStyle;
-    if (spec.style & Group) ++group_;
-    const int id = spec.id;
-    const QString text = toQString(spec.text);
+    if (description.style & Group) ++group_;
+    const int id = description.id;
+    const QString text = toQString(description.text);
     QWidget* widget = nullptr;
 
-    switch (spec.kind) {
+    switch (description.kind) {
         case ControlKind::PushButton:
-            if (spec.style & Bitmap) {
+            if (description.style & Bitmap) {
                 auto* button = new BitmapButton(parent_);
                 button->swapImage(std::move(image));
                 QObject::connect(button, &QAbstractButton::clicked, [this, id] { onCommand_(id); });
                 widget = button;
             } else {
                 auto* button = new QPushButton(text, parent_);
-                button->setDefault(spec.style & DefaultButton);
+                button->setDefault(description.style & DefaultButton);
                 button->setAutoDefault(false);
                 QObject::connect(button, &QAbstractButton::clicked, [this, id] { onCommand_(id); });
                 widget = button;
@@ -56,7 +56,7 @@ QWidget* ControlSet::create(const ControlSpec& spec, QRect geometry, ImagePtr im
             auto* radio = new QRadioButton(text, parent_);
             // Groups follow the Windows rule, not Qt's one group per parent.
             radio->setAutoExclusive(false);
-            const bool automatic = spec.style & Auto;
+            const bool automatic = description.style & Auto;
             QObject::connect(radio, &QAbstractButton::clicked, [this, id, automatic] {
                 if (automatic) clickRadio(id);
                 onCommand_(id);
@@ -69,7 +69,7 @@ QWidget* ControlSet::create(const ControlSpec& spec, QRect geometry, ImagePtr im
             break;
         case ControlKind::Edit: {
             auto* edit = new QLineEdit(parent_);
-            edit->setFrame(spec.style & Border);
+            edit->setFrame(description.style & Border);
             widget = edit;
             break;
         }
@@ -77,26 +77,26 @@ QWidget* ControlSet::create(const ControlSpec& spec, QRect geometry, ImagePtr im
             widget = new Trackbar(parent_, [this, id] { onRelease_(id); });
             break;
         case ControlKind::Static:
-            if (spec.style & Bitmap) {
-                auto* picture = new BitmapStatic(parent_, spec.style & ModalFrame);
+            if (description.style & Bitmap) {
+                auto* picture = new BitmapStatic(parent_, description.style & ModalFrame);
                 picture->swapImage(std::move(image));
                 widget = picture;
             } else {
                 auto* label = new QLabel(text, parent_);
-                label->setAlignment(textAlignment(spec.style));
+                label->setAlignment(textAlignment(description.style));
                 label->setTextFormat(Qt::PlainText);
                 widget = label;
             }
             break;
     }
 
-    if (!(spec.style & TabStop) && spec.kind != ControlKind::PushButton) {
+    if (!(description.style & TabStop) && description.kind != ControlKind::PushButton) {
         widget->setFocusPolicy(Qt::NoFocus);
     }
     widget->setGeometry(geometry);
-    widget->setEnabled(!(spec.style & Disabled));
-    widget->setVisible(spec.style & Visible);
-    if (id != noControlId) controls_[id] = Control{spec.kind, widget, group_};
+    widget->setEnabled(!(description.style & Disabled));
+    widget->setVisible(description.style & Visible);
+    if (id != noControlId) controls_[id] = Control{description.kind, widget, group_};
     return widget;
 }
 

@@ -26,7 +26,7 @@ public:
     // Makes the control at geometry (pixels of the parent) with its initial image. Radio
     // buttons form groups as Windows does: a group runs from a control with the Group style
     // to the next one.
-    QWidget* create(const ControlSpec& spec, QRect geometry, ImagePtr image);
+    QWidget* create(const ControlDescription& description, QRect geometry, ImagePtr image);
 
     QWidget* widget(int id) const;
     ControlKind kind(int id) const;

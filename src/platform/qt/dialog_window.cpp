@@ -49,18 +49,18 @@ QtDialogWindow::QtDialogWindow(QWidget* owner, const DialogTemplate& dialog,
     setFixedSize(client.size());
     setModal(true);
 
-    for (const ControlSpec& spec : dialog.controls) {
-        QRect geometry = toPixels(base, spec.x, spec.y, spec.width, spec.height);
+    for (const ControlDescription& description : dialog.controls) {
+        QRect geometry = toPixels(base, description.x, description.y, description.width, description.height);
         ImagePtr image;
-        if ((spec.style & ControlStyle::Bitmap) && spec.imageId != 0) {
-            image = loadBitmap(spec.imageId);
+        if ((description.style & ControlStyle::Bitmap) && description.imageId != 0) {
+            image = loadBitmap(description.imageId);
             // A bitmap static takes the size of its bitmap, frame included.
             if (image) {
-                const int edge = (spec.style & ControlStyle::ModalFrame) ? 3 : 0;
+                const int edge = (description.style & ControlStyle::ModalFrame) ? 3 : 0;
                 geometry.setSize(QSize(image->width() + 2 * edge, image->height() + 2 * edge));
             }
         }
-        controls_.create(spec, geometry, std::move(image));
+        controls_.create(description, geometry, std::move(image));
     }
 }
 

@@ -135,6 +135,9 @@ void QtPlatform::showWindow() {
 
 void QtPlatform::setFocus() {
     if (!window_) return;
+    // While a modal dialog or question is open the main window is disabled on Windows and
+    // can't take the focus; Qt only blocks its input, so the call is refused here.
+    if (QApplication::activeModalWidget()) return;
     // After the start-up activation this never takes the front from another application:
     // the window is activated only while the program itself is active, so a clip's
     // returning buffers don't pull it forward.
@@ -197,12 +200,12 @@ void QtPlatform::setWindowIcon(IconSize size, const Icon* icon) {
     }
 }
 
-void QtPlatform::createControl(const ControlSpec& spec) {
+void QtPlatform::createControl(const ControlDescription& description) {
     if (!controls_) return;
-    ImagePtr image = spec.imageId != 0 ? loadBitmap(spec.imageId) : nullptr;
-    QWidget* widget = controls_->create(spec, QRect(spec.x, spec.y, spec.width, spec.height),
+    ImagePtr image = description.imageId != 0 ? loadBitmap(description.imageId) : nullptr;
+    QWidget* widget = controls_->create(description, QRect(description.x, description.y, description.width, description.height),
                                         std::move(image));
-    if (spec.kind == ControlKind::Static && !(spec.style & ControlStyle::Bitmap)) {
+    if (description.kind == ControlKind::Static && !(description.style & ControlStyle::Bitmap)) {
         paintAsButtonFace(widget);
     }
 }

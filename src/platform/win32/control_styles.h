@@ -54,9 +54,9 @@ struct WindowStyles {
 };
 
 // The styles a control is made with: always a child window, plus what its flags and kind say.
-constexpr WindowStyles controlStyles(const ControlSpec& spec) {
+constexpr WindowStyles controlStyles(const ControlDescription& description) {
     using namespace ControlStyle;
-    const unsigned flags = spec.style;
+    const unsigned flags = description.style;
     WindowStyles result;
     std::uint32_t s = style::child;
     if (flags & Visible) s |= style::visible;
@@ -65,7 +65,7 @@ constexpr WindowStyles controlStyles(const ControlSpec& spec) {
     if (flags & Disabled) s |= style::disabled;
     if (flags & Border) s |= style::border;
     if (flags & ModalFrame) result.extendedStyle |= style::exDlgModalFrame;
-    switch (spec.kind) {
+    switch (description.kind) {
     case ControlKind::PushButton:
         if (flags & DefaultButton) s |= style::bsDefPushButton;
         if (flags & Bitmap) s |= style::bsBitmap;

@@ -217,16 +217,16 @@ void Win32Platform::setWindowIcon(IconSize size, const Icon* icon) {
     SendMessageA(mainWindow_, WM_SETICON, iconKind(size), reinterpret_cast<LPARAM>(handle));
 }
 
-void Win32Platform::createControl(const ControlSpec& spec) {
-    const WindowStyles styles = controlStyles(spec);
-    Control& entry = controls_[spec.id];
-    entry.kind = spec.kind;
+void Win32Platform::createControl(const ControlDescription& description) {
+    const WindowStyles styles = controlStyles(description);
+    Control& entry = controls_[description.id];
+    entry.kind = description.kind;
     entry.window = CreateWindowExA(
-        styles.extendedStyle, std::string(spec.className).c_str(), std::string(spec.text).c_str(),
-        styles.style, spec.x, spec.y, spec.width, spec.height, mainWindow_,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), instance_, nullptr);
-    if (spec.imageId != 0) {
-        setControlImage(spec.id, loadBitmap(spec.imageId));
+        styles.extendedStyle, std::string(description.className).c_str(), std::string(description.text).c_str(),
+        styles.style, description.x, description.y, description.width, description.height, mainWindow_,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(description.id)), instance_, nullptr);
+    if (description.imageId != 0) {
+        setControlImage(description.id, loadBitmap(description.imageId));
     }
 }
 

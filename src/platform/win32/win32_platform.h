@@ -43,7 +43,7 @@ public:
     const Icon* windowIcon(IconSize size) override;
     void setWindowIcon(IconSize size, const Icon* icon) override;
 
-    void createControl(const ControlSpec& spec) override;
+    void createControl(const ControlDescription& description) override;
     void setControlText(int id, std::string_view text) override;
     ImagePtr setControlImage(int id, ImagePtr image) override;
     const Image* controlImage(int id) override;
