@@ -1,5 +1,9 @@
 #include "mpeg/layer3_requantise.h"
 
+#include <algorithm>
+#include <iterator>
+
+#include "mpeg/layer3_scale_factors.h"
 #include "mpeg/layer3_tables.h"
 
 namespace slideshow {
@@ -52,10 +56,16 @@ inline void midSide(float* left, float* right, int k) {
     right[k] = static_cast<float>((m - s) * msScale);
 }
 
+// The position a scale factor gives: MPEG-1 reserves 7; MPEG-2/2.5 reserves, per scale
+// factor, the largest value its bit length can hold.
+inline int intensityPosition(const int* sf, const int* illegal, int index) {
+    return sf[index] == illegal[index] ? layer3NoIntensity : sf[index];
+}
+
 // Marks the short bands of each window with their intensity positions. Returns whether the
 // long part of a mixed block may still be intensity-coded.
-bool markShortIntensity(int* positions, const float* right, const int* sf, const int* S,
-                        bool mixed, int versionShift) {
+bool markShortIntensity(int* positions, const float* right, const int* sf, const int* illegal,
+                        const int* S, bool mixed, int versionShift) {
     const int fs = mixed ? 3 : 0;
     const int d = mixed ? (versionShift == 0 ? 1 : 3) : 0;
     bool longAllowed = true;
@@ -65,23 +75,24 @@ bool markShortIntensity(int* positions, const float* right, const int* sf, const
         int b = fs;
         while (b < 13 && i >= S[b]) ++b;
         if (b > 3) longAllowed = false;
-        int pos = 7;
+        int pos = layer3NoIntensity;
         for (int c = b; c < 13; ++c) {
-            if (c != 12) pos = sf[3 * c + w - d];
+            if (c != 12) pos = intensityPosition(sf, illegal, 3 * c + w - d);
             for (int line = S[c] + w; line < S[c + 1]; line += 3) positions[line] = pos;
         }
     }
     return longAllowed;
 }
 
-void markLongIntensity(int* positions, const float* right, const int* sf, const int* L, int nl) {
+void markLongIntensity(int* positions, const float* right, const int* sf, const int* illegal,
+                       const int* L, int nl) {
     int i = L[nl] - 1;
     while (i >= 0 && right[i] == 0.0f) --i;
     int b = 0;
     while (b < nl && i >= L[b]) ++b;
-    int pos = 7;
+    int pos = layer3NoIntensity;
     for (int c = b; c < nl; ++c) {
-        if (c != 21) pos = sf[c];
+        if (c != 21) pos = intensityPosition(sf, illegal, c);
         for (int line = L[c]; line < L[c + 1]; ++line) positions[line] = pos;
     }
 }
@@ -100,7 +111,18 @@ void processLayer3JointStereo(Layer3State& state, const Layer3GranuleInfo& right
         return;
     }
     int* positions = state.intensityPositions;
-    for (int k = 0; k < 576; ++k) positions[k] = 7;
+    for (int k = 0; k < 576; ++k) positions[k] = layer3NoIntensity;
+    int illegal[39];
+    if (params.versionShift == 0) {
+        std::fill(std::begin(illegal), std::end(illegal), 7);
+    } else {
+        const ScaleFactorLayout layout = scaleFactorLayout(rightInfo, params.versionShift);
+        const int kind = rightInfo.blockType != 2 ? 0 : (rightInfo.mixedBlockFlag ? 2 : 1);
+        const int* groups = scaleFactorPartitions[layout.partitionRow][kind];
+        std::fill(std::begin(illegal), std::end(illegal), -1);
+        for (int j = 0; j < 4; ++j)
+            for (int i = groups[j]; i < groups[j + 1]; ++i) illegal[i] = (1 << layout.slen[j]) - 1;
+    }
     const float(*ratios)[2] =
         intensityRatioTable[rightInfo.intensityTable < 0 || rightInfo.intensityTable > 2
                                 ? 2
@@ -109,16 +131,16 @@ void processLayer3JointStereo(Layer3State& state, const Layer3GranuleInfo& right
     if (rightInfo.blockType == 2) {
         const bool mixed = rightInfo.mixedBlockFlag != 0;
         nl = mixed ? (params.versionShift == 0 ? 8 : 6) : 0;
-        if (!markShortIntensity(positions, right, rightScaleFactors, shortBandTable[params.bandRow],
+        if (!markShortIntensity(positions, right, rightScaleFactors, illegal, shortBandTable[params.bandRow],
                                 mixed, params.versionShift))
             nl = 0;
     }
     if (nl > 0)
-        markLongIntensity(positions, right, rightScaleFactors, longBandTable[params.bandRow], nl);
+        markLongIntensity(positions, right, rightScaleFactors, illegal, longBandTable[params.bandRow], nl);
     const bool alsoMidSide = (params.modeExtension & 2) != 0;
     for (int k = 0; k < n; ++k) {
         const int p = positions[k];
-        if (p == 7) {
+        if (p == layer3NoIntensity) {
             if (alsoMidSide) midSide(left, right, k);
             continue;
         }

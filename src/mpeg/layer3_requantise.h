@@ -17,6 +17,9 @@ struct JointStereoParams {
     int downsampleShift;
 };
 
+// The entry of Layer3State::intensityPositions for a line that is not intensity-coded.
+inline constexpr int layer3NoIntensity = -1;
+
 // Mid/side and intensity stereo on lines[0] (left or mid) and lines[1] (right or side).
 void processLayer3JointStereo(Layer3State& state, const Layer3GranuleInfo& rightInfo,
                               float (*lines)[576], const int* rightScaleFactors,

@@ -1,8 +1,8 @@
 // A recursive even/odd split of the cosine transform: the sums x[i] + x[n-1-i] give the even
 // outputs, the differences scaled by 1 / (2 cos((2i + 1) pi / 2n)) give, after a transform of
 // half the size, neighbouring pairs that add up to the odd outputs. The templates unfold at
-// compile time into one straight-line routine per size, for one time slot or, with 128-bit
-// vectors, for four time slots at once (one per lane, every operation the same).
+// compile time into one straight-line routine per size. With 128-bit vectors it runs four
+// time slots at once, one per lane, every operation the same as for a single slot.
 
 #include "mpeg/synthesis_dct.h"
 
@@ -39,19 +39,6 @@ template <int N, typename T>
             out[2 * m + 1] = odd[m] + odd[m + 1];
         }
         out[N - 1] = odd[half - 1];
-    }
-}
-
-template <int N>
-[[gnu::always_inline]] inline void transform(const float* in, float* a, float* b) {
-    constexpr int m = N / 2;
-    float x[N];
-    dct<N>(in, x);
-    for (int r = 0; r <= m; ++r) {
-        a[16 * r] = x[m - r];
-    }
-    for (int r = 0; r < m; ++r) {
-        b[16 * r] = x[m + r];
     }
 }
 
@@ -106,10 +93,6 @@ void cosineTransformFour(const float* in, float* out) {
 }
 
 }  // namespace
-
-void synthesisTransform32(const float* in, float* a, float* b) { transform<32>(in, a, b); }
-void synthesisTransform16(const float* in, float* a, float* b) { transform<16>(in, a, b); }
-void synthesisTransform8(const float* in, float* a, float* b) { transform<8>(in, a, b); }
 
 void cosineTransformFour32(const float* in, float* out) { cosineTransformFour<32>(in, out); }
 void cosineTransformFour16(const float* in, float* out) { cosineTransformFour<16>(in, out); }

@@ -1,5 +1,8 @@
 // Every Layer III conformance vector against its reference decoding.
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 #include "layer3_test_support.h"
@@ -108,7 +111,7 @@ TEST(Layer3ConformanceSpecial, InformativeStreamsMatchUpToTheirKnownDeparture) {
     const struct {
         const char* name;
         std::size_t samples;
-    } cases[] = {{"l3-test45", 90000}, {"l3-test46", 5000}};
+    } cases[] = {{"l3-test45", 1700000}, {"l3-test46", 500000}};
     for (const auto& c : cases) {
         const std::string base = std::string(SLIDESHOW_VECTORS_DIR) + "/" + c.name;
         const Decoded decoded = decodeClip(readFile(base + ".bit"));
@@ -141,3 +144,22 @@ TEST(Layer3ConformanceSpecial, FullScaleSineAfterLeadingJunk) {
 
 }  // namespace
 }  // namespace slideshow
+namespace slideshow { namespace {
+using namespace layer3test;
+TEST(R4Probe, FirstDeparture) {
+    for (const char* name : {"l3-test45", "l3-test46"}) {
+        const std::string base = std::string(SLIDESHOW_VECTORS_DIR) + "/" + name;
+        const Decoded decoded = decodeClip(readFile(base + ".bit"));
+        const std::vector<std::int16_t> ref = readPcm16(base + ".pcm");
+        size_t n = std::min(ref.size(), decoded.samples.size() - decoded.blockSamples);
+        size_t first = SIZE_MAX, bad = 0; double mx = 0;
+        for (size_t i = 0; i < n; ++i) {
+            double v = std::clamp<double>(decoded.samples[i], -32768, 32767);
+            double d = std::abs(v - ref[i]);
+            if (d > 2.0) { if (first == SIZE_MAX) first = i; ++bad; }
+            mx = std::max(mx, d);
+        }
+        printf("%s n %zu first %zu bad %zu max %f\n", name, n, first, bad, mx);
+    }
+}
+}}

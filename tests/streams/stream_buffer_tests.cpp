@@ -60,6 +60,28 @@ TEST_F(BufferedMemory, LargeReadTakesTheWindowThenBypassesIt) {
     EXPECT_EQ(readBytes(stream, 1), range(100, 101));
 }
 
+TEST_F(BufferedMemory, RestOfAReadBypassesTheWindowFromABuffersWorthOn) {
+    // After the 16 bytes of the window, the rest goes direct when it is at least 16 bytes and
+    // refills the window otherwise.
+    struct Case {
+        int rest;
+        std::vector<int> reads;
+        int fill, cursor;
+    } cases[] = {
+        {15, {16, 16}, 16, 15},
+        {16, {16, 16}, 0, 0},
+        {17, {16, 17}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        openWith(200, 16);
+        EXPECT_EQ(readBytes(stream, 16 + c.rest), range(0, 16 + c.rest)) << "rest " << c.rest;
+        EXPECT_EQ(stream.calls.reads, c.reads) << "rest " << c.rest;
+        EXPECT_EQ(stream.readFill, c.fill) << "rest " << c.rest;
+        EXPECT_EQ(stream.readCursor, c.cursor) << "rest " << c.rest;
+        EXPECT_EQ(stream.readBase + stream.readCursor, stream.position) << "rest " << c.rest;
+    }
+}
+
 TEST_F(BufferedMemory, ShortBufferedReadSetsEndFlagAndFills) {
     openWith(10, 4);
     stream.control(CtlSetFillByte, nullptr, 0xEE);

@@ -72,6 +72,32 @@ TEST(WriteBuffer, SmallWritesWaitLargeOnesGoStraightThrough) {
     EXPECT_EQ(s.sink, expected);
 }
 
+TEST(WriteBuffer, RestGoesDirectOnlyWhenLargerThanTheBuffer) {
+    // 2 bytes wait; a write of 2 + rest completes the buffer, passes it on, then either keeps
+    // the rest in the emptied buffer or writes it direct.
+    struct Case {
+        int rest;
+        std::vector<int> writes;
+        int fill;
+    } cases[] = {
+        {4, {4}, 4},
+        {5, {4, 5}, 0},
+    };
+    for (const Case& c : cases) {
+        ScriptedStream s;
+        s.open(StreamWritable);
+        ASSERT_EQ(s.setWriteBufferSize(4), 1);
+        EXPECT_EQ(put(s, letters(2)), 2);
+        EXPECT_EQ(put(s, letters(2 + c.rest, 'a')), 2 + c.rest) << "rest " << c.rest;
+        EXPECT_EQ(s.calls.writes, c.writes) << "rest " << c.rest;
+        EXPECT_EQ(s.writeFill, c.fill) << "rest " << c.rest;
+        EXPECT_EQ(s.close(), 0);
+        Bytes expected = letters(2);
+        for (std::uint8_t b : letters(2 + c.rest, 'a')) expected.push_back(b);
+        EXPECT_EQ(s.sink, expected) << "rest " << c.rest;
+    }
+}
+
 TEST(WriteBuffer, FlushModes) {
     struct Case {
         int code, result, fillAfter;
@@ -182,6 +208,31 @@ TEST_F(WindowWrites, LargeWriteBypassesTheWindowAtThePosition) {
     Bytes expected = countingBytes(20);
     std::copy_n(letters(10).begin(), 10, expected.begin() + 2);
     EXPECT_EQ(s.data, expected);
+}
+
+TEST_F(WindowWrites, WritesOfAWindowsWorthBypassIt) {
+    struct Case {
+        int count;
+        std::vector<int> writes;
+        int dirty;
+    } cases[] = {
+        {7, {}, 1},
+        {8, {8}, 0},
+    };
+    for (const Case& c : cases) {
+        s.open(ReadWriteSeek, countingBytes(20));
+        ASSERT_EQ(s.setReadBufferSize(8), 1);
+        s.seek(3);
+        s.calls.clear();
+        EXPECT_EQ(put(s, letters(c.count)), c.count) << c.count << " bytes";
+        EXPECT_EQ(s.calls.writes, c.writes) << c.count << " bytes";
+        EXPECT_EQ(s.readDirty, c.dirty) << c.count << " bytes";
+        EXPECT_EQ(s.position, 3 + c.count);
+        EXPECT_EQ(s.close(), 0);
+        Bytes expected = countingBytes(20);
+        std::copy_n(letters(c.count).begin(), c.count, expected.begin() + 3);
+        EXPECT_EQ(s.data, expected) << c.count << " bytes";
+    }
 }
 
 TEST_F(WindowWrites, ShortWriteBackModes) {

@@ -52,9 +52,14 @@ public:
         }
     }
 
+    // The device refuses to close while it still holds buffers; those are handed back
+    // first, so that no callback comes after close returns.
     void close() override {
         if (device_) {
-            waveOutClose(device_);
+            if (waveOutClose(device_) == WAVERR_STILLPLAYING) {
+                waveOutReset(device_);
+                waveOutClose(device_);
+            }
             device_ = nullptr;
         }
     }
