@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -159,6 +160,10 @@ public:
         if (event.message == DialogMessage::InitDialog) {
             auto* window = dynamic_cast<QtDialogWindow*>(&dialog);
             QTimer::singleShot(50, [window, this] {
+                if (key == 0) {  // the close box
+                    window->close();
+                    return;
+                }
                 QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
                 QApplication::sendEvent(window->focusWidget() ? window->focusWidget() : window, &press);
             });
@@ -170,14 +175,15 @@ public:
     }
 };
 
-TEST(QtDialog, EnterPressesOkAndEscapeCancelsThroughTheProcedure) {
+TEST(QtDialog, EnterPressesOkAndEscapeAndTheCloseBoxCancelThroughTheProcedure) {
     using namespace ControlStyle;
     const ControlDescription controls[] = {
         {1, ControlKind::PushButton, "BUTTON", "OK", 0, Visible | DefaultButton | TabStop, 10, 10, 50, 14},
         {5, ControlKind::Edit, "EDIT", "", 0, Visible | Border | TabStop, 10, 30, 50, 14},
     };
     const DialogTemplate dialog{1, "Test", 100, 60, "MS Sans Serif", 8, controls};
-    for (auto [key, result] : {std::pair{Qt::Key_Return, 101}, std::pair{Qt::Key_Escape, 102}}) {
+    for (auto [key, result] : {std::pair{int(Qt::Key_Return), 101}, std::pair{int(Qt::Key_Escape), 102},
+                               std::pair{0, 102}}) {
         RecordingProcedure procedure;
         procedure.key = key;
         QtDialogWindow window(nullptr, dialog, procedure, [](int) { return ImagePtr(); });
@@ -310,6 +316,11 @@ TEST(QtMainWindow, WhileTheDialogIsOpenItKeepsItsEventsButNotTheFocus) {
     }
     EXPECT_EQ(commands, 1);
     EXPECT_GE(ticks, 1);
+
+    // Closed, the dialog gives the focus back.
+    main.procedure.events.clear();
+    main.platform.setFocus();
+    EXPECT_TRUE(processEventsUntil([&] { return main.procedure.last() == WindowMessage::SetFocus; }));
 }
 
 // Collects the returned headers; the audio thread calls it.
@@ -373,6 +384,47 @@ TEST(SdlWave, HeadersPlayInOrderAndResetReturnsTheQueuedOnes) {
     for (const auto& block : blocks) expected.insert(expected.end(), block.begin(), block.end());
     auto at = std::search(played.begin(), played.end(), expected.begin(), expected.end());
     EXPECT_NE(at, played.end());
+}
+
+// Counts the returned headers, and those returned after the device said it was closed.
+class LateReturns final : public WaveCallback {
+public:
+    void waveBufferDone(WaveHeader*) override {
+        ++returned;
+        if (closed) ++late;
+    }
+    std::atomic<int> returned{0};
+    std::atomic<int> late{0};
+    std::atomic<bool> closed{false};
+};
+
+TEST(SdlWave, NoHeaderComesBackAfterCloseReturns) {
+    const std::filesystem::path file = std::filesystem::path(WORK_DIR) / "wave_close.raw";
+    std::filesystem::create_directories(file.parent_path());
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+
+    WaveFormat format{1, 2, 44100, 176400, 4, 16, 0};
+    LateReturns returns;
+    std::unique_ptr<WaveDevice> device;
+    ASSERT_EQ(SdlWaveDevice::open(format, returns, device), WaveOpenResult::Opened);
+    // Fifty blocks of 10 ms: closed while they are still coming back one by one.
+    std::vector<std::uint8_t> block(1764, 0x55);
+    std::vector<WaveHeader> headers(50);
+    for (WaveHeader& header : headers) {
+        header = {block.data(), static_cast<std::uint32_t>(block.size())};
+        device->write(header);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (returns.returned == 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_GT(returns.returned, 0);
+    device->close();
+    returns.closed = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // time for a late one
+    EXPECT_EQ(returns.late, 0);
+    EXPECT_LT(returns.returned, 50);
 }
 
 }  // namespace

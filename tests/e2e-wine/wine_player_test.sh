@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# End-to-end tests of the Windows player under Wine, one case per run, inside an X server of
-# its own (xvfb-run). The cases share one Wine prefix, made by the case "prefix".
+# End-to-end tests of the Windows player under Wine, one case per run, each on an X server of
+# its own (Xvfb). The cases share one Wine prefix, made by the case "prefix". Every wait is
+# for a condition, with time-outs generous enough for a busy machine.
 #
 # Usage: wine_player_test.sh CASE WORK_DIR PLAYER_EXE SLIDESHOW_PACK PLAYED_PCM_CHECK
 #   executable  the player is one PE32 i386 GUI executable importing system DLLs only
@@ -29,15 +30,65 @@ rm -rf "$case_dir"
 mkdir -p "$case_dir/home"
 export HOME=$case_dir/home  # Wine's sound goes to ALSA, configured by $HOME/.asoundrc
 
-# Every Wine case ends by stopping the prefix's Wine server, so that the next case starts
-# afresh on its own X server.
-cleanup() { wineserver -k >/dev/null 2>&1 || true; }
-[ "$case_name" = executable ] || trap cleanup EXIT
+# Every Wine case ends by stopping the prefix's Wine server, and waiting until it has gone,
+# so that the next case starts afresh on its own X server.
+x_server_pid=""
+cleanup() {
+  wineserver -k >/dev/null 2>&1 || true
+  wineserver -w >/dev/null 2>&1 || true
+  [ -z "$x_server_pid" ] || kill "$x_server_pid" 2>/dev/null || true
+}
+
+# A virtual screen of 1024 x 768. The server picks a free display number itself, so runs
+# started at the same moment (other build trees, other users) never take the same one.
+start_x_server() {
+  local display_file=$case_dir/display
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" \
+    >"$case_dir/xvfb.log" 2>&1 &
+  x_server_pid=$!
+  for ((i = 0; i < 300; i++)); do
+    if [ -s "$display_file" ]; then
+      export DISPLAY=":$(head -n 1 "$display_file")"
+      return 0
+    fi
+    kill -0 "$x_server_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  fail "the X server did not start: $(cat "$case_dir/xvfb.log")"
+}
+
+if [ "$case_name" != executable ]; then
+  trap cleanup EXIT
+  start_x_server
+fi
 
 # Wine's name for a Unix path (drive Z: is the Unix root).
 windows_path() { local p=${1//\//\\}; echo "Z:$p"; }
 
 visible_windows() { xdotool search --onlyvisible --name '.' 2>/dev/null || true; }
+
+# Polls a command every 0.1 s until it succeeds or the seconds have passed.
+wait_until() { # seconds command...
+  local tries=$(( $1 * 10 ))
+  shift
+  for ((i = 0; i < tries; i++)); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+dialog_closed() { [ -z "$(xdotool search --onlyvisible --name '^SlideShow Control$' 2>/dev/null)" ]; }
+
+# The colour of one pixel of a screenshot, as "r,g,b".
+pixel() { convert "$1" -format "%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]" \
+  -crop "1x1+$2+$3" info:; }
+
+# Takes screenshots of the window until the pixel has the colour; the last one is kept.
+shows_colour() { # window file x y colour
+  import -window "$1" "$2" 2>/dev/null && [ "$(pixel "$2" "$3" "$4")" = "$5" ]
+}
 
 # Waits for a visible window with exactly this title; prints its X id.
 wait_for_window() { # title [seconds]
@@ -76,7 +127,7 @@ wait_for_exit() { # pid [seconds]
 # then ends with exit code 0.
 close_player() { # pid exe-name
   wine taskkill /IM "$2" >/dev/null 2>&1 || fail "taskkill could not reach $2"
-  wait_for_exit "$1" 30 || fail "the player did not end after its window was closed"
+  wait_for_exit "$1" 60 || fail "the player did not end after its window was closed"
   [ "$exit_status" -eq 0 ] || fail "the player ended with exit code $exit_status"
 }
 
@@ -130,20 +181,18 @@ embedded)
   geometry=$(xdotool getwindowgeometry "$id" | tr -d ' ' | tr '\n' ' ')
   [[ $geometry == *"Position:109,62"*"Geometry:806x643"* ]] ||
     fail "main window laid out as $geometry, wanted 806x643 at 109,62"
-  sleep 1  # let slide 0 paint
+  wait_until 60 has_focus "$id" || fail "the main window did not take the focus"
+  sleep 1  # for the screenshot only: slide 0 has painted by then
   import -window "$id" "$artifacts/main_window.png"
   # The settings button, cell 3 of the button row (client 60..79 x 0..17), inside the frame.
   xdotool mousemove --window "$id" 73 31 click 1
-  dialog=$(wait_for_window "SlideShow Control" 20) || fail "the settings dialog did not open"
-  sleep 0.5
+  dialog=$(wait_for_window "SlideShow Control" 60) || fail "the settings dialog did not open"
+  # Escape goes to the window with the focus: the dialog, once it has taken it.
+  wait_until 60 has_focus "$dialog" || fail "the settings dialog did not take the focus"
+  sleep 0.5  # for the screenshot only
   import -window "$dialog" "$artifacts/settings_dialog.png"
   xdotool key --window "$dialog" Escape
-  for ((i = 0; i < 50; i++)); do
-    [ -z "$(xdotool search --onlyvisible --name '^SlideShow Control$' 2>/dev/null)" ] && break
-    sleep 0.1
-  done
-  [ -z "$(xdotool search --onlyvisible --name '^SlideShow Control$' 2>/dev/null)" ] ||
-    fail "Escape did not close the settings dialog"
+  wait_until 30 dialog_closed || fail "Escape did not close the settings dialog"
   close_player "$player_pid" "$(basename "$player")"
   ;;
 
@@ -152,25 +201,20 @@ settings)
   # then OK. Positions are Wine's pixels for the dialog's units in its 8-point font.
   start_player "$player"
   id=$(wait_for_window SlideShow) || fail "no window titled SlideShow"
-  sleep 1
+  wait_until 60 has_focus "$id" || fail "the main window did not take the focus"
   xdotool mousemove --window "$id" 73 31 click 1
-  dialog=$(wait_for_window "SlideShow Control" 20) || fail "the settings dialog did not open"
-  sleep 0.5
+  dialog=$(wait_for_window "SlideShow Control" 60) || fail "the settings dialog did not open"
+  wait_until 60 has_focus "$dialog" || fail "the settings dialog did not take the focus"
   xdotool mousemove --window "$dialog" 17 282 click 1  # "center"
-  sleep 0.3
   xdotool mousemove --window "$dialog" 261 158 mousedown 1 \
     mousemove --window "$dialog" 261 314 mouseup 1  # the red trackbar's thumb
-  sleep 0.5
-  import -window "$dialog" "$case_dir/dialog.png"
-  xdotool key --window "$dialog" Return
-  sleep 1
-  import -window "$id" "$artifacts/settings_applied.png"
-  pixel() { convert "$1" -format "%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]" \
-    -crop "1x1+$2+$3" info:; }
   # The swatch follows the released trackbar; the slide area's background and the picture,
   # now at its own size in the middle, follow OK.
-  [ "$(pixel "$case_dir/dialog.png" 290 132)" = "0,255,255" ] || fail "the swatch is not cyan"
-  [ "$(pixel "$artifacts/settings_applied.png" 20 60)" = "0,255,255" ] ||
+  wait_until 30 shows_colour "$dialog" "$case_dir/dialog.png" 290 132 "0,255,255" ||
+    fail "the swatch is not cyan"
+  xdotool key --window "$dialog" Return
+  wait_until 30 dialog_closed || fail "Return did not close the settings dialog"
+  wait_until 30 shows_colour "$id" "$artifacts/settings_applied.png" 20 60 "0,255,255" ||
     fail "the background is not cyan"
   [ "$(pixel "$artifacts/settings_applied.png" 403 340)" != "0,255,255" ] ||
     fail "no picture in the middle"
@@ -190,7 +234,7 @@ pcm.!default {
 ASOUND
   start_player "$player" "$(windows_path "$case_dir/test.show")"
   id=$(wait_for_window "Wine test show") || fail "no window titled with the package's title"
-  for ((i = 0; i < 200; i++)); do  # three seconds of sound, and a margin
+  for ((i = 0; i < 600; i++)); do  # three seconds of sound, and a margin
     [ "$(stat -c %s "$case_dir/played.raw" 2>/dev/null || echo 0)" -ge "$clip_bytes" ] && break
     sleep 0.1
   done
@@ -246,7 +290,7 @@ refused)
                   "$(windows_path "$case_dir/missing.show")"; do
     start_player "$player" "$argument"
     shown=""
-    for ((i = 0; i < 300; i++)); do
+    for ((i = 0; i < 600; i++)); do
       kill -0 "$player_pid" 2>/dev/null || break
       [ -n "$(visible_windows)" ] && shown=yes
       sleep 0.1

@@ -117,6 +117,33 @@ TEST_F(JointStereo, Mpeg2IntensityScales) {
     }
 }
 
+// MPEG-2/2.5 sets apart the largest value of each scale factor's bit length, not 7: with
+// scalefac_compress 144 (slen 4 for bands 0..6) position 7 is coded and 15 is not; with 255
+// (slen 3 for bands 0..7, 2 for bands 8..15, 0 above) 3 is coded in band 0 and not in band 8,
+// and position 0 is not coded in the bands without scale-factor bits.
+TEST_F(JointStereo, Mpeg2IllegalPositionIsTheLargestValueOfItsBitLength) {
+    const struct {
+        int scalefacCompress, band, position;
+        bool coded;
+    } cases[] = {{144, 0, 7, true},  {144, 1, 15, false}, {144, 2, 14, true},
+                 {255, 0, 3, true},  {255, 0, 7, false},  {255, 8, 3, false},
+                 {255, 9, 2, true},  {255, 16, 0, false}};
+    for (const auto& c : cases) {
+        SetUp();
+        right.intensityTable = 1;
+        right.scalefacCompress = c.scalefacCompress;
+        for (int& v : sf) v = 0;
+        sf[c.band] = c.position;
+        run(1, 1);
+        const int line = longBandTable[0][c.band];
+        const int p = c.position;
+        const double left = !c.coded ? 1.0 : (p & 1) ? std::exp2(-0.5 * ((p + 1) / 2)) : 1.0;
+        const double rightValue = !c.coded ? 0.0 : (p & 1) ? 1.0 : std::exp2(-0.5 * (p / 2));
+        EXPECT_NEAR(lines[0][line], left, 1e-6) << c.scalefacCompress << " band " << c.band;
+        EXPECT_NEAR(lines[1][line], rightValue, 1e-6) << c.scalefacCompress << " band " << c.band;
+    }
+}
+
 TEST_F(JointStereo, IntensityStartsAboveTheLastNonZeroRightLine) {
     // The last non-zero right line in band 20: bands up to 20 are mid/side, band 21 is not
     // intensity-coded either (position 7 after band 20).
@@ -147,7 +174,7 @@ TEST_F(JointStereo, ShortBlockPositionsPerWindow) {
         for (int w = 0; w < 3; ++w) sf[3 * b + w] = 3;
     run(1);
     EXPECT_EQ(state->intensityPositions[0], 3);                       // window 0, band 0
-    EXPECT_EQ(state->intensityPositions[1], 7);                       // window 1, band 0
+    EXPECT_EQ(state->intensityPositions[1], layer3NoIntensity);       // window 1, band 0
     EXPECT_EQ(state->intensityPositions[shortBandTable[0][6] + 1], 3);  // window 1, band 6
     EXPECT_EQ(lines[1][line], 1.0f);
 }

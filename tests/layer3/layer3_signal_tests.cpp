@@ -206,7 +206,9 @@ TEST_F(Layer3Stream, SeekingGivesTheSamplesOfReadingFromTheStart) {
             subbands.emplace_back(&decoder.subbands()[0][0][0],
                                   &decoder.subbands()[0][0][0] + 2304);
         }
-        const int targets[] = {block, 2 * block + 100, 7 * block, 40 * block + 2,
+        // Consecutive targets put the filterbank's ring at every position it can have.
+        const int targets[] = {block,      2 * block + 100, 7 * block,  40 * block + 2,
+                               9 * block,  12 * block,      14 * block, 15 * block,
                                static_cast<int>(whole.size()) - 3 * block};
         for (int target : targets) {
             SCOPED_TRACE(target);
@@ -216,8 +218,7 @@ TEST_F(Layer3Stream, SeekingGivesTheSamplesOfReadingFromTheStart) {
             // The read ends in block k + 1 when the target is inside block k.
             const std::size_t k =
                 static_cast<std::size_t>(target / block) + (target % block ? 1 : 0);
-            // Layer III delivers exactly the same subband samples; the PCM may differ by a
-            // unit where the synthesis ring starts at another position after the seek.
+            // The same subband samples and the same PCM as reading from the start.
             // (Only the channels present: a single-channel stream leaves the second alone.)
             EXPECT_EQ(std::memcmp(&decoder.subbands()[0][0][0], subbands[k].data(),
                                   c.channels * 1152 * sizeof(float)),
@@ -229,7 +230,7 @@ TEST_F(Layer3Stream, SeekingGivesTheSamplesOfReadingFromTheStart) {
                     static_cast<std::int16_t>(whole[target + i] | (whole[target + i + 1] << 8));
                 largest = std::max(largest, std::abs(a - b));
             }
-            EXPECT_LE(largest, 1);
+            EXPECT_EQ(largest, 0);
         }
     }
 }

@@ -93,21 +93,23 @@ TEST_F(DecoderStreamTest, SeekInsideTheHeldBlockDecodesNothing) {
     EXPECT_EQ(std::vector<std::uint8_t>(buffer.begin(), buffer.begin() + 100), slice(target, 100));
 }
 
-// 16-bit samples equal but for the rounding of the window sums, which depends on where the
-// filterbank's ring stands.
+// The 16-bit samples are the same, bit for bit.
 void expectSameSamples(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b,
                        int where) {
     const auto x = asShorts(a);
     const auto y = asShorts(b);
     ASSERT_EQ(x.size(), y.size());
     for (std::size_t i = 0; i < x.size(); ++i) {
-        ASSERT_LE(std::abs(x[i] - y[i]), 1) << "sample " << i << " after a seek to " << where;
+        ASSERT_EQ(x[i], y[i]) << "sample " << i << " after a seek to " << where;
     }
 }
 
 TEST_F(DecoderStreamTest, SeeksLandOnTheSequentialOutput) {
     // Priming decodes the block ahead, so the filterbank holds what it held sequentially.
-    for (const int target : {7 * blockBytes, 7 * blockBytes + 1234, 31 * blockBytes + 2, 6}) {
+    // Consecutive targets put the filterbank's ring at every position it can have.
+    for (const int target : {7 * blockBytes, 7 * blockBytes + 1234, 31 * blockBytes + 2, 6,
+                             9 * blockBytes, 12 * blockBytes, 14 * blockBytes, 15 * blockBytes,
+                             17 * blockBytes + 500}) {
         ASSERT_EQ(decoder.seek(target), target);
         if (target % blockBytes == 0) {
             EXPECT_EQ(decoder.blockReadPos, blockBytes);  // used up: the read decodes the block

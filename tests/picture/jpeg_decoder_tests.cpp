@@ -73,8 +73,12 @@ TEST(JpegDecoder, ColourSamplesComeBlueGreenRed) {
     });
     const Decoded d = decode(jpeg);
     ASSERT_TRUE(d.pixels);
+    // The pixels on either side of the colour edges keep their own colour: chroma is
+    // replicated, not interpolated across the edge.
     struct Case { int x, y; int blue, green, red; };
-    for (const Case c : {Case{0, 0, 0, 0, 255}, Case{48, 8, 255, 0, 0}, Case{8, 48, 0, 255, 0}}) {
+    for (const Case c : {Case{0, 0, 0, 0, 255}, Case{48, 8, 255, 0, 0}, Case{8, 48, 0, 255, 0},
+                         Case{31, 8, 0, 0, 255}, Case{32, 8, 255, 0, 0}, Case{8, 31, 0, 0, 255},
+                         Case{8, 32, 0, 255, 0}}) {
         const std::uint8_t* p = d.at(c.x, c.y);
         EXPECT_NEAR(p[0], c.blue, 3) << "blue at " << c.x << "," << c.y;
         EXPECT_NEAR(p[1], c.green, 3) << "green at " << c.x << "," << c.y;
