@@ -15,8 +15,9 @@ namespace {
 
 std::vector<std::uint8_t> id3Tag(std::uint8_t b6, std::uint8_t b7, std::uint8_t b8,
                                  std::uint8_t b9, std::size_t bodyBytes) {
-    std::vector<std::uint8_t> tag{'I', 'D', '3', 4, 0, 0, b6, b7, b8, b9};
-    tag.resize(tag.size() + bodyBytes, 0);
+    const std::uint8_t header[10] = {'I', 'D', '3', 4, 0, 0, b6, b7, b8, b9};
+    std::vector<std::uint8_t> tag(sizeof header + bodyBytes, 0);
+    std::copy(std::begin(header), std::end(header), tag.begin());
     return tag;
 }
 

@@ -12,7 +12,13 @@ namespace slideshow {
 
 namespace {
 
-std::string quoted(std::string_view text) { return "\"" + printable(text) + "\""; }
+std::string quoted(std::string_view text) {
+    // Appended piecewise: GCC 12 at -O3 warns falsely about "literal" + string + "literal".
+    std::string result(1, '"');
+    result += printable(text);
+    result += '"';
+    return result;
+}
 
 void printHeader(const ShowPackage& package) {
     const PackageHeader header = package.header();
