@@ -20,6 +20,24 @@ int modeClass(int mode) { return mode == 1 ? 0 : mode; }
 
 }  // namespace
 
+// Whether four bytes that begin with a sync could be an acceptable header: a known version
+// and layer, a bitrate index other than 0 and 15, and a sample-rate index other than 3; once
+// the stream has a reference, also its version, layer and sample rate. (A stray 0xFF before
+// an MPEG-2.5 header FF E3 reads as a plausible Layer I header; only the reference tells.)
+bool MpegAudioDecoder::plausibleHeader(const std::uint8_t* bytes) const {
+    const int versionBits = (bytes[1] >> 3) & 3;
+    const int layerBits = (bytes[1] >> 1) & 3;
+    const int bitrateIndex = bytes[2] >> 4;
+    const int sampleRateIndex = (bytes[2] >> 2) & 3;
+    if (versionBits == 1 || layerBits == 0 || bitrateIndex == 0 || bitrateIndex == 15 ||
+        sampleRateIndex == 3) {
+        return false;
+    }
+    return !syncWantsReference ||
+           (versionShiftTable[versionBits] == refVersionShift && 3 - layerBits == refLayer &&
+            sampleRateIndex == refSampleRateIndex);
+}
+
 void MpegAudioDecoder::resetInput() {
     inputSize = inputCapacity;
     inputBitPos = 0;
@@ -68,17 +86,21 @@ bool MpegAudioDecoder::findSync() {
             inputBitPos = 8 * b;
             continue;
         }
-        // In a run of sync patterns the header starts at the last 0xFF.
-        while (b + 1 < inputFill && inputBuffer[b] == 0xFF && inputBuffer[b + 1] >= 0xE0) {
+        // In a run of sync patterns the header starts at the last 0xFF, unless an earlier
+        // position already holds a plausible header: a Layer I frame at 448 kbit/s without CRC
+        // begins FF FF Ex, and stepping to its second byte would lose every such frame.
+        while (b + 2 < inputFill && inputBuffer[b + 1] == 0xFF && inputBuffer[b + 2] >= 0xE0 &&
+               !plausibleHeader(inputBuffer + b)) {
             ++b;
         }
-        inputBitPos = 8 * b + 3;
+        inputBitPos = 8 * (b + 1) + 3;
         refillInput();
         return true;
     }
 }
 
 bool MpegAudioDecoder::readHeader(bool makeReference) {
+    syncWantsReference = !makeReference;
     for (;;) {
         if (!findSync()) {
             header.bitrateIndex = 0;

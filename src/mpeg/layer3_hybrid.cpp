@@ -145,13 +145,17 @@ void layer3HybridFilterbank(const Layer3State& state, const Layer3GranuleInfo& i
         }
     }
     if (state.layer3EqualiserOn) {
-        for (int j = 0; j < 6 * na; ++j) {
+        // Long lines are in frequency order and take their own gain. Short lines 3j .. 3j + 2
+        // are one frequency in the three windows, so they share the mean gain of that
+        // frequency's three long lines; a gain per line would scale the windows differently.
+        const int longLines = 18 * (info.blockType == 2 ? (info.mixedBlockFlag ? na : 0) : nsb);
+        for (int i = 0; i < longLines; ++i) lines[i] *= state.layer3LineGains[i];
+        for (int j = longLines / 3; j < 6 * nsb; ++j) {
             const float g = state.layer3TripletGains[j];
             lines[3 * j] *= g;
             lines[3 * j + 1] *= g;
             lines[3 * j + 2] *= g;
         }
-        for (int i = 18 * na; i < 18 * nsb; ++i) lines[i] *= state.layer3LineGains[i];
     }
     const int nlong = info.mixedBlockFlag ? longSubbands : 0;
     for (int sb = 0; sb < nsb; ++sb) {

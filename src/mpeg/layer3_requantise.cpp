@@ -1,7 +1,6 @@
 #include "mpeg/layer3_requantise.h"
 
 #include <algorithm>
-#include <iterator>
 
 #include "mpeg/layer3_scale_factors.h"
 #include "mpeg/layer3_tables.h"
@@ -62,6 +61,25 @@ inline int intensityPosition(const int* sf, const int* illegal, int index) {
     return sf[index] == illegal[index] ? layer3NoIntensity : sf[index];
 }
 
+// The top band (long band 21, short band 12) has no scale factor and keeps the position of
+// the band below it. When it is the first intensity band, MPEG-1 leaves it uncoded and
+// MPEG-2/2.5 codes it with position 0 (both channels at the full value).
+inline int topBandPosition(int versionShift) { return versionShift == 0 ? layer3NoIntensity : 0; }
+
+// Per scale factor of the right channel, the value that marks its band as not intensity-coded.
+void illegalPositions(int* illegal, const Layer3GranuleInfo& rightInfo, int versionShift) {
+    if (versionShift == 0) {
+        std::fill(illegal, illegal + 39, 7);
+        return;
+    }
+    const ScaleFactorLayout layout = scaleFactorLayout(rightInfo, versionShift);
+    const int kind = rightInfo.blockType != 2 ? 0 : (rightInfo.mixedBlockFlag ? 2 : 1);
+    const int* groups = scaleFactorPartitions[layout.partitionRow][kind];
+    std::fill(illegal, illegal + 39, -1);
+    for (int j = 0; j < 4; ++j)
+        for (int i = groups[j]; i < groups[j + 1]; ++i) illegal[i] = (1 << layout.slen[j]) - 1;
+}
+
 // Marks the short bands of each window with their intensity positions. Returns whether the
 // long part of a mixed block may still be intensity-coded.
 bool markShortIntensity(int* positions, const float* right, const int* sf, const int* illegal,
@@ -75,7 +93,7 @@ bool markShortIntensity(int* positions, const float* right, const int* sf, const
         int b = fs;
         while (b < 13 && i >= S[b]) ++b;
         if (b > 3) longAllowed = false;
-        int pos = layer3NoIntensity;
+        int pos = topBandPosition(versionShift);
         for (int c = b; c < 13; ++c) {
             if (c != 12) pos = intensityPosition(sf, illegal, 3 * c + w - d);
             for (int line = S[c] + w; line < S[c + 1]; line += 3) positions[line] = pos;
@@ -85,12 +103,12 @@ bool markShortIntensity(int* positions, const float* right, const int* sf, const
 }
 
 void markLongIntensity(int* positions, const float* right, const int* sf, const int* illegal,
-                       const int* L, int nl) {
+                       const int* L, int nl, int versionShift) {
     int i = L[nl] - 1;
     while (i >= 0 && right[i] == 0.0f) --i;
     int b = 0;
     while (b < nl && i >= L[b]) ++b;
-    int pos = layer3NoIntensity;
+    int pos = topBandPosition(versionShift);
     for (int c = b; c < nl; ++c) {
         if (c != 21) pos = intensityPosition(sf, illegal, c);
         for (int line = L[c]; line < L[c + 1]; ++line) positions[line] = pos;
@@ -113,16 +131,7 @@ void processLayer3JointStereo(Layer3State& state, const Layer3GranuleInfo& right
     int* positions = state.intensityPositions;
     for (int k = 0; k < 576; ++k) positions[k] = layer3NoIntensity;
     int illegal[39];
-    if (params.versionShift == 0) {
-        std::fill(std::begin(illegal), std::end(illegal), 7);
-    } else {
-        const ScaleFactorLayout layout = scaleFactorLayout(rightInfo, params.versionShift);
-        const int kind = rightInfo.blockType != 2 ? 0 : (rightInfo.mixedBlockFlag ? 2 : 1);
-        const int* groups = scaleFactorPartitions[layout.partitionRow][kind];
-        std::fill(std::begin(illegal), std::end(illegal), -1);
-        for (int j = 0; j < 4; ++j)
-            for (int i = groups[j]; i < groups[j + 1]; ++i) illegal[i] = (1 << layout.slen[j]) - 1;
-    }
+    illegalPositions(illegal, rightInfo, params.versionShift);
     const float(*ratios)[2] =
         intensityRatioTable[rightInfo.intensityTable < 0 || rightInfo.intensityTable > 2
                                 ? 2
@@ -131,12 +140,13 @@ void processLayer3JointStereo(Layer3State& state, const Layer3GranuleInfo& right
     if (rightInfo.blockType == 2) {
         const bool mixed = rightInfo.mixedBlockFlag != 0;
         nl = mixed ? (params.versionShift == 0 ? 8 : 6) : 0;
-        if (!markShortIntensity(positions, right, rightScaleFactors, illegal, shortBandTable[params.bandRow],
-                                mixed, params.versionShift))
+        if (!markShortIntensity(positions, right, rightScaleFactors, illegal,
+                                shortBandTable[params.bandRow], mixed, params.versionShift))
             nl = 0;
     }
     if (nl > 0)
-        markLongIntensity(positions, right, rightScaleFactors, illegal, longBandTable[params.bandRow], nl);
+        markLongIntensity(positions, right, rightScaleFactors, illegal,
+                          longBandTable[params.bandRow], nl, params.versionShift);
     const bool alsoMidSide = (params.modeExtension & 2) != 0;
     for (int k = 0; k < n; ++k) {
         const int p = positions[k];

@@ -58,6 +58,7 @@ protected:
     void resetInput();
     void refillInput();
     bool findSync();
+    bool plausibleHeader(const std::uint8_t* bytes) const;
     bool readHeader(bool makeReference);
 
     // The n (0..17) bits at the bit reader's position, most significant first. The four
@@ -136,6 +137,9 @@ protected:
     int refLayer = 0;
     int refSampleRateIndex = 0;
     int refModeClass = 0;
+    // Set while a header that must match the reference is searched for: a run of sync bytes
+    // then keeps only an early header of the reference's version, layer and sample rate.
+    bool syncWantsReference = false;
 
     // Block arithmetic.
     int blockUnit = 1;

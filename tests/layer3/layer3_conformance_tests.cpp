@@ -1,8 +1,5 @@
 // Every Layer III conformance vector against its reference decoding.
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <gtest/gtest.h>
 
 #include "layer3_test_support.h"
@@ -53,6 +50,10 @@ INSTANTIATE_TEST_SUITE_P(Vectors, Layer3Conformance,
                                            VectorCase{"l3-si", 44100, 1},
                                            VectorCase{"l3-si_block", 44100, 1},
                                            VectorCase{"l3-si_huff", 44100, 1, 200.0},
+                                           // MPEG-2 intensity stereo, with and without
+                                           // mid/side.
+                                           VectorCase{"l3-test45", 22050, 2},
+                                           VectorCase{"l3-test46", 22050, 2},
                                            VectorCase{"M2L3_bitrate_16_all", 16000, 1},
                                            VectorCase{"M2L3_bitrate_22_all", 22050, 1},
                                            VectorCase{"M2L3_bitrate_24_all", 24000, 1},
@@ -105,24 +106,6 @@ TEST(Layer3ConformanceSpecial, ChannelModeChangeKeepsTheFirstClass) {
                                   << d.signalRms << " peak " << d.signalPeak;
 }
 
-// l3-test45 and l3-test46 are informative: widely used decoders depart from their references
-// from about sample 92,000 and 5,000. Up to there they must match like the others.
-TEST(Layer3ConformanceSpecial, InformativeStreamsMatchUpToTheirKnownDeparture) {
-    const struct {
-        const char* name;
-        std::size_t samples;
-    } cases[] = {{"l3-test45", 295000}, {"l3-test46", 5000}};
-    for (const auto& c : cases) {
-        const std::string base = std::string(SLIDESHOW_VECTORS_DIR) + "/" + c.name;
-        const Decoded decoded = decodeClip(readFile(base + ".bit"));
-        ASSERT_TRUE(decoded.opened);
-        const Difference d =
-            compareWithReference(decoded, readPcm16(base + ".pcm"), 0, c.samples);
-        EXPECT_EQ(d.compared, c.samples);
-        EXPECT_TRUE(d.withinLimits()) << c.name << ": rms " << d.rms << " max " << d.maxAbs;
-    }
-}
-
 // The clip begins with junk, which the probe refuses; from its first header on it decodes, and
 // the reference starts two frames later.
 TEST(Layer3ConformanceSpecial, FullScaleSineAfterLeadingJunk) {
@@ -144,22 +127,3 @@ TEST(Layer3ConformanceSpecial, FullScaleSineAfterLeadingJunk) {
 
 }  // namespace
 }  // namespace slideshow
-namespace slideshow { namespace {
-using namespace layer3test;
-TEST(R4Probe, FirstDeparture) {
-    for (const char* name : {"l3-test45", "l3-test46"}) {
-        const std::string base = std::string(SLIDESHOW_VECTORS_DIR) + "/" + name;
-        const Decoded decoded = decodeClip(readFile(base + ".bit"));
-        const std::vector<std::int16_t> ref = readPcm16(base + ".pcm");
-        size_t n = std::min(ref.size(), decoded.samples.size() - decoded.blockSamples);
-        size_t first = SIZE_MAX, bad = 0; double mx = 0;
-        for (size_t i = 0; i < n; ++i) {
-            double v = std::clamp<double>(decoded.samples[i], -32768, 32767);
-            double d = std::abs(v - ref[i]);
-            if (d > 30.0) { if (first == SIZE_MAX) first = i; ++bad; }
-            mx = std::max(mx, d);
-        }
-        printf("%s n %zu first %zu bad %zu max %f\n", name, n, first, bad, mx);
-    }
-}
-}}

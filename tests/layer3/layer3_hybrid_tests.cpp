@@ -188,5 +188,45 @@ TEST_F(HybridTest, EqualiserWithUnitGainsChangesNothing) {
     }
 }
 
+// Gains of 3, 0, 0 on each triplet of lines (mean 1). A long line takes its own gain; the
+// three windows of one short frequency share the mean, so a short block comes out unchanged.
+TEST_F(HybridTest, EqualiserGainsFollowTheFrequencyOfEachLine) {
+    const struct {
+        int blockType, mixed;
+        int line;      // the only non-zero line (-1: random lines everywhere)
+        float factor;  // expected output relative to the unequalised one
+    } cases[] = {
+        {0, 0, 18 * 5 + 9, 3.0f},   // line 99 (away from the butterflies): its own gain
+        {0, 0, 18 * 5 + 8, 0.0f},   // line 98
+        {2, 0, -1, 1.0f},           // short: every window at the mean
+        {2, 1, 9, 3.0f},            // mixed, long part: own gain
+        {2, 1, 18 * 4 + 4, 1.0f},   // mixed, short part: the mean
+    };
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> value(-1.0f, 1.0f);
+    for (const auto& c : cases) {
+        Layer3State plain, equalised;
+        for (int i = 0; i < 576; ++i) equalised.layer3LineGains[i] = i % 3 == 0 ? 3.0f : 0.0f;
+        for (float& g : equalised.layer3TripletGains) g = 1.0f;
+        equalised.layer3EqualiserOn = 1;
+        Layer3GranuleInfo info;
+        info.blockType = c.blockType;
+        info.mixedBlockFlag = c.mixed;
+        float a[576] = {}, b[576], outA[18][32], outB[18][32], ovA[576] = {}, ovB[576] = {};
+        if (c.line < 0)
+            for (float& v : a) v = value(random);
+        else
+            a[c.line] = 1.0f;
+        for (int i = 0; i < 576; ++i) b[i] = a[i];
+        layer3HybridFilterbank(plain, info, outA, ovA, a, {0, 0});
+        layer3HybridFilterbank(equalised, info, outB, ovB, b, {0, 0});
+        for (int k = 0; k < 18; ++k)
+            for (int sb = 0; sb < 32; ++sb)
+                ASSERT_NEAR(outB[k][sb], c.factor * outA[k][sb], 1e-5f)
+                    << "block type " << c.blockType << " mixed " << c.mixed << " line " << c.line
+                    << " slot " << k << " subband " << sb;
+    }
+}
+
 }  // namespace
 }  // namespace slideshow

@@ -144,6 +144,33 @@ TEST_F(JointStereo, Mpeg2IllegalPositionIsTheLargestValueOfItsBitLength) {
     }
 }
 
+// The top band has no scale factor of its own. When the right channel's last non-zero line
+// lies in the band below it, MPEG-1 leaves it uncoded (mid/side here) and MPEG-2 codes it
+// with position 0: both channels get the full mid value.
+TEST_F(JointStereo, TopBandAsTheFirstIntensityBand) {
+    const struct {
+        int versionShift, blockType;
+        double left, right;
+    } cases[] = {{0, 0, std::sqrt(0.5), std::sqrt(0.5)}, {1, 0, 1.0, 1.0},
+                 {0, 2, std::sqrt(0.5), std::sqrt(0.5)}, {1, 2, 1.0, 1.0}};
+    for (const auto& c : cases) {
+        SetUp();
+        right.blockType = c.blockType;
+        right.intensityTable = c.versionShift == 0 ? 2 : 0;
+        right.scalefacCompress = 144;  // MPEG-2: 4-bit positions, so 3 is coded
+        for (int& v : sf) v = 3;
+        // Long: a line in band 20. Short: a line of every window in band 11.
+        const int last = c.blockType == 2 ? shortBandTable[0][11] : longBandTable[0][20];
+        const int top = c.blockType == 2 ? shortBandTable[0][12] : longBandTable[0][21];
+        for (int w = 0; w < (c.blockType == 2 ? 3 : 1); ++w) lines[1][last + w] = 0.5f;
+        run(3, c.versionShift);
+        for (int w = 0; w < (c.blockType == 2 ? 3 : 1); ++w) {
+            EXPECT_NEAR(lines[0][top + w], c.left, 1e-6) << c.versionShift << " " << c.blockType;
+            EXPECT_NEAR(lines[1][top + w], c.right, 1e-6) << c.versionShift << " " << c.blockType;
+        }
+    }
+}
+
 TEST_F(JointStereo, IntensityStartsAboveTheLastNonZeroRightLine) {
     // The last non-zero right line in band 20: bands up to 20 are mid/side, band 21 is not
     // intensity-coded either (position 7 after band 20).

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "mpeg_test_support.h"
 
 namespace slideshow::test {
@@ -50,6 +53,115 @@ TEST(FrameHeader, HeaderOfASyncRunStartsAtItsLastFF) {
     EXPECT_EQ(p % 8, 3);
     EXPECT_EQ(a.decoder.inputBuffer[p / 8], 0xFB);
     EXPECT_EQ(a.decoder.inputBuffer[p / 8 + 1], 0x90);
+}
+
+// A mono Layer I frame at 48 kHz whose subband 3 carries a steady tone-like pattern, so its
+// output is not silent. At 448 kbit/s without CRC its header bytes are FF FF E4.
+std::vector<std::uint8_t> layer1ToneFrame(int bitrateIndex) {
+    HeaderFields f;
+    f.layer = 0;
+    f.bitrateIndex = bitrateIndex;
+    f.sampleRateIndex = 1;
+    f.mode = 3;
+    BitWriter w;
+    writeHeader(w, f);
+    for (int sb = 0; sb < 32; ++sb) {
+        w.put(sb == 3 ? 3 : 0, 4);  // 4-bit samples in subband 3 only
+    }
+    w.put(8, 6);
+    for (int s = 0; s < 12; ++s) {
+        w.put(s % 2 == 0 ? 2 : 13, 4);
+    }
+    w.padTo(static_cast<std::size_t>(frameBytes(f)));
+    return w.bytes;
+}
+
+std::vector<std::uint8_t> repeated(const std::vector<std::uint8_t>& frame, int count) {
+    std::vector<std::uint8_t> out;
+    for (int i = 0; i < count; ++i) {
+        out.insert(out.end(), frame.begin(), frame.end());
+    }
+    return out;
+}
+
+TEST(FrameHeader, SyncRunKeepsAHeaderThatBeginsWithFFFF) {
+    const auto frame448 = layer1ToneFrame(14);
+    ASSERT_EQ(frame448[0], 0xFF);
+    ASSERT_EQ(frame448[1], 0xFF);
+    ASSERT_EQ(frame448[2] & 0xF0, 0xE0);
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+    };
+    const std::vector<Case> cases = {
+        {"448 kbit/s Layer I", concat({frame448, frame448})},
+        {"one junk FF before it", concat({{0xFF}, frame448, frame448})},
+        {"two junk FF before it", concat({{0xFF, 0xFF}, frame448, frame448})},
+    };
+    for (const auto& c : cases) {
+        Attached a(c.bytes);
+        ASSERT_TRUE(a.decoder.findSync()) << c.name;
+        // Positions are relative to the buffer, which the refill may have moved: the sync
+        // must end three bits into the header's second byte.
+        const int p = a.decoder.inputBitPos;
+        EXPECT_EQ(p % 8, 3) << c.name;
+        EXPECT_EQ(a.decoder.inputBuffer[p / 8], frame448[1]) << c.name;
+        EXPECT_EQ(a.decoder.inputBuffer[p / 8 + 1], frame448[2]) << c.name;
+        Attached b(c.bytes);
+        ASSERT_TRUE(b.decoder.readHeader(true)) << c.name;
+        EXPECT_EQ(b.decoder.header.layer, 0) << c.name;
+        EXPECT_EQ(b.decoder.header.bitrateIndex, 14) << c.name;
+    }
+}
+
+TEST(FrameHeader, StrayFFBeforeAnMpeg25HeaderKeepsTheHeader) {
+    // FF followed by the MPEG-2.5 Layer III header FF E3 reads FF FF E3: a plausible MPEG-1
+    // Layer I header at 448 kbit/s, which the stream's reference rules out.
+    HeaderFields first;
+    first.versionBits = 0;
+    first.layer = 2;
+    first.bitrateIndex = 4;
+    HeaderFields second = first;
+    second.bitrateIndex = 6;
+    const auto frame = silentFrame(second);
+    ASSERT_EQ(frame[1], 0xE3);
+    Attached a(concat({silentFrame(first), {0xFF}, frame, frame}));
+    TestDecoder& d = a.decoder;
+    ASSERT_TRUE(d.readHeader(true));
+    d.inputBitPos += 8 * frameBytes(first) - 32;
+    ASSERT_TRUE(d.readHeader(false));
+    EXPECT_EQ(d.header.bitrateIndex, 6);
+    d.inputBitPos += 8 * frameBytes(second) - 32;
+    ASSERT_TRUE(d.readHeader(false));
+    EXPECT_EQ(d.header.bitrateIndex, 6);
+    d.inputBitPos += 8 * frameBytes(second) - 32;
+    EXPECT_FALSE(d.readHeader(false));
+}
+
+TEST(FrameHeader, Layer1At448KbitDecodesLikeTheSameFramesAt384) {
+    // The audio bits are the same; only the frame length differs.
+    const auto stream448 = repeated(layer1ToneFrame(14), 9);
+    const auto stream384 = repeated(layer1ToneFrame(13), 9);
+    MemoryStream source;
+    source.open(stream448.data(), static_cast<int>(stream448.size()));
+    int layer = 0, version = 0, rate = 0, two = 0, bitrate = 0;
+    ASSERT_TRUE(probeStream(source, layer, version, rate, two, bitrate));
+    EXPECT_EQ(layer, 0);
+    EXPECT_EQ(rate, 48000);
+    EXPECT_EQ(two, 0);
+    EXPECT_EQ(bitrate, 448000);
+
+    std::vector<std::uint8_t> pcm448;
+    std::vector<std::uint8_t> pcm384;
+    ASSERT_TRUE(decodeAll(stream448, {}, pcm448));
+    ASSERT_TRUE(decodeAll(stream384, {}, pcm384));
+    EXPECT_EQ(pcm448, pcm384);
+    const auto samples = asFloats(pcm448);
+    float peak = 0.0f;
+    for (float v : samples) {
+        peak = std::max(peak, std::abs(v));
+    }
+    EXPECT_GT(peak, 100.0f);
 }
 
 TEST(FrameHeader, SkipsFramesThatDoNotMatchTheFirst) {
