@@ -33,9 +33,11 @@ std::string controlLine(const ControlDescription& description) {
     const std::string text =
         description.imageId != 0 ? std::to_string(description.imageId) : quoted(description.text);
     char numbers[128];
-    std::snprintf(numbers, sizeof numbers, ", %d, %s, 0x%08X, %d, %d, %d, %d, 0x%08X", description.id,
-                  quoted(description.className).c_str(), static_cast<unsigned>(styles.style), description.x,
-                  description.y, description.width, description.height, static_cast<unsigned>(styles.extendedStyle));
+    std::snprintf(numbers, sizeof numbers, ", %d, %s, 0x%08X, %d, %d, %d, %d, 0x%08X",
+                  description.id, quoted(description.className).c_str(),
+                  static_cast<unsigned>(styles.style), description.x, description.y,
+                  description.width, description.height,
+                  static_cast<unsigned>(styles.extendedStyle));
     return "    CONTROL " + text + numbers + "\n";
 }
 

@@ -3,13 +3,15 @@
 //
 //   SLIDESHOW_E2E_SCENARIO  look | settings | listen
 //   SLIDESHOW_E2E_OUT       folder for report.txt and the screenshots
-//   SLIDESHOW_E2E_WAIT_MS   look: longest wait for the next slide; listen: time to play
+//   SLIDESHOW_E2E_WAIT_MS   look: longest wait for the next slide; listen: least time to
+//                           listen (it goes on until the sound device has been closed)
 //   SLIDESHOW_E2E_CHOICE    settings: the radio button to click (default "center")
 //
 // report.txt gets one "key=value" line per observation.
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -57,7 +59,7 @@ public:
             after(200, [this] { openSettings(); });
         } else if (scenario == "listen") {
             after(200, [this] { report("caption", captionText()); });
-            after(waitMs_, [this] { closeMainWindow(); });
+            after(100, [this] { listen(); });
         }
         window()->installEventFilter(&iconWatch_);
     }
@@ -118,6 +120,26 @@ private:
             closeMainWindow();
         } else {
             after(20, [this] { waitForChange(); });
+        }
+    }
+
+    // Closes the window once the wait time has passed and the sound device has been closed:
+    // SDL's disk driver writes to its file for as long as the device is open, so the file
+    // stops growing when the clip has played out. Gives up after 45 seconds.
+    void listen() {
+        std::error_code error;
+        const auto size = std::filesystem::file_size(env("SDL_DISKAUDIOFILE"), error);
+        const std::uintmax_t now = error ? 0 : size;
+        if (now != soundBytes_) {
+            soundBytes_ = now;
+            soundChangedAt_ = clock_.elapsed();
+        }
+        const bool played = soundBytes_ > 0 && clock_.elapsed() - soundChangedAt_ >= 800;
+        if ((played && clock_.elapsed() >= waitMs_) || clock_.elapsed() > 45000) {
+            report("listened_ms", std::to_string(clock_.elapsed()));
+            closeMainWindow();
+        } else {
+            after(100, [this] { listen(); });
         }
     }
 
@@ -197,6 +219,8 @@ private:
     QElapsedTimer clock_;
     IconWatch iconWatch_;
     QImage first_;
+    std::uintmax_t soundBytes_ = 0;
+    qint64 soundChangedAt_ = 0;
     std::string out_;
     std::ofstream report_;
     int waitMs_;

@@ -132,7 +132,9 @@ TEST(QtControls, RadioGroupsRunFromOneGroupStyleToTheNext) {
         {20, ControlKind::RadioButton, "BUTTON", "c", 0, Visible | Auto},
         {21, ControlKind::RadioButton, "BUTTON", "d", 0, Visible | Auto},
     };
-    for (const ControlDescription& description : descriptions) controls.create(description, QRect(0, 0, 50, 10), nullptr);
+    for (const ControlDescription& description : descriptions) {
+        controls.create(description, QRect(0, 0, 50, 10), nullptr);
+    }
     controls.setChecked(10, true);
     controls.setChecked(20, true);
     controls.setChecked(11, true);  // set by the program: the others keep their state
@@ -182,8 +184,9 @@ TEST(QtDialog, EnterPressesOkAndEscapeAndTheCloseBoxCancelThroughTheProcedure) {
         {5, ControlKind::Edit, "EDIT", "", 0, Visible | Border | TabStop, 10, 30, 50, 14},
     };
     const DialogTemplate dialog{1, "Test", 100, 60, "MS Sans Serif", 8, controls};
-    for (auto [key, result] : {std::pair{int(Qt::Key_Return), 101}, std::pair{int(Qt::Key_Escape), 102},
-                               std::pair{0, 102}}) {
+    // Key 0 stands for the close box.
+    for (auto [key, result] : {std::pair{int(Qt::Key_Return), 101},
+                               std::pair{int(Qt::Key_Escape), 102}, std::pair{0, 102}}) {
         RecordingProcedure procedure;
         procedure.key = key;
         QtDialogWindow window(nullptr, dialog, procedure, [](int) { return ImagePtr(); });

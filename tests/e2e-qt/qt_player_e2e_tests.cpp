@@ -301,7 +301,7 @@ TEST_P(QtPlayerClip, PlaysExactlyTheDecodersPcm) {
     ASSERT_EQ(encoder.exitCode(), 0) << encoder.readAllStandardError().toStdString();
     // A long delay keeps the show on its one slide, so the clip plays once.
     runTool({"create", "-o", QString::fromStdString((dir / "show.pkg").string()), "--title", "Clip test",
-             "--delay", "30", QString::fromStdString((dir / "slide.jpg").string())});
+             "--delay", "100", QString::fromStdString((dir / "slide.jpg").string())});
 
     const Bytes package = readFile(dir / "show.pkg");
     const auto slides = slidesOf(package);
@@ -319,7 +319,7 @@ TEST_P(QtPlayerClip, PlaysExactlyTheDecodersPcm) {
     // Every sixth tick the icon takes the other frame; the first switch keeps the class icon.
     const int iconChanges = std::atoi(value(run, "icon_changes").c_str());
     EXPECT_GE(iconChanges, 2);
-    EXPECT_LE(iconChanges, 4000 / 600);
+    EXPECT_LE(iconChanges, std::atoi(value(run, "listened_ms").c_str()) / 600);
     const std::size_t frameBytes = 2 * static_cast<std::size_t>(channels);
     const Bytes played = trimSilence(readFile(dir / "sound.raw"), frameBytes);
     const Bytes wanted = trimSilence(expected, frameBytes);

@@ -50,7 +50,8 @@ QtDialogWindow::QtDialogWindow(QWidget* owner, const DialogTemplate& dialog,
     setModal(true);
 
     for (const ControlDescription& description : dialog.controls) {
-        QRect geometry = toPixels(base, description.x, description.y, description.width, description.height);
+        QRect geometry =
+            toPixels(base, description.x, description.y, description.width, description.height);
         ImagePtr image;
         if ((description.style & ControlStyle::Bitmap) && description.imageId != 0) {
             image = loadBitmap(description.imageId);

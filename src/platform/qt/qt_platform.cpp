@@ -203,8 +203,8 @@ void QtPlatform::setWindowIcon(IconSize size, const Icon* icon) {
 void QtPlatform::createControl(const ControlDescription& description) {
     if (!controls_) return;
     ImagePtr image = description.imageId != 0 ? loadBitmap(description.imageId) : nullptr;
-    QWidget* widget = controls_->create(description, QRect(description.x, description.y, description.width, description.height),
-                                        std::move(image));
+    const QRect geometry(description.x, description.y, description.width, description.height);
+    QWidget* widget = controls_->create(description, geometry, std::move(image));
     if (description.kind == ControlKind::Static && !(description.style & ControlStyle::Bitmap)) {
         paintAsButtonFace(widget);
     }

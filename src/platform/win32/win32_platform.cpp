@@ -155,7 +155,11 @@ void Win32Platform::setWindowTitle(std::string_view title) {
 
 void Win32Platform::showWindow() { ShowWindow(mainWindow_, SW_SHOWNORMAL); }
 
-void Win32Platform::setFocus() { SetFocus(mainWindow_); }
+void Win32Platform::setFocus() {
+    // A modal dialog or message box disables its owner, which then must not take the focus
+    // from it.
+    if (IsWindowEnabled(mainWindow_)) SetFocus(mainWindow_);
+}
 
 void Win32Platform::moveWindow(int x, int y, int width, int height, bool repaint) {
     MoveWindow(mainWindow_, x, y, width, height, repaint);
@@ -222,8 +226,9 @@ void Win32Platform::createControl(const ControlDescription& description) {
     Control& entry = controls_[description.id];
     entry.kind = description.kind;
     entry.window = CreateWindowExA(
-        styles.extendedStyle, std::string(description.className).c_str(), std::string(description.text).c_str(),
-        styles.style, description.x, description.y, description.width, description.height, mainWindow_,
+        styles.extendedStyle, std::string(description.className).c_str(),
+        std::string(description.text).c_str(), styles.style, description.x, description.y,
+        description.width, description.height, mainWindow_,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(description.id)), instance_, nullptr);
     if (description.imageId != 0) {
         setControlImage(description.id, loadBitmap(description.imageId));
