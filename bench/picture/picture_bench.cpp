@@ -15,8 +15,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "../../tests/picture/test_jpeg.h"
 #include "picture/jpeg_decoder.h"
+#include "picture/jpeg_encoder.h"
 #include "picture/pixel_scaling.h"
 #ifdef SLIDESHOW_DEFAULT_SHOW_PATH
 #include "show/show_package.h"
@@ -27,12 +27,9 @@ extern char** environ;
 namespace slideshow {
 namespace {
 
-using testing::JpegKind;
-using testing::JpegDescription;
-
 std::vector<std::uint8_t> makePicture(const JpegDescription& description) {
-    return testing::encodeJpeg(description, [kind = description.kind](int x, int y, std::uint8_t* s) {
-        testing::photoLikeSamples(kind, x, y, s);
+    return encodeJpeg(description, [kind = description.kind](int x, int y, std::uint8_t* s) {
+        photoLikeSamples(kind, x, y, s);
     });
 }
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "../../tests/picture/test_jpeg.h"
+#include "picture/jpeg_encoder.h"
 
-using namespace slideshow::testing;
+using namespace slideshow;
 
 int main(int argc, char** argv) {
     if (argc != 2) {

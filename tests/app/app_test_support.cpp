@@ -4,19 +4,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <jpeglib.h>
 #include <unistd.h>
+
+#include "picture/jpeg_encoder.h"
 
 namespace slideshow::testing {
 
 namespace {
-
-void abortOnJpegError(j_common_ptr cinfo) {
-    char text[JMSG_LENGTH_MAX];
-    (*cinfo->err->format_message)(cinfo, text);
-    std::fprintf(stderr, "test JPEG encoder: %s\n", text);
-    std::abort();
-}
 
 constexpr char clipMagic[4] = {'F', 'P', 'C', 'M'};
 
@@ -54,30 +48,8 @@ const std::filesystem::path& scratchDirectory() {
 }
 
 std::vector<std::uint8_t> makeJpeg(int width, int height, std::uint8_t grey) {
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr errors{};
-    cinfo.err = jpeg_std_error(&errors);
-    errors.error_exit = abortOnJpegError;
-    jpeg_create_compress(&cinfo);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = static_cast<JDIMENSION>(width);
-    cinfo.image_height = static_cast<JDIMENSION>(height);
-    cinfo.input_components = 1;
-    cinfo.in_color_space = JCS_GRAYSCALE;
-    jpeg_set_defaults(&cinfo);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<JSAMPLE> row(static_cast<std::size_t>(width), grey);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&cinfo, rows, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    std::vector<std::uint8_t> bytes(buffer, buffer + size);
-    jpeg_destroy_compress(&cinfo);
-    std::free(buffer);
-    return bytes;
+    return encodeJpeg({.width = width, .height = height, .kind = JpegKind::Grey, .quality = 75},
+                      [grey](int, int, std::uint8_t* samples) { samples[0] = grey; });
 }
 
 std::vector<std::uint8_t> describedClip(int id, int lengthBytes, int rate, int channels,

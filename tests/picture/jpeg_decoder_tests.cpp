@@ -7,15 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include "test_jpeg.h"
+#include "picture/jpeg_encoder.h"
 
 namespace slideshow {
 namespace {
 
-using testing::JpegKind;
-using testing::JpegDescription;
-using testing::encodeJpeg;
-using testing::photoLikeSamples;
 
 struct Decoded {
     PixelBuffer pixels;
@@ -193,7 +189,7 @@ TEST(JpegDecoder, UndecodableInputGivesNothingAndDecodingGoesOn) {
     const Case cases[] = {
         {"zero length", {}},
         {"three letters", {'a', 'b', 'c'}},
-        {"tables only", testing::encodeTablesOnly()},
+        {"tables only", encodeTablesOnly()},
         {"start of image then nothing", {0xFF, 0xD8}},
         {"header without a scan", std::vector<std::uint8_t>(good.begin(), good.begin() + scanMarker(good))},
         {"65488 x 65488 pixels", tooLarge},

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "test_jpeg.h"
+#include "picture/jpeg_encoder.h"
 
 namespace slideshow {
 namespace {
@@ -61,7 +61,7 @@ std::vector<std::uint8_t> undecodable(std::vector<std::uint8_t> jpeg) {
 }
 
 TEST_F(PackPictureCheck, CreateRefusesAPictureThatDoesNotDecode) {
-    const auto good = testing::encodeJpeg({.width = 16, .height = 8}, [](int, int, std::uint8_t* s) { s[0] = s[1] = s[2] = 80; });
+    const auto good = encodeJpeg({.width = 16, .height = 8}, [](int, int, std::uint8_t* s) { s[0] = s[1] = s[2] = 80; });
     writeFile(dir_ / "good.jpg", good);
     writeFile(dir_ / "broken.jpg", undecodable(good));
     const fs::path out = dir_ / "out.show";

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "picture/jpeg_decoder.h"
-#include "test_jpeg.h"
+#include "picture/jpeg_encoder.h"
 
 namespace slideshow {
 namespace {
@@ -36,8 +36,8 @@ public:
 };
 
 std::vector<std::uint8_t> picture(int width, int height) {
-    return testing::encodeJpeg({.width = width, .height = height, .kind = testing::JpegKind::Grey},
-                               [](int x, int y, std::uint8_t* s) { testing::photoLikeSamples(testing::JpegKind::Grey, x, y, s); });
+    return encodeJpeg({.width = width, .height = height, .kind = JpegKind::Grey},
+                               [](int x, int y, std::uint8_t* s) { photoLikeSamples(JpegKind::Grey, x, y, s); });
 }
 
 struct Size {

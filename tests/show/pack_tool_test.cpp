@@ -9,7 +9,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "jpeg_encoder.h"
+#include "picture/jpeg_encoder.h"
 #include "package_fixtures.h"
 #include "show/show_package.h"
 
@@ -52,11 +52,10 @@ std::string shellQuoted(const std::string& text) {
 }
 
 std::vector<std::uint8_t> greyJpeg(int width, int height, int shade) {
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height);
-    for (std::size_t i = 0; i < pixels.size(); ++i) {
-        pixels[i] = static_cast<std::uint8_t>((shade + i) & 0xFF);
-    }
-    return encodeGreyBaseline(pixels, width, height, 80);
+    return encodeJpeg({.width = width, .height = height, .kind = JpegKind::Grey, .quality = 80},
+                      [=](int x, int y, std::uint8_t* samples) {
+                          samples[0] = static_cast<std::uint8_t>((shade + y * width + x) & 0xFF);
+                      });
 }
 
 std::vector<std::uint8_t> vector(const char* name) {

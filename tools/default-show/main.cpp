@@ -5,9 +5,11 @@
 // usage: default-show-generator OUT
 
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
-#include "jpeg_encoder.h"
+#include "picture/jpeg_encoder.h"
 #include "show/package_writer.h"
 #include "slide_art.h"
 
@@ -18,6 +20,16 @@ using namespace slideshow;
 constexpr int greySlides = 16;
 constexpr int greyHeight = 400;
 constexpr int quality = 85;
+
+// pixels: rows top-down of samplesPerPixel(description.kind) bytes a pixel.
+std::vector<std::uint8_t> encodePixels(const std::vector<std::uint8_t>& pixels,
+                                       const JpegDescription& description) {
+    const int components = samplesPerPixel(description.kind);
+    return encodeJpeg(description, [&](int x, int y, std::uint8_t* samples) {
+        const std::size_t pixel = static_cast<std::size_t>(y) * description.width + x;
+        std::memcpy(samples, pixels.data() + pixel * components, components);
+    });
+}
 
 std::string slideName(int number) {
     char name[32];
@@ -31,14 +43,16 @@ PackageContents defaultShow() {
         const int width = 470 + (i * 29) % 71;  // spread over 470 to 540
         PackageSlide slide;
         slide.name = slideName(i + 1);
-        slide.picture = encodeGreyBaseline(drawGreySlide(i + 1, i, width, greyHeight), width,
-                                           greyHeight, quality);
+        slide.picture = encodePixels(drawGreySlide(i + 1, i, width, greyHeight),
+                                     {.width = width, .height = greyHeight,
+                                      .kind = JpegKind::Grey, .quality = quality});
         show.slides.push_back(std::move(slide));
     }
     PackageSlide colour;
     colour.name = slideName(greySlides + 1);
-    colour.picture = encodeColourProgressive(drawColourSlide(greySlides + 1, 800, 600), 800,
-                                             600, quality);
+    colour.picture = encodePixels(drawColourSlide(greySlides + 1, 800, 600),
+                                  {.width = 800, .height = 600, .kind = JpegKind::Colour,
+                                   .progressive = true, .quality = quality});
     show.slides.push_back(std::move(colour));
     return show;
 }

@@ -67,10 +67,7 @@ int runCheck(int argc, char** argv) {
     }
     const std::string path = argv[1];
     const auto file = loadPackageFile(path);
-    if (!file->package) {
-        std::fprintf(stderr, "slideshow-pack: %s\n", file->error.c_str());
-        return exitFailure;
-    }
+    if (!file->package) return fail(file->error);
     const ShowPackage& package = *file->package;
     std::vector<std::string> problems = headerProblems(package);
     for (std::size_t row = 0; row < package.rowCount(); ++row) {

@@ -2,6 +2,8 @@
 // The subcommands of slideshow-pack. Each gets the arguments from its own name on
 // (argv[0] is the subcommand) and returns the exit status: 0 success, 1 failure, 2 bad usage.
 
+#include <string>
+
 namespace slideshow {
 
 inline constexpr int exitFailure = 1;
@@ -14,5 +16,8 @@ int runCheck(int argc, char** argv);
 
 // Prints the usage text to standard error and returns exitUsage.
 int usageError(const char* problem);
+
+// Prints "slideshow-pack: " and the message to standard error and returns exitFailure.
+int fail(const std::string& message);
 
 }  // namespace slideshow

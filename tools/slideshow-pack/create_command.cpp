@@ -33,11 +33,6 @@ bool isJpegName(const fs::path& path) {
     return extension == ".jpg" || extension == ".jpeg";
 }
 
-int fail(const std::string& message) {
-    std::fprintf(stderr, "slideshow-pack: %s\n", message.c_str());
-    return exitFailure;
-}
-
 // Returns 0 when the options were understood, else the exit status to end with.
 int parseOptions(int argc, char** argv, CreateOptions& options) {
     bool optionsEnded = false;

@@ -38,11 +38,6 @@ std::string makeExecutable(const fs::path& path) {
     return code ? path.string() + ": " + code.message() : std::string();
 }
 
-int fail(const std::string& message) {
-    std::fprintf(stderr, "slideshow-pack: %s\n", message.c_str());
-    return exitFailure;
-}
-
 }  // namespace
 
 int runEmbed(int argc, char** argv) {

@@ -86,10 +86,7 @@ int runExtract(int argc, char** argv) {
         return usageError("extract needs PACKAGE and DIR");
     }
     const auto file = loadPackageFile(argv[1]);
-    if (!file->package) {
-        std::fprintf(stderr, "slideshow-pack: %s\n", file->error.c_str());
-        return exitFailure;
-    }
+    if (!file->package) return fail(file->error);
     const std::string folderPath = argv[2];
     std::error_code code;
     std::filesystem::create_directories(folderPath, code);

@@ -41,10 +41,7 @@ int runList(int argc, char** argv) {
         return usageError("list needs one PACKAGE");
     }
     const auto file = loadPackageFile(argv[1]);
-    if (!file->package) {
-        std::fprintf(stderr, "slideshow-pack: %s\n", file->error.c_str());
-        return exitFailure;
-    }
+    if (!file->package) return fail(file->error);
     const ShowPackage& package = *file->package;
     printHeader(package);
     for (std::size_t row = 0; row < package.rowCount(); ++row) {

@@ -37,6 +37,11 @@ int usageError(const char* problem) {
     return exitUsage;
 }
 
+int fail(const std::string& message) {
+    std::fprintf(stderr, "slideshow-pack: %s\n", message.c_str());
+    return exitFailure;
+}
+
 }  // namespace slideshow
 
 int main(int argc, char** argv) {

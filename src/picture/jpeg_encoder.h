@@ -1,11 +1,12 @@
 #pragma once
-// Small JPEGs made with libjpeg for the picture tests, the benchmark and the fuzz seeds.
+// JPEG encoding through libjpeg into memory, for the default-show generator, the tests, the
+// benchmark and the fuzz seeds. Not part of the player, which only decodes.
 
 #include <cstdint>
 #include <functional>
 #include <vector>
 
-namespace slideshow::testing {
+namespace slideshow {
 
 enum class JpegKind { Grey, Colour, Cmyk, TwoComponent };
 
@@ -34,4 +35,4 @@ std::vector<std::uint8_t> encodeTablesOnly();
 // costs what a photograph of that size costs.
 void photoLikeSamples(JpegKind kind, int x, int y, std::uint8_t* samples);
 
-}  // namespace slideshow::testing
+}  // namespace slideshow

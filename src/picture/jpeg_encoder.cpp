@@ -1,4 +1,4 @@
-#include "test_jpeg.h"
+#include "picture/jpeg_encoder.h"
 
 #include <cmath>
 #include <cstdio>
@@ -6,15 +6,16 @@
 
 #include <jpeglib.h>
 
-namespace slideshow::testing {
+namespace slideshow {
 
 namespace {
 
-// The tests make only valid pictures: any library error is a fault of the test itself.
+// Callers encode only pictures they made themselves, so any library error is a fault of the
+// caller: it ends the process with the library's message.
 void abortOnError(j_common_ptr cinfo) {
     char text[JMSG_LENGTH_MAX];
     (*cinfo->err->format_message)(cinfo, text);
-    std::fprintf(stderr, "test JPEG encoder: %s\n", text);
+    std::fprintf(stderr, "JPEG encoder: %s\n", text);
     std::abort();
 }
 
@@ -30,6 +31,8 @@ struct Compressor {
         jpeg_create_compress(&cinfo);
         jpeg_mem_dest(&cinfo, &buffer, &size);
     }
+    Compressor(const Compressor&) = delete;
+    Compressor& operator=(const Compressor&) = delete;
     ~Compressor() {
         jpeg_destroy_compress(&cinfo);
         std::free(buffer);
@@ -112,4 +115,4 @@ void photoLikeSamples(JpegKind kind, int x, int y, std::uint8_t* samples) {
     }
 }
 
-}  // namespace slideshow::testing
+}  // namespace slideshow
