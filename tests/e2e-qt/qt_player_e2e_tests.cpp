@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -281,6 +282,9 @@ struct ClipCase {
     int sampleRate;
     int channels;
 };
+
+// Printed by name, so that the test's listed name stays short.
+void PrintTo(const ClipCase& clip, std::ostream* out) { *out << clip.name; }
 
 class QtPlayerClip : public testing::TestWithParam<ClipCase> {};
 

@@ -19,6 +19,9 @@ struct VectorCase {
     double maxAbsAllowed = 0.0;
 };
 
+// Printed by name, so that the test's listed name stays short.
+void PrintTo(const VectorCase& c, std::ostream* out) { *out << c.name; }
+
 class Layer3Conformance : public ::testing::TestWithParam<VectorCase> {};
 
 TEST_P(Layer3Conformance, FloatOutputMatchesTheReference) {

@@ -45,6 +45,9 @@ struct SignalCase {
     double minSnr;
 };
 
+// Printed by name, so that the test's listed name stays short.
+void PrintTo(const SignalCase& c, std::ostream* out) { *out << c.name; }
+
 class LameSignals : public ::testing::TestWithParam<SignalCase> {
 protected:
     void SetUp() override {

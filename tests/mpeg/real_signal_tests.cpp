@@ -75,6 +75,9 @@ double snr(const std::vector<std::int16_t>& source, const std::vector<float>& de
     return 10 * std::log10(signal / std::max(noise, 1e-9));
 }
 
+// Printed by name, so that the test's listed name stays short.
+void PrintTo(const EncodeCase& c, std::ostream* out) { *out << c.name; }
+
 class RealSignalTest : public testing::TestWithParam<EncodeCase> {};
 
 TEST_P(RealSignalTest, DecodesWithTheSignalToNoiseOfTheBitrate) {
