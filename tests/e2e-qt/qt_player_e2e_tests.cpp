@@ -57,10 +57,8 @@ struct PlayerRun {
     fs::path dir;
 };
 
-// Runs a program to its end with the offscreen screen and the disk sound driver.
-PlayerRun runProgram(const std::string& program, const QStringList& arguments, const fs::path& dir,
-               const std::string& scenario = "look", int waitMs = 1500,
-               const std::string& choice = "center") {
+// The offscreen screen and the disk sound driver, writing into dir.
+QProcessEnvironment offscreenEnvironment(const fs::path& dir) {
     const fs::path screen = dir / "screen.json";
     std::ofstream(screen) << R"({"screens": [{"name": "e2e", "x": 0, "y": 0, "width": 1280,)"
                           << R"( "height": 1024, "logicalDpi": 96, "logicalBaseDpi": 96}]})";
@@ -69,6 +67,14 @@ PlayerRun runProgram(const std::string& program, const QStringList& arguments, c
     environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(dir.string()));
     environment.insert("SDL_AUDIODRIVER", "disk");
     environment.insert("SDL_DISKAUDIOFILE", QString::fromStdString((dir / "sound.raw").string()));
+    return environment;
+}
+
+// Runs a program to its end with the offscreen screen and the disk sound driver.
+PlayerRun runProgram(const std::string& program, const QStringList& arguments, const fs::path& dir,
+               const std::string& scenario = "look", int waitMs = 1500,
+               const std::string& choice = "center") {
+    QProcessEnvironment environment = offscreenEnvironment(dir);
     environment.insert("SLIDESHOW_E2E_SCENARIO", QString::fromStdString(scenario));
     environment.insert("SLIDESHOW_E2E_OUT", QString::fromStdString(dir.string()));
     environment.insert("SLIDESHOW_E2E_WAIT_MS", QString::number(waitMs));
@@ -336,6 +342,41 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ClipCase{"mp3_stereo_44100", "lame", {"--quiet", "-b", "128"}, 44100, 2},
                     ClipCase{"mp2_mono_22050", "twolame", {"--quiet", "-b", "64"}, 22050, 1}),
     [](const testing::TestParamInfo<ClipCase>& info) { return std::string(info.param.name); });
+
+TEST(QtPlayer, EndsOnATerminateSignalWhileAClipPlays) {
+    // Once the sound device is open, the program must still end when it is told to.
+    const fs::path dir = freshDir("terminate");
+    const Bytes show = readFile(DEFAULT_SHOW);
+    const auto defaultSlides = slidesOf(show);
+    ASSERT_FALSE(defaultSlides.empty());
+    writeFile(dir / "slide.jpg", Bytes(defaultSlides[0].picture.begin(), defaultSlides[0].picture.end()));
+    writeFile(dir / "tone.wav", sineWave(22050, 1, 5.0));
+    QProcess encoder;
+    encoder.start("twolame", {"--quiet", "-b", "64", QString::fromStdString((dir / "tone.wav").string()),
+                              QString::fromStdString((dir / "slide.mp2").string())});
+    ASSERT_TRUE(encoder.waitForFinished(60000));
+    ASSERT_EQ(encoder.exitCode(), 0) << encoder.readAllStandardError().toStdString();
+    runTool({"create", "-o", QString::fromStdString((dir / "show.pkg").string()), "--delay", "100",
+             QString::fromStdString((dir / "slide.jpg").string())});
+
+    QProcess process;
+    process.setProcessEnvironment(offscreenEnvironment(dir));
+    process.setStandardOutputFile(QString::fromStdString((dir / "output.txt").string()));
+    process.setStandardErrorFile(QString::fromStdString((dir / "output.txt").string()), QIODevice::Append);
+    process.start(QString::fromStdString(player), {QString::fromStdString((dir / "show.pkg").string())});
+    ASSERT_TRUE(process.waitForStarted(10000));
+    // The clip is playing once the disk driver has written something.
+    const fs::path sound = dir / "sound.raw";
+    for (int i = 0; i < 300 && !(fs::exists(sound) && fs::file_size(sound) > 0); ++i) {
+        process.waitForFinished(100);
+    }
+    ASSERT_TRUE(fs::exists(sound) && fs::file_size(sound) > 0) << "the clip never started";
+    process.terminate();
+    const bool ended = process.waitForFinished(15000);
+    if (!ended) process.kill();
+    process.waitForFinished();
+    EXPECT_TRUE(ended) << "the player went on after the terminate signal";
+}
 
 TEST(QtPlayer, ARefusedPackageEndsAtOnceWithoutAWindow) {
     const fs::path dir = freshDir("refused");

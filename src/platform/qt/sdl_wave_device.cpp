@@ -14,7 +14,11 @@ namespace {
 constexpr Uint16 samplesPerCallback = 4096;
 
 bool audioReady() {
-    return SDL_WasInit(SDL_INIT_AUDIO) != 0 || SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (SDL_WasInit(SDL_INIT_AUDIO) != 0) return true;
+    // SDL would otherwise turn SIGINT and SIGTERM into events that nobody reads here, and
+    // the player could no longer be interrupted or terminated.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
 }
 
 // SDL reports a device that another program holds only through its error text.
