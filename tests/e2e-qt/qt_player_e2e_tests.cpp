@@ -292,26 +292,31 @@ struct ClipCase {
 // Printed by name, so that the test's listed name stays short.
 void PrintTo(const ClipCase& clip, std::ostream* out) { *out << clip.name; }
 
-class QtPlayerClip : public testing::TestWithParam<ClipCase> {};
-
-TEST_P(QtPlayerClip, PlaysExactlyTheDecodersPcm) {
-    const ClipCase& clip = GetParam();
-    const fs::path dir = freshDir(std::string("clip_") + clip.name);
+// Writes dir/show.pkg: slide 0 of the default show with a caption and a sine tone of the given
+// length as its clip. A long delay keeps the show on its one slide, so the clip plays once.
+void makeOneClipShow(const fs::path& dir, const ClipCase& clip, double seconds) {
     const Bytes show = readFile(DEFAULT_SHOW);
     const auto defaultSlides = slidesOf(show);
     ASSERT_FALSE(defaultSlides.empty());
     writeFile(dir / "slide.jpg", Bytes(defaultSlides[0].picture.begin(), defaultSlides[0].picture.end()));
     std::ofstream(dir / "slide.txt") << "A slide with sound";
-    writeFile(dir / "tone.wav", sineWave(clip.sampleRate, clip.channels, 1.0));
+    writeFile(dir / "tone.wav", sineWave(clip.sampleRate, clip.channels, seconds));
     const std::string extension = std::string(clip.encoder) == "lame" ? ".mp3" : ".mp2";
     QProcess encoder;
     encoder.start(clip.encoder, clip.options + QStringList{QString::fromStdString((dir / "tone.wav").string()),
                                                           QString::fromStdString((dir / ("slide" + extension)).string())});
     ASSERT_TRUE(encoder.waitForFinished(60000));
     ASSERT_EQ(encoder.exitCode(), 0) << encoder.readAllStandardError().toStdString();
-    // A long delay keeps the show on its one slide, so the clip plays once.
     runTool({"create", "-o", QString::fromStdString((dir / "show.pkg").string()), "--title", "Clip test",
              "--delay", "100", QString::fromStdString((dir / "slide.jpg").string())});
+}
+
+class QtPlayerClip : public testing::TestWithParam<ClipCase> {};
+
+TEST_P(QtPlayerClip, PlaysExactlyTheDecodersPcm) {
+    const ClipCase& clip = GetParam();
+    const fs::path dir = freshDir(std::string("clip_") + clip.name);
+    ASSERT_NO_FATAL_FAILURE(makeOneClipShow(dir, clip, 1.0));
 
     const Bytes package = readFile(dir / "show.pkg");
     const auto slides = slidesOf(package);
@@ -346,18 +351,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(QtPlayer, EndsOnATerminateSignalWhileAClipPlays) {
     // Once the sound device is open, the program must still end when it is told to.
     const fs::path dir = freshDir("terminate");
-    const Bytes show = readFile(DEFAULT_SHOW);
-    const auto defaultSlides = slidesOf(show);
-    ASSERT_FALSE(defaultSlides.empty());
-    writeFile(dir / "slide.jpg", Bytes(defaultSlides[0].picture.begin(), defaultSlides[0].picture.end()));
-    writeFile(dir / "tone.wav", sineWave(22050, 1, 5.0));
-    QProcess encoder;
-    encoder.start("twolame", {"--quiet", "-b", "64", QString::fromStdString((dir / "tone.wav").string()),
-                              QString::fromStdString((dir / "slide.mp2").string())});
-    ASSERT_TRUE(encoder.waitForFinished(60000));
-    ASSERT_EQ(encoder.exitCode(), 0) << encoder.readAllStandardError().toStdString();
-    runTool({"create", "-o", QString::fromStdString((dir / "show.pkg").string()), "--delay", "100",
-             QString::fromStdString((dir / "slide.jpg").string())});
+    ASSERT_NO_FATAL_FAILURE(
+        makeOneClipShow(dir, {"mp2_mono_22050", "twolame", {"--quiet", "-b", "64"}, 22050, 1}, 5.0));
 
     QProcess process;
     process.setProcessEnvironment(offscreenEnvironment(dir));

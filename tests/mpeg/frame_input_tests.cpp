@@ -180,11 +180,6 @@ TEST(FrameHeader, SkipsFramesThatDoNotMatchTheFirst) {
     HeaderFields last = stereo;
     last.bitrateIndex = 11;
     // The rejected frames are made short so that only their header is there.
-    auto headerOnly = [](const HeaderFields& h) {
-        BitWriter w;
-        writeHeader(w, h);
-        return w.bytes;
-    };
     Attached a(concat({silentFrame(stereo), headerOnly(badRate), headerOnly(freeFormat),
                        silentFrame(joint), headerOnly(otherRate), headerOnly(mono),
                        silentFrame(last)}));
@@ -221,9 +216,7 @@ TEST(FrameHeader, ReservedSampleRateIsNeverAccepted) {
     HeaderFields reserved;
     reserved.sampleRateIndex = 3;
     HeaderFields good;
-    BitWriter w;
-    writeHeader(w, reserved);
-    Attached a(concat({w.bytes, silentFrame(good)}));
+    Attached a(concat({headerOnly(reserved), silentFrame(good)}));
     ASSERT_TRUE(a.decoder.readHeader(true));
     EXPECT_EQ(a.decoder.header.sampleRateIndex, 0);
     EXPECT_EQ(a.decoder.header.bitrateIndex, good.bitrateIndex);
@@ -253,11 +246,6 @@ TEST(Probe, AcceptsAndRefusesFirstHeaders) {
     index15.bitrateIndex = 15;
     HeaderFields rate3 = l2;
     rate3.sampleRateIndex = 3;
-    auto header = [](const HeaderFields& h) {
-        BitWriter w;
-        writeHeader(w, h);
-        return w.bytes;
-    };
     auto mpeg25Frames = std::vector<std::uint8_t>();
     for (int i = 0; i < 8; ++i) {
         auto frame = silentFrame(mpeg25l3);
@@ -269,10 +257,10 @@ TEST(Probe, AcceptsAndRefusesFirstHeaders) {
         {"MPEG-2.5 Layer II", silentFrame(mpeg25l2), false, 0},
         {"MPEG-2.5 Layer III", mpeg25Frames, true, 11025},
         {"reserved version", silentFrame(reservedVersion), false, 0},
-        {"reserved layer", header(reservedLayer), false, 0},
-        {"free format", header(freeFormat), false, 0},
-        {"bitrate index 15", header(index15), false, 0},
-        {"reserved sample rate", header(rate3), false, 0},
+        {"reserved layer", headerOnly(reservedLayer), false, 0},
+        {"free format", headerOnly(freeFormat), false, 0},
+        {"bitrate index 15", headerOnly(index15), false, 0},
+        {"reserved sample rate", headerOnly(rate3), false, 0},
         {"short first peek", {0xFF, 0xFD, 0x80}, false, 0},
     };
     for (const auto& c : cases) {

@@ -34,6 +34,12 @@ int frameBytes(const HeaderFields& fields) {
     return factor * kbps / rate + fields.padding;
 }
 
+std::vector<std::uint8_t> headerOnly(const HeaderFields& fields) {
+    BitWriter writer;
+    writeHeader(writer, fields);
+    return writer.bytes;
+}
+
 std::vector<std::uint8_t> silentFrame(const HeaderFields& fields) {
     BitWriter writer;
     writeHeader(writer, fields);

@@ -120,6 +120,8 @@ int frameBytes(const HeaderFields& fields);
 
 // A frame whose audio data is all zero bits (every allocation 0: silence).
 std::vector<std::uint8_t> silentFrame(const HeaderFields& fields);
+// The four header bytes alone, for frames a search must skip.
+std::vector<std::uint8_t> headerOnly(const HeaderFields& fields);
 
 std::vector<std::uint8_t> readFile(const std::string& path);
 std::string vectorPath(const std::string& name);
