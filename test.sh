@@ -12,19 +12,27 @@ scripts/install-deps.sh test
 # A tree that fails to configure or build fails the run, but the other trees are still built
 # and every test that could be built still runs, so one fault does not hide the others.
 status=0
+# A tree is configured again whenever its options differ from those it was last configured
+# with (kept in DIR/configure-options), so a changed option is never silently ignored.
 build_tree() { # dir, extra cmake arguments...
   local dir=$1; shift
-  if [ ! -f "$dir/build.ninja" ]; then
+  local options; options=$(printf '%s\n' "$@")
+  if [ ! -f "$dir/build.ninja" ] || [ "$(cat "$dir/configure-options" 2>/dev/null)" != "$options" ]; then
+    rm -f "$dir/configure-options"
     cmake -S . -B "$dir" -G Ninja "$@" || { echo "== configuring $dir failed" >&2; status=1; return; }
+    printf '%s' "$options" >"$dir/configure-options"
   fi
   # -k 0: ninja goes on past a failing target, so that every other test executable is built.
   cmake --build "$dir" -j "$jobs" -- -k 0 || { echo "== building $dir failed" >&2; status=1; }
 }
 
-build_tree build
+# Each tree's inputs from another tree are passed as options: the Windows player for the Wine
+# tests, the package tests' seeds for the package fuzzer.
+build_tree build -DSLIDESHOW_WINDOWS_PLAYER="$root/build-win32/bin/slideshow.exe"
 build_tree build-asan -DSLIDESHOW_SANITIZE=ON -DSLIDESHOW_GUI=OFF
 build_tree build-fuzz -DSLIDESHOW_FUZZ=ON -DSLIDESHOW_GUI=OFF \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DSLIDESHOW_PACKAGE_SEEDS="$root/build/fuzz-seeds/package"
 
 if [ -x ./build-windows.sh ]; then
   ./build-windows.sh || { echo "== the Windows build failed" >&2; status=1; }
