@@ -191,7 +191,7 @@ embedded)
   wait_until 60 has_focus "$dialog" || fail "the settings dialog did not take the focus"
   sleep 0.5  # for the screenshot only
   import -window "$dialog" "$artifacts/settings_dialog.png"
-  xdotool key --window "$dialog" Escape
+  xdotool key Escape  # to the focused window (the dialog), through XTEST
   wait_until 30 dialog_closed || fail "Escape did not close the settings dialog"
   close_player "$player_pid" "$(basename "$player")"
   ;;
@@ -212,7 +212,7 @@ settings)
   # now at its own size in the middle, follow OK.
   wait_until 30 shows_colour "$dialog" "$case_dir/dialog.png" 290 132 "0,255,255" ||
     fail "the swatch is not cyan"
-  xdotool key --window "$dialog" Return
+  xdotool key Return  # to the focused window (the dialog), through XTEST
   wait_until 30 dialog_closed || fail "Return did not close the settings dialog"
   wait_until 30 shows_colour "$id" "$artifacts/settings_applied.png" 20 60 "0,255,255" ||
     fail "the background is not cyan"
