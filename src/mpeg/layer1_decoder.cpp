@@ -46,7 +46,8 @@ int decodeLayer1Frame(Layer12State& state, const FrameHeader& header, const std:
     for (int sb = 0; sb < 32; ++sb) {
         state.allocationL1[0][sb] = static_cast<int>(read(4));
         if (channels == 2) {
-            state.allocationL1[1][sb] = sb < bound ? static_cast<int>(read(4)) : state.allocationL1[0][sb];
+            state.allocationL1[1][sb] =
+                sb < bound ? static_cast<int>(read(4)) : state.allocationL1[0][sb];
         }
     }
     for (int sb = 0; sb < 32; ++sb) {

@@ -82,13 +82,14 @@ int buildLookup(const std::vector<int>& tree, std::vector<HuffmanLookupEntry>& l
     for (unsigned prefix = 0; prefix < (1u << primary); ++prefix) {
         int p = 0, value = 0, used = 0;
         if (walkBits(tree, p, prefix, primary, value, used)) {
-            lookup[prefix] = {static_cast<std::uint16_t>(value), static_cast<std::uint8_t>(used), 1};
+            lookup[prefix] = {static_cast<std::uint16_t>(value), static_cast<std::uint8_t>(used),
+                              1};
             continue;
         }
         const int node = p;
         const int rest = treeDepth(tree, node);
-        lookup[prefix] = {static_cast<std::uint16_t>(lookup.size()), static_cast<std::uint8_t>(rest),
-                          0};
+        lookup[prefix] = {static_cast<std::uint16_t>(lookup.size()),
+                          static_cast<std::uint8_t>(rest), 0};
         for (unsigned suffix = 0; suffix < (1u << rest); ++suffix) {
             int q = node;
             walkBits(tree, q, suffix, rest, value, used);
