@@ -26,6 +26,7 @@ void synthesiseBlock(SynthesisState& state, const SynthesisFormat& format,
     const TransformFunction transform = transformFunction(shift, path);
     const TransformPairFunction transformPair = transformPairFunction(shift, path);
     const WindowFunction window = windowFunction(path);
+    const WindowPairFunction windowPair = windowPairFunction(path);
     const int slotBytes = n * format.output.channels * format.output.bytesPerSample;
     // The transforms of four slots are computed together (both channels in one pass); each
     // slot's values then go into the ring, in order, just before that slot's window sums.
@@ -50,8 +51,12 @@ void synthesiseBlock(SynthesisState& state, const SynthesisFormat& format,
             state.offset = (a - 1) & 15;
             if (destination == nullptr) continue;
             const float(*taps)[16] = synthTaps[shift][(a | 1) >> 1];
-            for (int c = 0; c < channels; ++c) {
-                window(taps, state.ring[c][(a - 1) & 1], m, samples[c]);
+            const int half = (a - 1) & 1;
+            if (channels == 2) {
+                windowPair(taps, state.ring[0][half], state.ring[1][half], m, samples[0],
+                           samples[1]);
+            } else {
+                window(taps, state.ring[0][half], m, samples[0]);
             }
             writePcm(destination, samples[0], samples[1], n, format.output, path);
             destination += slotBytes;

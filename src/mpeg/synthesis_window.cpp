@@ -74,7 +74,64 @@ void windowSamplesSse(const float (*taps)[16], const float* ring, int m, float* 
     }
 }
 
+namespace {
+
+// The 16 products of one sample folded into 8 lanes, as windowSamplesAvx2 has them.
+[[gnu::target("avx2,fma")]] inline __m256 foldedProducts(__m256 t0, __m256 t1, const float* v) {
+    return _mm256_fmadd_ps(t1, _mm256_loadu_ps(v + 8), _mm256_mul_ps(t0, _mm256_loadu_ps(v)));
+}
+
+// Four samples' folded products reduced as windowSamplesAvx2 reduces them: per sample the
+// pairs, then the two 128-bit halves.
+[[gnu::target("avx2,fma")]] inline __m128 reduceFour(const __m256* sums) {
+    const __m256 s0123 =
+        _mm256_hadd_ps(_mm256_hadd_ps(sums[0], sums[1]), _mm256_hadd_ps(sums[2], sums[3]));
+    return _mm_add_ps(_mm256_castps256_ps128(s0123), _mm256_extractf128_ps(s0123, 1));
+}
+
+[[gnu::target("avx2,fma")]] void windowPairAvx2(const float (*taps)[16], const float* ring0,
+                                                 const float* ring1, int m, float* out0,
+                                                 float* out1) {
+    for (int j = 0; j < 2 * m; j += 4) {
+        __m256 sums0[4];
+        __m256 sums1[4];
+        for (int q = 0; q < 4; ++q) {
+            const float* t = taps[j + q];
+            const int offset = 16 * ringRow(j + q, m);
+            const __m256 t0 = _mm256_loadu_ps(t);
+            const __m256 t1 = _mm256_loadu_ps(t + 8);
+            sums0[q] = foldedProducts(t0, t1, ring0 + offset);
+            sums1[q] = foldedProducts(t0, t1, ring1 + offset);
+        }
+        _mm_storeu_ps(out0 + j, reduceFour(sums0));
+        _mm_storeu_ps(out1 + j, reduceFour(sums1));
+    }
+}
+
+}  // namespace
+
 #endif
+
+namespace {
+
+template <WindowFunction window>
+void windowPairBySingles(const float (*taps)[16], const float* ring0, const float* ring1, int m,
+                         float* out0, float* out1) {
+    window(taps, ring0, m, out0);
+    window(taps, ring1, m, out1);
+}
+
+}  // namespace
+
+WindowPairFunction windowPairFunction(SimdPath path) {
+#if defined(SLIDESHOW_X86_SIMD)
+    if (path == SimdPath::Avx2) return windowPairAvx2;
+    if (path == SimdPath::Sse) return windowPairBySingles<windowSamplesSse>;
+#else
+    (void)path;
+#endif
+    return windowPairBySingles<windowSamplesScalar>;
+}
 
 WindowFunction windowFunction(SimdPath path) {
 #if defined(SLIDESHOW_X86_SIMD)

@@ -9,6 +9,9 @@
 namespace slideshow {
 
 using WindowFunction = void (*)(const float (*taps)[16], const float* ring, int m, float* out);
+// Both channels with the same taps, each tap vector loaded once; the same sums as two calls.
+using WindowPairFunction = void (*)(const float (*taps)[16], const float* ring0,
+                                    const float* ring1, int m, float* out0, float* out1);
 
 void windowSamplesScalar(const float (*taps)[16], const float* ring, int m, float* out);
 #if defined(SLIDESHOW_X86_SIMD)
@@ -16,7 +19,8 @@ void windowSamplesSse(const float (*taps)[16], const float* ring, int m, float* 
 void windowSamplesAvx2(const float (*taps)[16], const float* ring, int m, float* out);
 #endif
 
-// The form of path (the scalar one where path is not compiled).
+// The forms of path (the scalar ones where path is not compiled).
 WindowFunction windowFunction(SimdPath path);
+WindowPairFunction windowPairFunction(SimdPath path);
 
 }  // namespace slideshow
