@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Times mpadec beside the other MPEG audio decoders installed here (mpg123, ffmpeg) on the
 # same clips: three minutes of a generated signal, as 192 kbit/s stereo Layer II (twolame)
-# and 128 kbit/s stereo Layer III (lame). Every decoder runs pinned to one core, in turns,
-# and the best of several runs counts. Prints each decoder's speed as a multiple of real
-# time, then mpadec's time as a fraction of mpg123's for 16-bit and float output.
+# and 128 kbit/s stereo Layer III (lame). Every decoder runs pinned to one core, mpadec and
+# mpg123 in turns, and the best of several runs counts. Prints each decoder's speed as a
+# multiple of real time, then mpadec's time as a fraction of mpg123's for 16-bit and float.
 # Usage: bench/mpeg/compare-decoders.sh [path/to/mpadec] [mpadec options, e.g. --simd sse]
-# Environment: SLIDESHOW_BENCH_CPU (the core, default 2), SLIDESHOW_BENCH_RUNS (default 7).
+# Environment: SLIDESHOW_BENCH_CPU (the core, default 2), SLIDESHOW_BENCH_RUNS (default 15).
 set -euo pipefail
 
 mpadec=${1:-build/bin/mpadec}
@@ -13,7 +13,7 @@ shift || true
 mpadec_options=("$@")
 seconds=180
 cpu=${SLIDESHOW_BENCH_CPU:-2}
-runs=${SLIDESHOW_BENCH_RUNS:-7}
+runs=${SLIDESHOW_BENCH_RUNS:-15}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -36,45 +36,49 @@ twolame --quiet -r -s 44100 -N 2 -m s -b 192 "$work/signal.raw" "$work/clip.mp2"
 lame --quiet -r -s 44.1 --bitwidth 16 --signed --little-endian -m s -b 128 --cbr \
   "$work/signal.raw" "$work/clip.mp3"
 
-# Best wall-clock time of the runs, in seconds, pinned to the core.
-best_time() {
-  local best=""
-  for _ in $(seq "$runs"); do
-    local start end t
-    start=$(date +%s.%N)
-    taskset -c "$cpu" "$@" > /dev/null 2>&1
-    end=$(date +%s.%N)
-    t=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.6f", b - a }')
-    if [ -z "$best" ] || awk -v t="$t" -v b="$best" 'BEGIN { exit !(t < b) }'; then best=$t; fi
-  done
-  echo "$best"
+# Wall-clock seconds of one run, pinned to the core.
+run_time() {
+  local start end
+  start=$(date +%s.%N)
+  taskset -c "$cpu" "$@" > /dev/null 2>&1
+  end=$(date +%s.%N)
+  awk -v a="$start" -v b="$end" 'BEGIN { printf "%.6f", b - a }'
 }
-
-# report NAME COMMAND...: prints the line and leaves the time in $last.
-last=""
-report() {
-  local name=$1; shift
-  last=$(best_time "$@")
-  awk -v n="$name" -v t="$last" -v s="$seconds" \
+min() { awk -v t="$1" -v b="$2" 'BEGIN { print (b == "" || t < b) ? t : b }'; }
+line() { # NAME SECONDS
+  awk -v n="$1" -v t="$2" -v s="$seconds" \
     'BEGIN { printf "%-22s %8.3f s  %8.1f x real time\n", n, t, s / t }'
 }
 
+# mpadec and mpg123 take turns, run by run, so that a change in the machine's load meets
+# both; the best run of each counts.
 ratios=()
 for clip in mp3 mp2; do
   for format in s16 f32; do
-    report "mpadec $clip $format" "$mpadec" "${mpadec_options[@]}" --null --format "$format" \
-      "$work/clip.$clip"
-    ours=$last
-    if command -v mpg123 > /dev/null; then
-      report "mpg123 $clip $format" mpg123 -q -t -e "$format" "$work/clip.$clip"
-      ratios+=("$(awk -v a="$ours" -v b="$last" -v c="$clip" -v f="$format" \
+    ours="" theirs=""
+    for _ in $(seq "$runs"); do
+      ours=$(min "$(run_time "$mpadec" "${mpadec_options[@]}" --null --format "$format" \
+        "$work/clip.$clip")" "$ours")
+      if command -v mpg123 > /dev/null; then
+        theirs=$(min "$(run_time mpg123 -q -t -e "$format" "$work/clip.$clip")" "$theirs")
+      fi
+    done
+    line "mpadec $clip $format" "$ours"
+    if [ -n "$theirs" ]; then
+      line "mpg123 $clip $format" "$theirs"
+      ratios+=("$(awk -v a="$ours" -v b="$theirs" -v c="$clip" -v f="$format" \
         'BEGIN { printf "mpadec / mpg123, %s %s: %.2f", c, f, a / b }')")
     fi
   done
 done
 if command -v ffmpeg > /dev/null; then
   for clip in mp3 mp2; do
-    report "ffmpeg $clip" ffmpeg -nostdin -loglevel error -threads 1 -i "$work/clip.$clip" -f null -
+    best=""
+    for _ in $(seq "$runs"); do
+      best=$(min "$(run_time ffmpeg -nostdin -loglevel error -threads 1 -i "$work/clip.$clip" \
+        -f null -)" "$best")
+    done
+    line "ffmpeg $clip" "$best"
   done
 fi
 echo "pinned to core $cpu, best of $runs runs"
