@@ -192,7 +192,7 @@ int MpegAudioDecoder::rawSeek(int target) {
             // Start the ring where sequential decoding has it at block k - 1: that block
             // refills the whole history, so the output after the seek is bit for bit the
             // sequential one (the window sums round differently at other ring positions).
-            synthOffset = (-4 * (k - 1)) & 15;
+            synthesis.offset = (-4 * (k - 1)) & 15;
             decodeBlock(nullptr);
         }
     }

@@ -10,8 +10,9 @@
 #include <cstdint>
 
 #include "mpeg/frame_header.h"
-#include "mpeg/layer12_tables.h"
+#include "mpeg/layer12.h"
 #include "mpeg/layer3_state.h"
+#include "mpeg/synthesis.h"
 #include "sound/stream.h"
 
 namespace slideshow {
@@ -107,8 +108,6 @@ protected:
     void resetSynthesis();
     void synthesiseBlock(std::uint8_t* destination);
     void mixTimeSlot(float* left, float* right, int n);
-    void writeTimeSlot(std::uint8_t* destination, const float* samples0, const float* samples1,
-                       int n);
 
     // Layer III (defined in the layer3_* files).
     void decodeLayer3Frame();
@@ -175,15 +174,10 @@ protected:
     int equaliserOn = 0;
 
     // Synthesis filterbank history.
-    int synthOffset = 0;
-    alignas(32) float synthBuffer[2][2][272] = {};
+    SynthesisState synthesis;
 
     // Layer I and II scratch for one frame.
-    int allocationL1[2][32] = {};
-    float scaleL1[2][32] = {};
-    const QuantClass* allocationL2[2][32] = {};
-    int scfsiL2[2][32] = {};
-    float scaleL2[2][3][32] = {};
+    Layer12State layer12;
 
     // Subband samples of one block: channel, time slot, subband.
     alignas(32) float subbandSamples[2][36][32] = {};

@@ -40,6 +40,9 @@ for line in "layer: 2" "version: MPEG-1" "sample rate: 32000" "channels: 2" "bit
   grep -qx "$line" <<< "$info" || fail "--info lacks '$line'"
 done
 "$mpadec" --null "$clip" || fail "--null"
+# The scalar and SSE paths add in the same order: the same samples.
+"$mpadec" --simd scalar "$clip" "$work/scalar.raw"
+"$mpadec" --simd sse "$clip" | cmp -s - "$work/scalar.raw" || fail "--simd sse differs from scalar"
 
 status() { set +e; "$@" > /dev/null 2>&1; echo $?; set -e; }
 printf 'not an MPEG audio stream' > "$work/junk"
@@ -48,5 +51,6 @@ printf 'not an MPEG audio stream' > "$work/junk"
 [ "$(status "$mpadec")" -eq 2 ] || fail "no input must give 2"
 [ "$(status "$mpadec" --format s8 "$clip")" -eq 2 ] || fail "a bad format must give 2"
 [ "$(status "$mpadec" --channels 3 "$clip")" -eq 2 ] || fail "bad channels must give 2"
+[ "$(status "$mpadec" --simd neon "$clip")" -eq 2 ] || fail "a bad --simd must give 2"
 [ "$(status "$mpadec" --info "$clip" extra)" -eq 2 ] || fail "extra arguments must give 2"
 echo "mpadec tests passed"

@@ -5,6 +5,8 @@
 //   mpadec --info INPUT
 //   mpadec --null INPUT
 //
+// Every form also takes --simd scalar|sse|avx2, which forces the vector path of the hot loops.
+//
 // INPUT is a file or - (standard input, read as a non-seekable stream); leading ID3v2 tags
 // are stepped over. OUTPUT is a file or - (standard output, the default). Exit status: 0 on
 // success, 1 when the input is refused or a file cannot be read or written, 2 for usage
@@ -18,6 +20,7 @@
 #include "file_input_stream.h"
 #include "mpeg/frame_header.h"
 #include "mpeg/mpeg_audio_decoder.h"
+#include "mpeg/simd_path.h"
 #include "sound/memory_stream.h"
 #include "wav_header.h"
 
@@ -45,7 +48,8 @@ constexpr const char* usageText =
     "usage: mpadec [--format s16|f32] [--channels 0|1|2|-2] [--downsample 0|1|2] [--wav] "
     "INPUT [OUTPUT]\n"
     "       mpadec --info INPUT\n"
-    "       mpadec --null INPUT\n";
+    "       mpadec --null INPUT\n"
+    "       (any form also takes --simd scalar|sse|avx2)\n";
 
 int usage(const std::string& problem) {
     std::fprintf(stderr, "mpadec: %s\n%s", problem.c_str(), usageText);
@@ -86,6 +90,18 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& problem)
                 return false;
             }
             options.downsample = std::stoi(v);
+        } else if (arg == "--simd") {
+            // The vector path of the decoder's hot loops, for comparing and timing them.
+            if (!value(v)) return false;
+            SimdPath path = SimdPath::Scalar;
+            if (!parseSimdPath(v, path)) {
+                problem = "--simd takes scalar, sse or avx2";
+                return false;
+            }
+            if (!forceSimdPath(path)) {
+                problem = "no " + v + " path on this processor";
+                return false;
+            }
         } else if (arg == "--wav") {
             options.wav = true;
         } else if (arg == "--info") {
