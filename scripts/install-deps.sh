@@ -22,7 +22,7 @@ test_packages=(
   wine wine32 fonts-wine xdotool imagemagick
   # The packages: cpack's dependency scan (dpkg-dev, above), the Windows zip, and the checks
   # of the installed package.
-  zip lintian desktop-file-utils shared-mime-info
+  zip lintian desktop-file-utils shared-mime-info groff-base
 )
 
 case "${1:-}" in
