@@ -30,6 +30,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 const std::string binDir = BIN_DIR;
 const std::string player = binDir + "/slideshow";
+const std::string barePlayer = binDir + "/slideshow-bare";
 const std::string driver = binDir + "/slideshow-e2e-driver";
 const std::string packTool = binDir + "/slideshow-pack";
 
@@ -419,11 +420,15 @@ TEST(QtPlayer, AnEmbeddedShowPlaysWithoutAnArgument) {
     EXPECT_EQ(given.exitCode, 0);
     EXPECT_EQ(value(given, "title"), std::string(ShowPackage::accept(show)->header().title()));
 
-    // Without --player the copy is made of the desktop player built beside the tool.
+    // Without --player the copy is made of the bare player built beside the tool, which on its
+    // own carries no show and ends at once.
+    const PlayerRun bare = runProgram(barePlayer, {}, freshDir("embedded/bare"));
+    ASSERT_TRUE(bare.finished);
+    EXPECT_EQ(bare.exitCode, 0);
     const std::string fromDefault = (dir / "default-player").string();
     runTool({"embed", "-o", QString::fromStdString(fromDefault), QString::fromStdString(package)});
     const Bytes made = readFile(fromDefault);
-    const Bytes original = readFile(player);
+    const Bytes original = readFile(barePlayer);
     ASSERT_GT(made.size(), original.size());
     EXPECT_TRUE(std::equal(original.begin(), original.end(), made.begin()));
     EXPECT_EQ(fs::status(fromDefault).permissions() & fs::perms::owner_exec, fs::perms::owner_exec);

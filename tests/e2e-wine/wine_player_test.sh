@@ -4,14 +4,15 @@
 # for a condition, with time-outs generous enough for a busy machine.
 #
 # Usage: wine_player_test.sh CASE WORK_DIR PLAYER_EXE SLIDESHOW_PACK PLAYED_PCM_CHECK
-#   executable  the player is one PE32 i386 GUI executable importing system DLLs only
+#   executable  the player and the bare player are PE32 i386 GUI executables importing system
+#             DLLs only
 #   prefix    makes the Wine prefix (window decorations drawn by Wine, ALSA sound)
 #   embedded  no argument: the built-in show's window "SlideShow", its layout, the settings
 #             dialog; screenshots of both; closing ends with exit code 0
 #   settings  the dialog's OK applies centred placement and a background colour
 #   package   a package path: its title; the device receives the clip's PCM
 #   silent    a sound device that can't be opened leaves the show running, with no message
-#   appended  a player carrying a package plays that package
+#   appended  the bare player alone ends; carrying a package, it plays that package
 #   refused   refused packages and a quoted path end at once with exit code 0, no window
 set -euo pipefail
 
@@ -151,14 +152,16 @@ make_package() { # output title
 
 case $case_name in
 executable)
-  # One 32-bit GUI executable that needs nothing but the system's DLLs.
-  headers=$(i686-w64-mingw32-objdump -p "$player")
-  grep -q 'file format pei-i386' <<<"$headers" || fail "not a PE32 i386 executable"
-  grep -Eq '^Subsystem[[:space:]]+0+2[[:space:]]' <<<"$headers" || fail "not a GUI executable"
-  system_dlls=" kernel32.dll user32.dll gdi32.dll comctl32.dll winmm.dll msvcrt.dll "
-  for dll in $(sed -n -E 's/^[[:space:]]*DLL Name: (.*)$/\1/p' <<<"$headers"); do
-    [[ $system_dlls == *" ${dll,,} "* ]] || fail "depends on $dll"
-    echo "imports $dll"
+  # One 32-bit GUI executable that needs nothing but the system's DLLs, and the bare player.
+  for exe in "$player" "$(dirname "$player")/slideshow-bare.exe"; do
+    headers=$(i686-w64-mingw32-objdump -p "$exe") || fail "cannot read $exe"
+    grep -q 'file format pei-i386' <<<"$headers" || fail "$exe: not a PE32 i386 executable"
+    grep -Eq '^Subsystem[[:space:]]+0+2[[:space:]]' <<<"$headers" || fail "$exe: not a GUI executable"
+    system_dlls=" kernel32.dll user32.dll gdi32.dll comctl32.dll winmm.dll msvcrt.dll "
+    for dll in $(sed -n -E 's/^[[:space:]]*DLL Name: (.*)$/\1/p' <<<"$headers"); do
+      [[ $system_dlls == *" ${dll,,} "* ]] || fail "$exe: depends on $dll"
+      echo "$(basename "$exe") imports $dll"
+    done
   done
   ;;
 
@@ -262,8 +265,14 @@ silent)
   ;;
 
 appended)
+  # Shows are embedded into the bare player built beside the player; on its own it carries no
+  # show, so it ends without a window.
+  bare=$(dirname "$player")/slideshow-bare.exe
+  [ -f "$bare" ] || fail "no bare player beside $player (./build-windows.sh builds it)"
+  start_player "$bare"
+  wait_for_exit "$player_pid" 60 || fail "the bare player without a show did not end"
   make_package "$case_dir/test.show" "Carried show"
-  "$pack" embed -o "$case_dir/carried.exe" --player "$player" "$case_dir/test.show" >/dev/null
+  "$pack" embed -o "$case_dir/carried.exe" --player "$bare" "$case_dir/test.show" >/dev/null
   start_player "$case_dir/carried.exe"
   wait_for_window "Carried show" >/dev/null || fail "the carried package's title did not appear"
   close_player "$player_pid" carried.exe

@@ -17,12 +17,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The desktop player built beside this tool.
+// The bare desktop player (without a built-in show): built beside this tool, or installed
+// for it in lib/slideshow/ beside bin/.
 fs::path defaultPlayer() {
     std::error_code code;
     fs::path self = fs::read_symlink("/proc/self/exe", code);
-    if (code) return "slideshow";
-    return self.parent_path() / "slideshow";
+    if (code) return "slideshow-bare";
+    const fs::path beside = self.parent_path() / "slideshow-bare";
+    if (fs::exists(beside, code)) return beside;
+    return self.parent_path().parent_path() / "lib" / "slideshow" / "slideshow-bare";
 }
 
 // The copy is a program: make it executable for whoever may read it.
