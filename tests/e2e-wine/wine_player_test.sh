@@ -91,9 +91,10 @@ shows_colour() { # window file x y colour
   import -window "$1" "$2" 2>/dev/null && [ "$(pixel "$2" "$3" "$4")" = "$5" ]
 }
 
-# Waits for a visible window with exactly this title; prints its X id.
+# Waits for a visible window with exactly this title; prints its X id. The first start of
+# Wine in a new prefix can take a minute on a loaded machine.
 wait_for_window() { # title [seconds]
-  local title=$1 tries=$(( ${2:-60} * 10 )) id
+  local title=$1 tries=$(( ${2:-180} * 10 )) id
   for ((i = 0; i < tries; i++)); do
     for id in $(visible_windows); do
       if [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$title" ]; then
