@@ -1,6 +1,7 @@
 // Checks that a recording of the sound device holds, as one unbroken run, the PCM that the
 // player's own decoding chain makes of a clip: the 16-bit samples the player hands to the
-// device, exactly. Both builds do their float arithmetic in SSE2 and make the same samples.
+// device, exactly. Both builds do their float arithmetic in SSE2; the 32-bit build has only the
+// scalar filterbank, which gives the same samples as the SSE one, so the check uses that path.
 // Usage: played-pcm-check CLIP RECORDING
 // Exit status 0 when the recording holds the clip's PCM, 1 when not, 2 on bad input.
 
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "mpeg/simd_path.h"
 #include "sound/clip_source.h"
 
 namespace {
@@ -51,6 +53,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    slideshow::forceSimdPath(slideshow::SimdPath::Scalar);
     // The player's reads: the expected length, in device-buffer steps, until the chain runs dry.
     slideshow::ClipSource source;
     std::int32_t length = 0;
