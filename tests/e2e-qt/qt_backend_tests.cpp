@@ -92,10 +92,24 @@ TEST(QtBitmap, UnsupportedDescriptionsGiveNoBitmap) {
     EXPECT_FALSE(imageFromDib(header, {}, nullptr));
 }
 
-TEST(QtText, PackageTextsAreUtf8OrElseLatin1) {
-    EXPECT_EQ(toQString("Caf\xC3\xA9"), QString::fromUtf8("Caf\xC3\xA9"));
-    EXPECT_EQ(toQString("Caf\xE9"), QString::fromUtf8("Caf\xC3\xA9"));  // written on Windows
-    EXPECT_EQ(toQString(""), QString());
+TEST(QtText, PackageTextsAreUtf8OrElseWindows1252) {
+    struct Case {
+        const char* bytes;
+        const char* utf8;
+    };
+    const Case cases[] = {
+        {"Caf\xC3\xA9", "Caf\xC3\xA9"},
+        {"Pr\xC3\xBC" "fung \xE2\x9C\x93 \xF0\x9F\x8E\x89", "Pr\xC3\xBC" "fung \xE2\x9C\x93 \xF0\x9F\x8E\x89"},
+        {"Caf\xE9", "Caf\xC3\xA9"},  // written on Windows
+        {"\x93quoted\x94 \x80 5", "\xE2\x80\x9Cquoted\xE2\x80\x9D \xE2\x82\xAC 5"},
+        {"\x81\x9F\xA0\xFF", "\xC2\x81\xC5\xB8\xC2\xA0\xC3\xBF"},
+        {"\xC0\xAF over-long", "\xC3\x80\xC2\xAF over-long"},
+        {"\xED\xA0\x80 surrogate", "\xC3\xAD\xC2\xA0\xE2\x82\xAC surrogate"},
+        {"cut \xE2\x9C", "cut \xC3\xA2\xC5\x93"},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(toQString(c.bytes), QString::fromUtf8(c.utf8)) << c.bytes;
+    EXPECT_EQ(toOneLineQString("one\r\ntwo\nthree\rfour"), QString("one two three four"));
 }
 
 TEST(QtTrackbar, ZeroIsAtTheTopAndUpMovesTowardIt) {

@@ -373,25 +373,55 @@ TEST(QtPlayer, EndsOnATerminateSignalWhileAClipPlays) {
     EXPECT_TRUE(ended) << "the player went on after the terminate signal";
 }
 
-TEST(QtPlayer, ARefusedPackageEndsAtOnceWithoutAWindow) {
+TEST(QtPlayer, AStartThatFailsEndsWithStatusOneAndSaysWhy) {
     const fs::path dir = freshDir("refused");
     Bytes show = readFile(DEFAULT_SHOW);
     show.push_back(0);  // one byte more than the size word says
     writeFile(dir / "longer.pkg", show);
     show.resize(show.size() - 2);
     writeFile(dir / "shorter.pkg", show);
+    writeFile(dir / "picture.jpg", Bytes(slidesOf(readFile(DEFAULT_SHOW))[0].picture.begin(),
+                                         slidesOf(readFile(DEFAULT_SHOW))[0].picture.end()));
     const std::string quoted = "\"" + std::string(DEFAULT_SHOW) + "\"";  // quotes are part of the path
-    const std::string cases[] = {(dir / "longer.pkg").string(), (dir / "shorter.pkg").string(), quoted,
-                                 (dir / "missing.pkg").string()};
+    struct Case {
+        std::string argument;
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        {(dir / "longer.pkg").string(), (dir / "longer.pkg").string() + " is a damaged show package: "},
+        {(dir / "shorter.pkg").string(), (dir / "shorter.pkg").string() + " is a damaged show package: "},
+        {(dir / "picture.jpg").string(), (dir / "picture.jpg").string() + " is not a show package\n"},
+        {quoted, "cannot open " + quoted + ": no such file\n"},
+        {(dir / "missing.pkg").string(), "cannot open " + (dir / "missing.pkg").string() + ": no such file\n"},
+        {dir.string(), "cannot open " + dir.string() + ": is a folder\n"},
+    };
     int index = 0;
-    for (const std::string& argument : cases) {
+    for (const Case& c : cases) {
         const fs::path caseDir = freshDir("refused/" + std::to_string(index++));
         for (const std::string& program : {player, driver}) {
-            const PlayerRun run = runProgram(program, {QString::fromStdString(argument)}, caseDir);
-            ASSERT_TRUE(run.finished) << argument;
-            EXPECT_EQ(run.exitCode, 0) << program << " " << argument;
-            EXPECT_EQ(run.report.count("started"), 0u) << "a window came up for " << argument;
+            const PlayerRun run = runProgram(program, {QString::fromStdString(c.argument)}, caseDir);
+            ASSERT_TRUE(run.finished) << c.argument;
+            EXPECT_EQ(run.exitCode, 1) << program << " " << c.argument;
+            EXPECT_EQ(run.report.count("started"), 0u) << "a window came up for " << c.argument;
+            const Bytes output = readFile(caseDir / "output.txt");
+            const std::string text(output.begin(), output.end());
+            EXPECT_NE(text.find("slideshow: " + c.message), std::string::npos)
+                << program << " " << c.argument << ": " << text;
         }
+    }
+}
+
+TEST(QtPlayer, HelpAndVersionAnswerWithoutAWindow) {
+    const fs::path dir = freshDir("help");
+    for (const char* option : {"--help", "--version"}) {
+        const PlayerRun run = runProgram(player, {option}, dir);
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 0) << option;
+        const Bytes output = readFile(dir / "output.txt");
+        const std::string text(output.begin(), output.end());
+        EXPECT_EQ(text.substr(0, std::string(option) == "--help" ? 26 : 10),
+                  std::string(option) == "--help" ? "Usage: slideshow [PACKAGE]" : "slideshow ")
+            << option;
     }
 }
 
