@@ -23,6 +23,7 @@ enum class FileOpenResult {
     NotFound,      // the path names nothing
     IsFolder,      // the path names a folder
     AccessDenied,  // the system refused to open it
+    InUse,         // another program has it open for writing
     TooBig,        // more bytes than a package's 32-bit size word can count
     ReadFailed,    // it could not be mapped or read (or is no regular file)
 };

@@ -74,6 +74,9 @@ std::string openFailureText(std::string_view path, FileOpenResult result) {
     case FileOpenResult::AccessDenied:
         reason = "permission denied";
         break;
+    case FileOpenResult::InUse:
+        reason = "in use by another program";
+        break;
     case FileOpenResult::TooBig:
         reason = "too big for a show package";
         break;
