@@ -207,6 +207,54 @@ TEST(QtPlayer, SettingsDialogChangesTheBackgroundColour) {
               0);
 }
 
+TEST(QtPlayer, EveryDialogControlTakesAClick) {
+    // Clicked where a user clicks: on a box's or radio button's text, in an edit's or a
+    // trackbar's middle. No group box or label on top may take the click.
+    const PlayerRun run = runProgram(driver, {}, freshDir("dialog_clicks"), "clicks");
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.report.count("error"), 0u) << value(run, "error");
+    for (int id : {1001, 1032, 1003, 1023, 1024, 1025, 1005, 1006, 1026, 1004, 1007, 1030, 1034, 1033}) {
+        EXPECT_EQ(value(run, "click_" + std::to_string(id)), "1") << "control " << id;
+    }
+}
+
+TEST(QtPlayer, KeysMoveTheShow) {
+    const Bytes show = readFile(DEFAULT_SHOW);
+    const auto slides = slidesOf(show);
+    ASSERT_GE(slides.size(), 3u);
+    const auto header = ShowPackage::accept(show)->header();
+    const int width = header.defaultWidth(), height = header.defaultHeight();
+    // After a click on the play/stop button (the show stops), each key in turn.
+    const PlayerRun run = runProgram(driver, {}, freshDir("keys"), "keys");
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(value(run, "focus_after_click"), "main");
+    const std::size_t last = slides.size() - 1;
+    const std::pair<const char*, std::size_t> shots[] = {
+        {"key_right", 1}, {"key_end", last}, {"key_home", 0}, {"key_left", last}, {"key_pagedown", 0},
+        {"key_escape", 0}};
+    for (const auto& [name, slide] : shots) {
+        EXPECT_EQ(differingPixels(screenshot(run, name), expectedPicture(slides[slide], width, height)), 0)
+            << name << ": not slide " << slide;
+    }
+}
+
+TEST(QtPlayer, ACaptionShowsOnOneLineWithItsFullTextAsTooltip) {
+    const fs::path dir = freshDir("caption");
+    const auto slides = slidesOf(readFile(DEFAULT_SHOW));
+    ASSERT_FALSE(slides.empty());
+    writeFile(dir / "one.jpg", Bytes(slides[0].picture.begin(), slides[0].picture.end()));
+    std::ofstream(dir / "one.txt") << "Gr\xC3\xBC\xC3\x9F" "e aus dem Urlaub\r\nam Meer\nund in den Bergen";
+    runTool({"create", "-o", QString::fromStdString((dir / "show.pkg").string()), "--title", "Captions",
+             QString::fromStdString((dir / "one.jpg").string())});
+    const PlayerRun run = runProgram(driver, {QString::fromStdString((dir / "show.pkg").string())}, dir);
+    ASSERT_TRUE(run.finished);
+    const std::string oneLine = "Gr\xC3\xBC\xC3\x9F" "e aus dem Urlaub am Meer und in den Bergen";
+    EXPECT_EQ(value(run, "caption"), oneLine);
+    EXPECT_EQ(value(run, "caption_tooltip"), oneLine);
+}
+
 TEST(QtPlayer, FullScreenFillsTheScreen) {
     const PlayerRun run = runProgram(driver, {}, freshDir("full_screen"), "settings", 0, "full screen");
     ASSERT_TRUE(run.finished);
