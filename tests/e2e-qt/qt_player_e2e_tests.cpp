@@ -242,7 +242,8 @@ TEST(QtPlayer, KeysMoveTheShow) {
 
 TEST(QtPlayer, ACaptionShowsOnOneLineWithItsFullTextAsTooltip) {
     const fs::path dir = freshDir("caption");
-    const auto slides = slidesOf(readFile(DEFAULT_SHOW));
+    const Bytes show = readFile(DEFAULT_SHOW);
+    const auto slides = slidesOf(show);
     ASSERT_FALSE(slides.empty());
     writeFile(dir / "one.jpg", Bytes(slides[0].picture.begin(), slides[0].picture.end()));
     std::ofstream(dir / "one.txt") << "Gr\xC3\xBC\xC3\x9F" "e aus dem Urlaub\r\nam Meer\nund in den Bergen";
@@ -428,8 +429,9 @@ TEST(QtPlayer, AStartThatFailsEndsWithStatusOneAndSaysWhy) {
     writeFile(dir / "longer.pkg", show);
     show.resize(show.size() - 2);
     writeFile(dir / "shorter.pkg", show);
-    writeFile(dir / "picture.jpg", Bytes(slidesOf(readFile(DEFAULT_SHOW))[0].picture.begin(),
-                                         slidesOf(readFile(DEFAULT_SHOW))[0].picture.end()));
+    const Bytes original = readFile(DEFAULT_SHOW);
+    const auto picture = slidesOf(original).at(0).picture;
+    writeFile(dir / "picture.jpg", Bytes(picture.begin(), picture.end()));
     const std::string quoted = "\"" + std::string(DEFAULT_SHOW) + "\"";  // quotes are part of the path
     struct Case {
         std::string argument;
