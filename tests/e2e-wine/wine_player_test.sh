@@ -296,6 +296,15 @@ appended)
   wait_for_window "Carried show" >/dev/null ||
     fail "a player in '$folder' did not play the package it carries"
   close_player "$player_pid" carried.exe
+  # And one whose full path is longer than MAX_PATH (260 characters).
+  deep=$case_dir
+  while [ ${#deep} -le 300 ]; do deep="$deep/a folder with a long name"; done
+  mkdir -p "$deep"
+  cp "$case_dir/carried.exe" "$deep/carried.exe"
+  start_player "$(windows_path "$deep/carried.exe")"
+  wait_for_window "Carried show" >/dev/null ||
+    fail "a player at a path of ${#deep} characters did not play the package it carries"
+  close_player "$player_pid" carried.exe
   ;;
 
 paths)
