@@ -212,7 +212,7 @@ embedded)
   wait_until 60 has_focus "$dialog" || fail "the settings dialog did not take the focus"
   sleep 0.5  # for the screenshot only
   import -window "$dialog" "$artifacts/settings_dialog.png"
-  xdotool key --window "$dialog" Escape
+  xdotool key Escape  # to the dialog, which has the focus
   wait_until 30 dialog_closed || fail "Escape did not close the settings dialog"
   close_player "$player_pid" "$(basename "$player")"
   ;;
@@ -233,7 +233,7 @@ settings)
   # now at its own size in the middle, follow OK.
   wait_until 30 shows_colour "$dialog" "$case_dir/dialog.png" 290 132 "0,255,255" ||
     fail "the swatch is not cyan"
-  xdotool key --window "$dialog" Return
+  xdotool key Return  # to the dialog, which has the focus
   wait_until 30 dialog_closed || fail "Return did not close the settings dialog"
   wait_until 30 shows_colour "$id" "$artifacts/settings_applied.png" 20 60 "0,255,255" ||
     fail "the background is not cyan"
@@ -350,7 +350,7 @@ keys)
     import -window "$id" "$case_dir/now.png" 2>/dev/null && [ "$(slide_colour "$case_dir/now.png")" = "$1" ]
   }
   step() { # key colour
-    xdotool key --window "$id" "$1"
+    xdotool key "$1"  # to the main window, which has the focus
     wait_until 20 shows_slide "$2" ||
       fail "after $1 the show is not on the $2 slide ($(slide_colour "$case_dir/now.png"))"
   }
