@@ -321,6 +321,20 @@ paths)
     close_player "$player_pid" "$(basename "$player")"
     echo "played: $file"
   done
+  # A path longer than MAX_PATH (260 characters).
+  deep=$case_dir
+  while [ ${#deep} -le 300 ]; do deep="$deep/a folder with a long name"; done
+  mkdir -p "$deep"
+  cp "$case_dir/test.show" "$deep/test.show"
+  start_player "$player" "$(windows_path "$deep/test.show")"
+  wait_for_window "$title" >/dev/null || fail "a path of ${#deep} characters did not play"
+  close_player "$player_pid" "$(basename "$player")"
+  # A title that is not UTF-8 is read as Windows-1252, as the Linux player reads it.
+  "$pack" create -o "$case_dir/cp1252.show" --title $'Pr\xfcfung \x80 \x93ok\x94' \
+    "$case_dir/show/slide.jpg" >/dev/null
+  start_player "$player" "$(windows_path "$case_dir/cp1252.show")"
+  wait_for_window "Prüfung € “ok”" >/dev/null || fail "the Windows-1252 title did not read back"
+  close_player "$player_pid" "$(basename "$player")"
   ;;
 
 keys)
