@@ -137,10 +137,69 @@ TEST_F(NavigationTest, OtherCommandsAndKeysDoNothing) {
     for (std::uintptr_t command : commands) {
         EXPECT_EQ(app->mainWindowProc({WindowMessage::Command, command, 0}), WindowResult::Handled);
     }
-    EXPECT_EQ(app->mainWindowProc({WindowMessage::KeyDown, 39, 0}), WindowResult::Handled);
+    for (std::uintptr_t key : {KeyCode::Escape, KeyCode::Up, KeyCode::Down, KeyCode::letter('A'),
+                               std::uintptr_t{0}}) {
+        EXPECT_EQ(app->mainWindowProc({WindowMessage::KeyDown, key, 0}), WindowResult::Handled);
+    }
+    EXPECT_EQ(platform.dialogsRun, 0);
     EXPECT_EQ(show().currentIndex, 0);
     EXPECT_EQ(show().playing, 0);
     EXPECT_EQ(platform.focus, fake::FakePlatform::Focus::Elsewhere);  // no focus step
+}
+
+TEST_F(NavigationTest, KeysWorkAsTheButtonsWhetherPlayingOrNot) {
+    ASSERT_EQ(start(contentsOf(4, 10)), 1);
+    struct Step {
+        std::uintptr_t key;
+        int index;
+    };
+    const std::vector<Step> playing{{KeyCode::Right, 1}, {KeyCode::PageDown, 2}, {KeyCode::Left, 1},
+                                    {KeyCode::PageUp, 0},  {KeyCode::Left, 3},     {KeyCode::Right, 0},
+                                    {KeyCode::End, 3},     {KeyCode::Home, 0}};
+    for (const Step& step : playing) {
+        ticks(4);
+        EXPECT_EQ(platform.pressKey(step.key), WindowResult::Handled);
+        EXPECT_EQ(show().currentIndex, step.index) << "key " << step.key;
+        EXPECT_EQ(show().countdown, 10) << "key " << step.key;  // a manual change restarts it
+        EXPECT_EQ(caption(), "caption " + std::to_string(step.index));
+    }
+    EXPECT_EQ(show().playing, 1);
+
+    platform.pressKey(KeyCode::Space);
+    EXPECT_EQ(show().playing, 0);
+    EXPECT_EQ(playStopImageId(), 108);
+    EXPECT_TRUE(control(3).visible);
+    platform.pressKey(KeyCode::Right);
+    EXPECT_EQ(show().currentIndex, 1);
+    platform.pressKey(KeyCode::End);
+    EXPECT_EQ(show().currentIndex, 3);
+    platform.pressKey(KeyCode::Return);
+    EXPECT_EQ(show().playing, 1);
+    EXPECT_EQ(playStopImageId(), 107);
+    EXPECT_FALSE(control(3).visible);
+    EXPECT_EQ(platform.focus, fake::FakePlatform::Focus::MainWindow);
+
+    int opened = 0;
+    platform.dialogScript = [&](fake::FakeDialog& dialog) {
+        ++opened;
+        dialog.pressCancel();
+    };
+    platform.pressKey(KeyCode::letter('S'));
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(platform.focus, fake::FakePlatform::Focus::MainWindow);
+    platform.pressKey(KeyCode::Escape);  // nothing, in the main window
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(show().currentIndex, 3);
+    EXPECT_EQ(show().playing, 1);
+}
+
+TEST_F(NavigationTest, KeysInAnEmptyShowChangeNothing) {
+    ASSERT_EQ(start(contentsOf(0)), 1);
+    for (std::uintptr_t key : {KeyCode::Right, KeyCode::Left, KeyCode::Home, KeyCode::End}) {
+        platform.pressKey(key);
+        EXPECT_EQ(show().currentIndex, -1) << "key " << key;
+    }
+    EXPECT_EQ(platform.bitmapsCreated, 0);
 }
 
 TEST_F(NavigationTest, IconChangesEverySixthTick) {

@@ -208,6 +208,55 @@ TEST(QtPlayer, SettingsDialogChangesTheBackgroundColour) {
               0);
 }
 
+TEST(QtPlayer, EveryDialogControlTakesAClick) {
+    // Clicked where a user clicks: on a box's or radio button's text, in an edit's or a
+    // trackbar's middle. No group box or label on top may take the click.
+    const PlayerRun run = runProgram(driver, {}, freshDir("dialog_clicks"), "clicks");
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.report.count("error"), 0u) << value(run, "error");
+    for (int id : {1001, 1032, 1003, 1023, 1024, 1025, 1005, 1006, 1026, 1004, 1007, 1030, 1034, 1033}) {
+        EXPECT_EQ(value(run, "click_" + std::to_string(id)), "1") << "control " << id;
+    }
+}
+
+TEST(QtPlayer, KeysMoveTheShow) {
+    const Bytes show = readFile(DEFAULT_SHOW);
+    const auto slides = slidesOf(show);
+    ASSERT_GE(slides.size(), 3u);
+    const auto header = ShowPackage::accept(show)->header();
+    const int width = header.defaultWidth(), height = header.defaultHeight();
+    // After a click on the play/stop button (the show stops), each key in turn.
+    const PlayerRun run = runProgram(driver, {}, freshDir("keys"), "keys");
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(value(run, "focus_after_click"), "main");
+    const std::size_t last = slides.size() - 1;
+    const std::pair<const char*, std::size_t> shots[] = {
+        {"key_right", 1}, {"key_end", last}, {"key_home", 0}, {"key_left", last}, {"key_pagedown", 0},
+        {"key_escape", 0}};
+    for (const auto& [name, slide] : shots) {
+        EXPECT_EQ(differingPixels(screenshot(run, name), expectedPicture(slides[slide], width, height)), 0)
+            << name << ": not slide " << slide;
+    }
+}
+
+TEST(QtPlayer, ACaptionShowsOnOneLineWithItsFullTextAsTooltip) {
+    const fs::path dir = freshDir("caption");
+    const Bytes show = readFile(DEFAULT_SHOW);
+    const auto slides = slidesOf(show);
+    ASSERT_FALSE(slides.empty());
+    writeFile(dir / "one.jpg", Bytes(slides[0].picture.begin(), slides[0].picture.end()));
+    std::ofstream(dir / "one.txt") << "Gr\xC3\xBC\xC3\x9F" "e aus dem Urlaub\r\nam Meer\nund in den Bergen";
+    runTool({"create", "-o", QString::fromStdString((dir / "show.pkg").string()), "--title", "Captions",
+             QString::fromStdString((dir / "one.jpg").string())});
+    const PlayerRun run = runProgram(driver, {QString::fromStdString((dir / "show.pkg").string())}, dir);
+    ASSERT_TRUE(run.finished);
+    const std::string oneLine = "Gr\xC3\xBC\xC3\x9F" "e aus dem Urlaub am Meer und in den Bergen";
+    EXPECT_EQ(value(run, "caption"), oneLine);
+    EXPECT_EQ(value(run, "caption_tooltip"), oneLine);
+}
+
 TEST(QtPlayer, FullScreenFillsTheScreen) {
     const PlayerRun run = runProgram(driver, {}, freshDir("full_screen"), "settings", 0, "full screen");
     ASSERT_TRUE(run.finished);
@@ -374,25 +423,56 @@ TEST(QtPlayer, EndsOnATerminateSignalWhileAClipPlays) {
     EXPECT_TRUE(ended) << "the player went on after the terminate signal";
 }
 
-TEST(QtPlayer, ARefusedPackageEndsAtOnceWithoutAWindow) {
+TEST(QtPlayer, AStartThatFailsEndsWithStatusOneAndSaysWhy) {
     const fs::path dir = freshDir("refused");
     Bytes show = readFile(DEFAULT_SHOW);
     show.push_back(0);  // one byte more than the size word says
     writeFile(dir / "longer.pkg", show);
     show.resize(show.size() - 2);
     writeFile(dir / "shorter.pkg", show);
+    const Bytes original = readFile(DEFAULT_SHOW);
+    const auto picture = slidesOf(original).at(0).picture;
+    writeFile(dir / "picture.jpg", Bytes(picture.begin(), picture.end()));
     const std::string quoted = "\"" + std::string(DEFAULT_SHOW) + "\"";  // quotes are part of the path
-    const std::string cases[] = {(dir / "longer.pkg").string(), (dir / "shorter.pkg").string(), quoted,
-                                 (dir / "missing.pkg").string()};
+    struct Case {
+        std::string argument;
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        {(dir / "longer.pkg").string(), (dir / "longer.pkg").string() + " is a damaged show package: "},
+        {(dir / "shorter.pkg").string(), (dir / "shorter.pkg").string() + " is a damaged show package: "},
+        {(dir / "picture.jpg").string(), (dir / "picture.jpg").string() + " is not a show package\n"},
+        {quoted, "cannot open " + quoted + ": no such file\n"},
+        {(dir / "missing.pkg").string(), "cannot open " + (dir / "missing.pkg").string() + ": no such file\n"},
+        {dir.string(), "cannot open " + dir.string() + ": is a folder\n"},
+    };
     int index = 0;
-    for (const std::string& argument : cases) {
+    for (const Case& c : cases) {
         const fs::path caseDir = freshDir("refused/" + std::to_string(index++));
         for (const std::string& program : {player, driver}) {
-            const PlayerRun run = runProgram(program, {QString::fromStdString(argument)}, caseDir);
-            ASSERT_TRUE(run.finished) << argument;
-            EXPECT_EQ(run.exitCode, 0) << program << " " << argument;
-            EXPECT_EQ(run.report.count("started"), 0u) << "a window came up for " << argument;
+            const PlayerRun run = runProgram(program, {QString::fromStdString(c.argument)}, caseDir);
+            ASSERT_TRUE(run.finished) << c.argument;
+            EXPECT_EQ(run.exitCode, 1) << program << " " << c.argument;
+            EXPECT_EQ(run.report.count("started"), 0u) << "a window came up for " << c.argument;
+            const Bytes output = readFile(caseDir / "output.txt");
+            const std::string text(output.begin(), output.end());
+            EXPECT_NE(text.find("slideshow: " + c.message), std::string::npos)
+                << program << " " << c.argument << ": " << text;
         }
+    }
+}
+
+TEST(QtPlayer, HelpAndVersionAnswerWithoutAWindow) {
+    const fs::path dir = freshDir("help");
+    for (const char* option : {"--help", "--version"}) {
+        const PlayerRun run = runProgram(player, {option}, dir);
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 0) << option;
+        const Bytes output = readFile(dir / "output.txt");
+        const std::string text(output.begin(), output.end());
+        EXPECT_EQ(text.substr(0, std::string(option) == "--help" ? 26 : 10),
+                  std::string(option) == "--help" ? "Usage: slideshow [PACKAGE]" : "slideshow ")
+            << option;
     }
 }
 
@@ -421,10 +501,10 @@ TEST(QtPlayer, AnEmbeddedShowPlaysWithoutAnArgument) {
     EXPECT_EQ(value(given, "title"), std::string(ShowPackage::accept(show)->header().title()));
 
     // Without --player the copy is made of the bare player built beside the tool, which on its
-    // own carries no show and ends at once.
+    // own carries no show: it says so and ends at once with status 1.
     const PlayerRun bare = runProgram(barePlayer, {}, freshDir("embedded/bare"));
     ASSERT_TRUE(bare.finished);
-    EXPECT_EQ(bare.exitCode, 0);
+    EXPECT_EQ(bare.exitCode, 1);
     const std::string fromDefault = (dir / "default-player").string();
     runTool({"embed", "-o", QString::fromStdString(fromDefault), QString::fromStdString(package)});
     const Bytes made = readFile(fromDefault);
