@@ -94,6 +94,7 @@ struct ProbeResult {
     int firstFrame = 0;   // stream offset of the first frame (after tags and junk)
     int audioStart = 0;   // stream offset of the first audio frame (after a Xing/VBRI frame)
     int dataEnd = -1;     // where the MPEG data ends (a RIFF data chunk), -1 at the stream end
+    int consumed = 0;     // bytes of ID3v2 tags read from a non-seekable stream
     int layer = 0;
     int versionShift = 0;
     int sampleRate = 0;
@@ -110,9 +111,9 @@ inline constexpr int probeSearchBytes = 65536;
 // Looks for the start of the MPEG audio in the stream: after any ID3v2 tags (and inside a
 // RIFF/WAVE wrapper), within probeSearchBytes, a frame header followed by consistent frames,
 // up to eight or as many as the stream holds. Junk before it and one damaged frame among
-// them are stepped over. The stream is read with peek only: it stays where it was (a
-// seekable stream is moved to 0 first). Returns false when the stream is refused; the
-// failure says why.
+// them are stepped over. A seekable stream is left at 0; a non-seekable one has only its
+// ID3v2 tags read (consumed), the rest is peeked. Offsets count from the stream's start.
+// Returns false when the stream is refused; the failure says why.
 bool probeStream(Stream& stream, ProbeResult& result);
 
 // The same, with only the first frame's fields (kept for the callers that need no more).

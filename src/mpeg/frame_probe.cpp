@@ -38,19 +38,39 @@ bool trailingTag(const std::uint8_t* p, int left) {
            startsWith(p, left, "LYRICSBEGIN") || startsWith(p, left, "ID3");
 }
 
-// The bytes of the ID3v2 tags at the start of the window. The size bytes are taken whole,
-// as the player has always taken them; a version 4 tag with the footer flag has 10 more.
-int id3TagsBytes(const std::uint8_t* w, int n) {
-    int at = 0;
-    while (n - at >= 10 && std::memcmp(w + at, "ID3", 3) == 0) {
-        const std::uint8_t* t = w + at;
-        long long size = 10 + (static_cast<long long>(t[6]) << 21) + (t[7] << 14) +
-                         (t[8] << 7) + t[9];
-        if (t[3] == 4 && (t[5] & 0x10)) size += 10;
-        if (size > n - at) return n;
-        at += static_cast<int>(size);
+// The size of the ID3v2 tag whose header is at t, 0 when there is none. The size bytes are
+// taken whole, as the player has always taken them; a version 4 tag with the footer flag has
+// 10 more.
+long long id3TagBytes(const std::uint8_t* t) {
+    if (std::memcmp(t, "ID3", 3) != 0) return 0;
+    long long size = 10 + (static_cast<long long>(t[6]) << 21) + (t[7] << 14) + (t[8] << 7) + t[9];
+    if (t[3] == 4 && (t[5] & 0x10)) size += 10;
+    return size;
+}
+
+// Steps over the ID3v2 tags at the start of the stream: a seekable stream is left at their
+// end, a non-seekable one has them read (consumed counts the bytes). Returns the offset of
+// their end, or -1 when a tag runs past the end of the stream.
+long long skipId3Tags(Stream& stream, bool seekable, int& consumed) {
+    long long at = 0;
+    const long long length = seekable ? stream.control(CtlGetLength, nullptr, 0) : 0;
+    for (;;) {
+        std::uint8_t head[10];
+        if (stream.peek(head, 10) < 10) return at;
+        const long long tag = id3TagBytes(head);
+        if (tag == 0) return at;
+        if (seekable) {
+            if (at + tag > length) return -1;
+            at += tag;
+            stream.seek(static_cast<int>(at));
+        } else {
+            if (at + tag > 0x7FFFFFFF) return -1;
+            const int got = stream.read(nullptr, static_cast<int>(tag));
+            consumed += got;
+            at += got;
+            if (got < tag) return -1;
+        }
     }
-    return at;
 }
 
 // The span of a RIFF/WAVE file's data chunk when its format is MPEG audio (tag 0x0050 or
@@ -169,14 +189,24 @@ bool probeStream(Stream& stream, ProbeResult& result) {
     if (seekable) {
         stream.seek(0);
     }
+    int consumed = 0;
+    const long long tags = skipId3Tags(stream, seekable, consumed);
+    result.consumed = consumed;
+    if (tags < 0) {
+        result.failure = ProbeFailure::Empty;
+        if (seekable) stream.seek(0);
+        return false;
+    }
     const std::unique_ptr<std::uint8_t[]> window(new (std::nothrow) std::uint8_t[probeWindowBytes + 4]);
     if (!window) return false;
     std::uint8_t* w = window.get();
     const int n = std::max(0, stream.peek(w, probeWindowBytes));
     std::memset(w + n, 0, static_cast<std::size_t>(probeWindowBytes + 4 - n));
+    if (seekable) stream.seek(0);
     bool whole = n < probeWindowBytes;
+    const int base = static_cast<int>(tags);  // stream offset of the window
 
-    int begin = id3TagsBytes(w, n);
+    int begin = 0;
     int end = n;
     int riffBegin = 0, riffEnd = 0;
     bool riffMpeg = false;
@@ -185,7 +215,7 @@ bool probeStream(Stream& stream, ProbeResult& result) {
             result.failure = ProbeFailure::RiffNotMpeg;
             return false;
         }
-        result.dataEnd = begin + riffEnd;
+        result.dataEnd = base + begin + riffEnd;
         begin += riffBegin;
         if (begin + (riffEnd - riffBegin) <= n) {
             end = begin + (riffEnd - riffBegin);
@@ -202,8 +232,8 @@ bool probeStream(Stream& stream, ProbeResult& result) {
         if (!walkFrames(w, at, end, whole, walk)) continue;
 
         result.failure = ProbeFailure::None;
-        result.firstFrame = at;
-        result.audioStart = at;
+        result.firstFrame = base + at;
+        result.audioStart = base + at;
         result.layer = h.layer;
         result.versionShift = h.versionShift;
         result.sampleRate = h.sampleRate;
@@ -211,7 +241,7 @@ bool probeStream(Stream& stream, ProbeResult& result) {
         const int frameEnd = std::min(at + h.frameBytes, end);
         int firstAudio = 0;  // the header frame's bitrate is not that of the audio
         if (readVbrHeader(w + at, frameEnd - at, h, result.vbr)) {
-            result.audioStart = at + h.frameBytes;
+            result.audioStart = base + at + h.frameBytes;
             firstAudio = walk.frames > 1 ? 1 : 0;
         }
         long long sum = 0;

@@ -121,7 +121,7 @@ bool MpegAudioDecoder::decodeBlock(std::uint8_t* destination) {
         bitrateVaried = 0;
         // Decoding starts at the first audio frame: junk, tags and a Xing frame are passed.
         if (upstreamNotSeekable) {
-            upstream->read(nullptr, probe.audioStart);
+            upstream->read(nullptr, probe.audioStart - probe.consumed);
         } else {
             upstream->seek(probe.audioStart);
         }
