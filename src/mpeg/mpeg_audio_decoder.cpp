@@ -55,10 +55,12 @@ void MpegAudioDecoder::setStreamLength() {
                                                : upstream->control(CtlGetLength, nullptr, 0);
         available = end - probe.audioStart;
     }
-    // A frame count the data cannot hold (frames of the lowest bitrate) is not believed.
-    const long long smallestFrame =
-        std::max(1LL, static_cast<long long>(bitrateTable[(refVersionShift != 0 ? 3 : 0) + refLayer][1]) *
-                          1000 * frameSamples / 8 / sampleRate);
+    // A frame count that the data cannot hold even in frames of the lowest bitrate is not
+    // believed (half of it is allowed for: a clip may be cut short).
+    const int rate = sampleRateTable[refSampleRateIndex] >> refVersionShift;
+    const long long lowestBitrate =
+        1000LL * bitrateTable[(refVersionShift != 0 ? 3 : 0) + refLayer][1];
+    const long long smallestFrame = std::max(1LL, lowestBitrate * frameSamples / 8 / rate);
     lengthExact = vbr.frames > 0 && vbr.frames / 2 <= available / smallestFrame ? 1 : 0;
     if (lengthExact) {
         // The blocks of the frames, and the filterbank's tail after the last one.

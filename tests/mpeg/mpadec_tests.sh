@@ -43,6 +43,23 @@ for line in "layer: 2" "version: MPEG-1" "sample rate: 32000" "channels: 2" "bit
 done
 "$mpadec" --null "$clip" || fail "--null"
 
+# A lame encode with a LAME tag decodes to the encoder's input length, from a file and from
+# standard input alike; --no-gapless keeps the encoder delay and padding.
+if command -v lame > /dev/null; then
+  head -c 176400 /dev/urandom > "$work/noise.raw"  # one second of 44.1 kHz stereo
+  lame --quiet -r -s 44.1 --bitwidth 16 --signed --little-endian -V 4 "$work/noise.raw" \
+    "$work/noise.mp3" 2> /dev/null
+  "$mpadec" "$work/noise.mp3" "$work/gapless.raw"
+  [ "$(stat -c %s "$work/gapless.raw")" -eq 176400 ] || fail "gapless length"
+  "$mpadec" - < "$work/noise.mp3" | cmp -s - "$work/gapless.raw" || fail "gapless on standard input"
+  [ "$("$mpadec" --no-gapless "$work/noise.mp3" | wc -c)" -gt 176400 ] || fail "--no-gapless"
+  info=$("$mpadec" --info "$work/noise.mp3")
+  for line in "vbr: yes" "length from: header" "encoder delay: 576" "gapless: yes" \
+              "samples: 44100"; do
+    grep -qx "$line" <<< "$info" || fail "--info of a VBR clip lacks '$line'"
+  done
+fi
+
 status() { set +e; "$@" > /dev/null 2>&1; echo $?; set -e; }
 printf 'not an MPEG audio stream' > "$work/junk"
 [ "$(status "$mpadec" "$work/junk")" -eq 1 ] || fail "a refused input must give 1"
