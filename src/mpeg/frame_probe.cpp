@@ -84,7 +84,8 @@ bool riffData(const std::uint8_t* w, int n, int& begin, int& end, bool& isMpeg) 
     long long at = 12;
     while (at + 8 <= n) {
         const std::uint8_t* c = w + at;
-        const long long size = c[4] | (c[5] << 8) | (c[6] << 16) | (static_cast<long long>(c[7]) << 24);
+        const long long size =
+            c[4] | (c[5] << 8) | (c[6] << 16) | (static_cast<long long>(c[7]) << 24);
         if (std::memcmp(c, "fmt ", 4) == 0 && at + 10 <= n) {
             formatTag = c[8] | (c[9] << 8);
         } else if (std::memcmp(c, "data", 4) == 0) {
@@ -197,7 +198,8 @@ bool probeStream(Stream& stream, ProbeResult& result) {
         if (seekable) stream.seek(0);
         return false;
     }
-    const std::unique_ptr<std::uint8_t[]> window(new (std::nothrow) std::uint8_t[probeWindowBytes + 4]);
+    const std::unique_ptr<std::uint8_t[]> window(
+        new (std::nothrow) std::uint8_t[probeWindowBytes + 4]);
     if (!window) return false;
     std::uint8_t* w = window.get();
     const int n = std::max(0, stream.peek(w, probeWindowBytes));

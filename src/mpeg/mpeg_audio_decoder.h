@@ -45,11 +45,12 @@ public:
     MpegAudioDecoder() = default;
     ~MpegAudioDecoder() override = default;
 
-    // Opens the decoder on upstream, which must be open, readable and begin with a frame
-    // header. sixteenBit: 16-bit samples, else 32-bit float on the 16-bit scale. downsample:
-    // 0..2 (full, half, quarter rate). channels: 0 as the stream, 1 mono, 2 stereo, -2 mono
-    // mix on both outputs. sampleRate receives the PCM rate, stereo 1 for two channels.
-    // Returns 0, or -1 when the stream is refused (the decoder then stays closed).
+    // Opens the decoder on upstream, which must be open and readable; the probe finds where
+    // its MPEG audio begins (probeStream). sixteenBit: 16-bit samples, else 32-bit float on
+    // the 16-bit scale. downsample: 0..2 (full, half, quarter rate). channels: 0 as the
+    // stream, 1 mono, 2 stereo, -2 mono mix on both outputs. sampleRate receives the PCM
+    // rate, stereo 1 for two channels. Returns 0, or -1 when the stream is refused (the
+    // decoder then stays closed; probeResult says why).
     int openDecoder(Stream& upstream, int& sampleRate, int& stereo, int sixteenBit,
                     int downsample, int channels);
 

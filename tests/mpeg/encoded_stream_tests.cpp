@@ -52,7 +52,8 @@ Bytes wavFile(const std::vector<std::int16_t>& pcm, int rate, int channels) {
     put(36 + dataBytes, 4);
     for (char c : std::string("WAVEfmt ")) out.push_back(static_cast<std::uint8_t>(c));
     put(16, 4), put(1, 2), put(static_cast<std::uint32_t>(channels), 2);
-    put(static_cast<std::uint32_t>(rate), 4), put(static_cast<std::uint32_t>(rate * channels * 2), 4);
+    put(static_cast<std::uint32_t>(rate), 4);
+    put(static_cast<std::uint32_t>(rate * channels * 2), 4);
     put(static_cast<std::uint32_t>(channels * 2), 2), put(16, 2);
     for (char c : std::string("data")) out.push_back(static_cast<std::uint8_t>(c));
     put(dataBytes, 4);
@@ -250,6 +251,74 @@ TEST(XingHeader, GivesTheLengthAndSeeksThroughItsTable) {
     EXPECT_LE(std::abs(bestOffset), 2 * 1152);
 }
 
+std::vector<std::size_t> frameOffsets(const Bytes& coded);
+Bytes joined(std::initializer_list<Bytes> parts);
+
+// A VBRI frame (as Fraunhofer's encoder writes it) in front of a VBR stream: it is not
+// audio, it gives the length, and its table places seeks.
+TEST(VbriHeader, GivesTheLengthAndIsNotPlayed) {
+    if (!haveTool("lame")) GTEST_SKIP() << "lame is not installed";
+    const auto source = knownSignal(44100, 2, 3.0);
+    const Bytes stream = encode("lame --quiet -t -V 4", source, 44100, 2);
+    ASSERT_FALSE(stream.empty());
+    const std::vector<std::size_t> frames = frameOffsets(stream);
+    ASSERT_GT(frames.size(), 100u);
+    const int count = static_cast<int>(frames.size());
+
+    // A 128 kbit/s frame of the stream's own version, rate and mode.
+    Bytes vbri(417, 0);
+    vbri[0] = 0xFF, vbri[1] = stream[1], vbri[2] = 0x90, vbri[3] = stream[3];
+    auto put = [&](std::size_t at, std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) {
+            const int shift = 8 * (bytes - 1 - i);
+            vbri[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> shift);
+        }
+    };
+    std::memcpy(vbri.data() + 36, "VBRI", 4);
+    put(40, 1, 2);  // version
+    put(46, static_cast<std::uint32_t>(stream.size() + vbri.size()), 4);
+    put(50, static_cast<std::uint32_t>(count), 4);
+    const int perEntry = 10;
+    const int entries = (count + perEntry - 1) / perEntry;
+    put(54, static_cast<std::uint32_t>(entries), 2);
+    put(56, 1, 2);  // scale
+    put(58, 2, 2);  // bytes per entry
+    put(60, static_cast<std::uint32_t>(perEntry), 2);
+    for (int e = 0; e < entries; ++e) {
+        const std::size_t from = frames[static_cast<std::size_t>(e * perEntry)];
+        const std::size_t to = (e + 1) * perEntry < count
+                                   ? frames[static_cast<std::size_t>((e + 1) * perEntry)]
+                                   : stream.size();
+        put(62 + 2 * static_cast<std::size_t>(e), static_cast<std::uint32_t>(to - from), 2);
+    }
+    ASSERT_LE(62 + 2 * entries, 417);
+    const Bytes file = joined({vbri, stream});
+
+    const Decoded withHeader = decode(file);
+    const Decoded without = decode(stream);
+    ASSERT_TRUE(withHeader.opened);
+    EXPECT_TRUE(withHeader.exact);
+    EXPECT_EQ(withHeader.length, (count + 1) * 4608);
+    EXPECT_TRUE(withHeader.samples == without.samples);
+
+    MemoryStream input;
+    input.open(file.data(), static_cast<int>(file.size()));
+    MpegAudioDecoder decoder;
+    int rate = 0, stereo = 0;
+    ASSERT_EQ(decoder.openDecoder(input, rate, stereo, 1, 0, 0), 0);
+    EXPECT_EQ(decoder.probeResult().vbr.kind, VbrHeader::Kind::Vbri);
+    ASSERT_TRUE(decoder.probeResult().vbr.hasToc);
+    // A seek to block 60 lands on a frame near it: the next block is one of the stream's.
+    ASSERT_EQ(decoder.seek(60 * 4608), 60 * 4608);
+    std::vector<std::int16_t> block(2304);
+    ASSERT_EQ(decoder.read(block.data(), 4608), 4608);
+    bool found = false;
+    for (int k = 57; k <= 63 && !found; ++k) {
+        found = std::equal(block.begin(), block.end(), without.samples.begin() + k * 2304);
+    }
+    EXPECT_TRUE(found);
+}
+
 // twolame writes no Xing frame: the length is an estimate, and nothing stops at it.
 TEST(VariableBitrate, TwolameStreamDecodesEveryFrame) {
     if (!haveTool("twolame")) GTEST_SKIP() << "twolame is not installed";
@@ -288,7 +357,8 @@ Bytes id3v2(int version, int flags, int size, int bodyBytes) {
     Bytes tag{'I', 'D', '3', static_cast<std::uint8_t>(version), 0,
               static_cast<std::uint8_t>(flags), static_cast<std::uint8_t>((size >> 21) & 0x7F),
               static_cast<std::uint8_t>((size >> 14) & 0x7F),
-              static_cast<std::uint8_t>((size >> 7) & 0x7F), static_cast<std::uint8_t>(size & 0x7F)};
+              static_cast<std::uint8_t>((size >> 7) & 0x7F),
+              static_cast<std::uint8_t>(size & 0x7F)};
     for (int i = 0; i < bodyBytes; ++i) tag.push_back(static_cast<std::uint8_t>('a' + i % 26));
     return tag;
 }
@@ -365,24 +435,32 @@ TEST(Probe, AcceptsTheFilesOtherPlayersPlay) {
     const std::vector<std::size_t> frames = frameOffsets(clean);
     ASSERT_GT(frames.size(), 34u);
 
-    auto damaged = [&](std::size_t frame, std::size_t byte, std::uint8_t value) {
+    auto damagedSyncAt = [&](std::size_t frame) {
         Bytes copy = clean;
-        copy[frames[frame] + byte] = value;
+        copy[frames[frame]] = 0x7F;
         return copy;
     };
-    // The sync of the third audio frame; the bitrate index (15) of the fifth.
-    const Bytes damagedSync = damaged(3, 0, 0x7F);
-    const Bytes damagedHeader = damaged(5, 2, static_cast<std::uint8_t>(clean[frames[5] + 2] | 0xF0));
-    const Bytes laterSync = damaged(30, 0, 0x7F);
-    const Bytes laterHeader = damaged(30, 2, static_cast<std::uint8_t>(clean[frames[30] + 2] | 0xF0));
+    auto index15At = [&](std::size_t frame) {
+        Bytes copy = clean;
+        copy[frames[frame] + 2] |= 0xF0;
+        return copy;
+    };
+    // The sync of the third audio frame; the bitrate index of the fifth.
+    const Bytes damagedSync = damagedSyncAt(3);
+    const Bytes damagedHeader = index15At(5);
+    const Bytes laterSync = damagedSyncAt(30);
+    const Bytes laterHeader = index15At(30);
     const std::vector<std::size_t> plainFrames = frameOffsets(plain);
-    const Bytes sixFrames(plain.begin(), plain.begin() + static_cast<std::ptrdiff_t>(plainFrames[6]));
+    const Bytes sixFrames(plain.begin(),
+                          plain.begin() + static_cast<std::ptrdiff_t>(plainFrames[6]));
     Bytes id3v1 = {'T', 'A', 'G'};
     id3v1.resize(128, 0x20);
     Bytes ape = {'A', 'P', 'E', 'T', 'A', 'G', 'E', 'X', 0xD0, 0x07, 0, 0, 32, 0, 0, 0};
     ape.resize(32, 0);
     Bytes lyrics;
-    for (char c : std::string("LYRICSBEGIN[IND]0000000015LYRICS200")) lyrics.push_back(static_cast<std::uint8_t>(c));
+    for (char c : std::string("LYRICSBEGIN[IND]0000000015LYRICS200")) {
+        lyrics.push_back(static_cast<std::uint8_t>(c));
+    }
 
     struct Case {
         const char* name;
