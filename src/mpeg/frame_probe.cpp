@@ -243,7 +243,7 @@ bool probeStream(Stream& stream, ProbeResult& result) {
         const int frameEnd = std::min(at + h.frameBytes, end);
         int firstAudio = 0;  // the header frame's bitrate is not that of the audio
         if (readVbrHeader(w + at, frameEnd - at, h, result.vbr)) {
-            result.audioStart = base + at + h.frameBytes;
+            result.audioStart = base + std::min(at + h.frameBytes, end);
             firstAudio = walk.frames > 1 ? 1 : 0;
         }
         long long sum = 0;
