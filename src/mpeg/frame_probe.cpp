@@ -19,6 +19,9 @@ constexpr int probeFrames = 8;
 // 384 kbit/s and 32 kHz, padded) that begin near its end.
 constexpr int probeWindowBytes = probeSearchBytes + 16384;
 
+// After a damaged frame the next one begins within two of the longest frames.
+constexpr int resyncBytes = 2 * 1729;
+
 // Joint stereo counts as stereo when headers are compared, as in the decoder.
 int modeClass(int mode) { return mode == 1 ? 0 : mode; }
 
@@ -136,8 +139,9 @@ bool walkFrames(const std::uint8_t* w, int start, int end, bool whole, Walk& wal
         if (links == 0 || stepped) return false;
         stepped = true;
         int q = static_cast<int>(next);
-        while (q + 4 <= end && !consistent(parseHeaderBytes(w + q), ref)) ++q;
-        if (q + 4 > end) return links >= 2;
+        const int searchEnd = static_cast<int>(std::min<long long>(end, next + resyncBytes));
+        while (q + 4 <= searchEnd && !consistent(parseHeaderBytes(w + q), ref)) ++q;
+        if (q + 4 > searchEnd) return links >= 2 && searchEnd == end;
         pos = q;
         h = parseHeaderBytes(w + q);
     }
@@ -163,6 +167,33 @@ ProbeFailure whatWasFound(const std::uint8_t* w, int begin, int end) {
     if (zeros == n) return ProbeFailure::OnlyZeros;
     if (text >= n - n / 50) return ProbeFailure::Text;
     return ProbeFailure::NoFrames;
+}
+
+// Fills result for the stream whose first frame is at `at` in the window (stream offset
+// base + at); walk holds the frames the probe followed.
+void describeStart(const std::uint8_t* w, int at, int end, int base, bool seekable,
+                   const Walk& walk, ProbeResult& result) {
+    const HeaderBytes h = parseHeaderBytes(w + at);
+    result.failure = ProbeFailure::None;
+    result.firstFrame = base + at;
+    result.audioStart = base + at;
+    result.layer = h.layer;
+    result.versionShift = h.versionShift;
+    result.sampleRate = h.sampleRate;
+    result.twoChannels = h.mode == 3 ? 0 : 1;
+    const int frameEnd = std::min(at + h.frameBytes, end);
+    int firstAudio = 0;  // the header frame's bitrate is not that of the audio
+    if (readVbrHeader(w + at, frameEnd - at, h, result.vbr)) {
+        result.audioStart = base + std::min(at + h.frameBytes, end);
+        firstAudio = walk.frames > 1 ? 1 : 0;
+    }
+    long long sum = 0;
+    for (int i = firstAudio; i < walk.frames; ++i) {
+        sum += walk.bitrates[i];
+        result.bitrateVaries |= walk.bitrates[i] != walk.bitrates[firstAudio];
+    }
+    result.bitrate = seekable ? static_cast<int>(sum / (walk.frames - firstAudio))
+                              : walk.bitrates[firstAudio];
 }
 
 }  // namespace
@@ -208,19 +239,19 @@ bool probeStream(Stream& stream, ProbeResult& result) {
     bool whole = n < probeWindowBytes;
     const int base = static_cast<int>(tags);  // stream offset of the window
 
+    // The bytes to search: the window, or the data chunk of a RIFF/WAVE file.
     int begin = 0;
     int end = n;
-    int riffBegin = 0, riffEnd = 0;
+    int riffEnd = 0;
     bool riffMpeg = false;
-    if (riffData(w + begin, n - begin, riffBegin, riffEnd, riffMpeg)) {
+    if (riffData(w, n, begin, riffEnd, riffMpeg)) {
         if (!riffMpeg) {
             result.failure = ProbeFailure::RiffNotMpeg;
             return false;
         }
-        result.dataEnd = base + begin + riffEnd;
-        begin += riffBegin;
-        if (begin + (riffEnd - riffBegin) <= n) {
-            end = begin + (riffEnd - riffBegin);
+        result.dataEnd = base + riffEnd;
+        if (riffEnd <= n) {
+            end = riffEnd;
             whole = true;
         }
     }
@@ -233,26 +264,7 @@ bool probeStream(Stream& stream, ProbeResult& result) {
         Walk walk;
         if (!walkFrames(w, at, end, whole, walk)) continue;
 
-        result.failure = ProbeFailure::None;
-        result.firstFrame = base + at;
-        result.audioStart = base + at;
-        result.layer = h.layer;
-        result.versionShift = h.versionShift;
-        result.sampleRate = h.sampleRate;
-        result.twoChannels = h.mode == 3 ? 0 : 1;
-        const int frameEnd = std::min(at + h.frameBytes, end);
-        int firstAudio = 0;  // the header frame's bitrate is not that of the audio
-        if (readVbrHeader(w + at, frameEnd - at, h, result.vbr)) {
-            result.audioStart = base + std::min(at + h.frameBytes, end);
-            firstAudio = walk.frames > 1 ? 1 : 0;
-        }
-        long long sum = 0;
-        for (int i = firstAudio; i < walk.frames; ++i) {
-            sum += walk.bitrates[i];
-            result.bitrateVaries |= walk.bitrates[i] != walk.bitrates[firstAudio];
-        }
-        result.bitrate = seekable ? static_cast<int>(sum / (walk.frames - firstAudio))
-                                  : walk.bitrates[firstAudio];
+        describeStart(w, at, end, base, seekable, walk, result);
         return true;
     }
     result.failure = whatWasFound(w, begin, std::min(end, begin + probeSearchBytes));
