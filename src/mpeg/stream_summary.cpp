@@ -35,6 +35,16 @@ StreamSummary summariseStream(Stream& stream, bool gapless) {
     s.sampleRate = rate;
     s.channels = stereo ? 2 : 1;
     s.bitrate = probe.bitrate;
+    const VbrHeader& vbr = probe.vbr;
+    const bool variable = vbr.kind == VbrHeader::Kind::Xing || vbr.kind == VbrHeader::Kind::Vbri;
+    if (variable && decoder->lengthIsExact() &&
+        vbr.bytes > probe.audioStart - probe.firstFrame) {
+        // The mean over the whole stream: its audio bytes over its playing time.
+        const int frameSamples = probe.layer == 2 && probe.versionShift != 0 ? 576 : 1152;
+        const double seconds = static_cast<double>(vbr.frames) * frameSamples / probe.sampleRate;
+        const double audioBytes = vbr.bytes - (probe.audioStart - probe.firstFrame);
+        s.bitrate = static_cast<int>(audioBytes * 8 / seconds + 0.5);
+    }
     s.header = probe.vbr.kind;
     s.lengthFromHeader = decoder->lengthIsExact();
     s.encoderDelay = probe.vbr.encoderDelay;
@@ -45,8 +55,7 @@ StreamSummary summariseStream(Stream& stream, bool gapless) {
     long long bytes = 0;
     for (int got = 0; (got = decoder->read(pcm, sizeof pcm)) > 0;) bytes += got;
     s.samples = bytes / (2 * s.channels);
-    s.vbr = probe.vbr.kind == VbrHeader::Kind::Xing || probe.vbr.kind == VbrHeader::Kind::Vbri ||
-            probe.bitrateVaries || decoder->bitrateChanged();
+    s.vbr = variable || probe.bitrateVaries || decoder->bitrateChanged();
     return s;
 }
 

@@ -17,7 +17,8 @@ struct StreamSummary {
     int versionShift = 0;  // 0 MPEG-1, 1 MPEG-2, 2 MPEG-2.5
     int sampleRate = 0;    // of the PCM
     int channels = 0;
-    int bitrate = 0;       // bit/s: the first audio frame's, or the probe's mean
+    int bitrate = 0;       // bit/s: from a Xing/VBRI header's byte and frame counts, else the
+                           // probe's (the first frame's, or the mean of the first few)
     bool vbr = false;      // a Xing or VBRI header, or frames of different bitrates
     // The length came from a Xing/Info/VBRI frame count (else only decoding gives it).
     VbrHeader::Kind header = VbrHeader::Kind::None;
