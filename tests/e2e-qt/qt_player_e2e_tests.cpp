@@ -33,6 +33,7 @@ const std::string player = binDir + "/slideshow";
 const std::string barePlayer = binDir + "/slideshow-bare";
 const std::string driver = binDir + "/slideshow-e2e-driver";
 const std::string packTool = binDir + "/slideshow-pack";
+const std::string mpadec = binDir + "/mpadec";
 
 Bytes readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -298,20 +299,18 @@ Bytes sineWave(int sampleRate, int channels, double seconds) {
     return wav;
 }
 
-// The PCM the player's decoding chain makes of a clip, read as the player reads it.
+// The PCM the player's decoding chain makes of a clip, read as the player reads it: until
+// the decoder runs dry.
 Bytes decodedPcm(std::span<const std::uint8_t> clip, int& channels) {
     ClipSource source;
-    std::int32_t remaining = 0;
-    auto format = source.openClip(clip.data(), static_cast<std::int32_t>(clip.size()), remaining);
+    std::int32_t expected = 0;
+    auto format = source.openClip(clip.data(), static_cast<std::int32_t>(clip.size()), expected);
     if (!format) return {};
     channels = format->channels;
     Bytes pcm;
     std::vector<std::uint8_t> block(65536);
-    while (remaining > 0) {
-        const int got = source.readPcm(block.data(), std::min<std::int32_t>(remaining, 65536));
-        if (got <= 0) break;
+    for (int got = 0; (got = source.readPcm(block.data(), 65536)) > 0;) {
         pcm.insert(pcm.end(), block.begin(), block.begin() + got);
-        remaining -= got;
     }
     return pcm;
 }
@@ -337,7 +336,19 @@ struct ClipCase {
     QStringList options;
     int sampleRate;
     int channels;
+    // The encoder records its delay and padding (a LAME tag): the clip decodes to exactly the
+    // samples it was made from.
+    bool gapless = false;
 };
+
+// What mpadec makes of a clip: 16-bit PCM.
+Bytes mpadecPcm(const fs::path& clip) {
+    QProcess process;
+    process.start(QString::fromStdString(mpadec), {QString::fromStdString(clip.string())});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) return {};
+    const QByteArray out = process.readAllStandardOutput();
+    return Bytes(out.begin(), out.end());
+}
 
 // Printed by name, so that the test's listed name stays short.
 void PrintTo(const ClipCase& clip, std::ostream* out) { *out << clip.name; }
@@ -363,19 +374,31 @@ void makeOneClipShow(const fs::path& dir, const ClipCase& clip, double seconds) 
 
 class QtPlayerClip : public testing::TestWithParam<ClipCase> {};
 
+// The whole clip plays, VBR or not: the recorded sound is mpadec's output, and a clip with a
+// LAME tag has exactly the length of the sound it was encoded from.
 TEST_P(QtPlayerClip, PlaysExactlyTheDecodersPcm) {
     const ClipCase& clip = GetParam();
     const fs::path dir = freshDir(std::string("clip_") + clip.name);
-    ASSERT_NO_FATAL_FAILURE(makeOneClipShow(dir, clip, 1.0));
+    const double seconds = 1.0;
+    ASSERT_NO_FATAL_FAILURE(makeOneClipShow(dir, clip, seconds));
 
     const Bytes package = readFile(dir / "show.pkg");
     const auto slides = slidesOf(package);
     ASSERT_EQ(slides.size(), 1u);
     ASSERT_FALSE(slides[0].sound.empty());
     int channels = 0;
-    const Bytes expected = decodedPcm(slides[0].sound, channels);
+    const Bytes decoded = decodedPcm(slides[0].sound, channels);
     ASSERT_EQ(channels, clip.channels);
-    ASSERT_GT(expected.size(), static_cast<std::size_t>(clip.sampleRate) * channels);
+    const std::string extension = std::string(clip.encoder) == "lame" ? ".mp3" : ".mp2";
+    const Bytes expected = mpadecPcm(dir / ("slide" + extension));
+    EXPECT_TRUE(decoded == expected) << "the player's decoding chain and mpadec differ";
+    const std::size_t sourceBytes =
+        static_cast<std::size_t>(clip.sampleRate * seconds) * 2 * static_cast<std::size_t>(channels);
+    if (clip.gapless) {
+        EXPECT_EQ(expected.size(), sourceBytes);
+    } else {
+        EXPECT_GT(expected.size(), sourceBytes);
+    }
 
     const PlayerRun run = runProgram(driver, {QString::fromStdString((dir / "show.pkg").string())}, dir, "listen", 4000);
     ASSERT_TRUE(run.finished);
@@ -389,13 +412,18 @@ TEST_P(QtPlayerClip, PlaysExactlyTheDecodersPcm) {
     const Bytes played = trimSilence(readFile(dir / "sound.raw"), frameBytes);
     const Bytes wanted = trimSilence(expected, frameBytes);
     EXPECT_EQ(played.size(), wanted.size());
-    EXPECT_TRUE(played == wanted) << "the recorded sound differs from the decoder's PCM";
+    EXPECT_TRUE(played == wanted) << "the recorded sound differs from mpadec's PCM";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Clips, QtPlayerClip,
-    testing::Values(ClipCase{"mp3_stereo_44100", "lame", {"--quiet", "-b", "128"}, 44100, 2},
-                    ClipCase{"mp2_mono_22050", "twolame", {"--quiet", "-b", "64"}, 22050, 1}),
+    testing::Values(
+        ClipCase{"mp3_stereo_44100", "lame", {"--quiet", "-b", "128"}, 44100, 2, true},
+        ClipCase{"mp3_vbr0", "lame", {"--quiet", "-V", "0"}, 44100, 2, true},
+        ClipCase{"mp3_vbr9", "lame", {"--quiet", "-V", "9", "--resample", "44.1"}, 44100, 2, true},
+        ClipCase{"mp3_abr_mono", "lame", {"--quiet", "--abr", "64", "-m", "m"}, 22050, 1, true},
+        ClipCase{"mp2_mono_22050", "twolame", {"--quiet", "-b", "64"}, 22050, 1},
+        ClipCase{"mp2_vbr", "twolame", {"--quiet", "-V", "5"}, 44100, 2}),
     [](const testing::TestParamInfo<ClipCase>& info) { return std::string(info.param.name); });
 
 TEST(QtPlayer, EndsOnATerminateSignalWhileAClipPlays) {

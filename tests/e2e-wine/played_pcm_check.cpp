@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     }
 
     slideshow::forceSimdPath(slideshow::SimdPath::Scalar);
-    // The player's reads: the expected length, in device-buffer steps, until the chain runs dry.
+    // The player's reads: device buffers until the chain runs dry.
     slideshow::ClipSource source;
     std::int32_t length = 0;
     const auto format =
@@ -66,12 +66,8 @@ int main(int argc, char** argv) {
     std::vector<std::uint8_t> pcm;
     constexpr int bufferBytes = 65536;
     std::vector<std::uint8_t> buffer(bufferBytes);
-    std::int32_t remaining = length;
-    while (remaining > 0) {
-        const int got = source.readPcm(buffer.data(), std::min(remaining, bufferBytes));
-        if (got <= 0) break;
+    for (int got = 0; (got = source.readPcm(buffer.data(), bufferBytes)) > 0;) {
         pcm.insert(pcm.end(), buffer.begin(), buffer.begin() + got);
-        remaining -= got;
     }
     std::printf("clip: %u Hz, %u channel(s), %zu PCM bytes; recording: %zu bytes\n",
                 static_cast<unsigned>(format->samplesPerSec),

@@ -11,6 +11,7 @@
 #             dialog; screenshots of both; closing ends with exit code 0
 #   settings  the dialog's OK applies centred placement and a background colour
 #   package   a package path: its title; the device receives the clip's PCM
+#   vbr       a lame VBR clip plays whole, trimmed to the length it was encoded from
 #   silent    a sound device that can't be opened leaves the show running, with no message
 #   appended  the bare player alone says it has no show; carrying a package, a player plays
 #             that package, also from a folder whose name is outside the ANSI code page
@@ -269,6 +270,40 @@ ASOUND
   [ -f "$case_dir/played.raw" ] || fail "nothing was played"
   "$pcm_check" "$case_dir/show/slide.mp2" "$case_dir/played.raw" ||
     fail "the device did not receive the clip's PCM"
+  ;;
+
+vbr)
+  # A lame VBR clip with a LAME tag: the whole clip plays (not only the length the decoder
+  # estimates), without the encoder's delay and padding: as many samples as were encoded.
+  dir=$case_dir/show
+  mkdir -p "$dir"
+  convert -size 320x240 gradient:navy-gold "$dir/slide.jpg"
+  head -c "$clip_bytes" /dev/urandom >"$dir/noise.raw"
+  lame --quiet -r -s 44.1 --bitwidth 16 --signed --little-endian -V 2 "$dir/noise.raw" \
+    "$dir/slide.mp3" 2>/dev/null
+  "$pack" create -o "$case_dir/test.show" --title "VBR show" --size 400x300 --delay 30 \
+    "$dir/slide.jpg" >/dev/null
+  cat >"$HOME/.asoundrc" <<ASOUND
+pcm.!default {
+  type file
+  slave.pcm "null"
+  file "$case_dir/played.raw"
+  format "raw"
+}
+ASOUND
+  start_player "$player" "$(windows_path "$case_dir/test.show")"
+  wait_for_window "VBR show" >/dev/null || fail "no window titled with the package's title"
+  for ((i = 0; i < 600; i++)); do
+    [ "$(stat -c %s "$case_dir/played.raw" 2>/dev/null || echo 0)" -ge "$clip_bytes" ] && break
+    sleep 0.1
+  done
+  sleep 1
+  close_player "$player_pid" "$(basename "$player")"
+  [ -f "$case_dir/played.raw" ] || fail "nothing was played"
+  checked=$("$pcm_check" "$dir/slide.mp3" "$case_dir/played.raw") ||
+    fail "the device did not receive the clip's PCM"
+  grep -q " $clip_bytes PCM bytes" <<<"$checked" ||
+    fail "the clip's PCM is not its source's length: $checked"
   ;;
 
 silent)

@@ -52,8 +52,11 @@ std::vector<std::string> slideProblems(const ShowPackage& package, std::size_t r
         problems.push_back(named + ": picture: " + problem);
     }
     if (!record.sound.empty()) {
-        if (std::string problem = checkClip(record.sound); !problem.empty()) {
+        std::string description;
+        if (std::string problem = checkClip(record.sound, &description); !problem.empty()) {
             problems.push_back(named + ": clip: " + problem);
+        } else {
+            std::printf("%s: clip: %s\n", named.c_str(), description.c_str());
         }
     }
     return problems;

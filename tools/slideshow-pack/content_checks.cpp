@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "mpeg/mpeg_audio_decoder.h"
+#include "mpeg/stream_summary.h"
 #include "picture/jpeg_decoder.h"
 #include "sound/id3_tags.h"
 #include "sound/memory_stream.h"
@@ -26,23 +26,19 @@ std::string checkPicture(std::span<const std::uint8_t> picture) {
     return {};
 }
 
-std::string checkClip(std::span<const std::uint8_t> clip) {
+std::string checkClip(std::span<const std::uint8_t> clip, std::string* description) {
     // Decoded exactly as the player decodes it: ID3v2 tags stepped over, 16-bit, full rate.
     const std::span<const std::uint8_t> audio = skipId3Tags(clip);
     if (audio.empty()) return "no MPEG audio after the ID3v2 tags";
     if (audio.size() > std::size_t{INT32_MAX}) return "MPEG audio clip too large";
     MemoryStream input;
     input.open(audio.data(), static_cast<int>(audio.size()));
-    const auto decoder = std::make_unique<MpegAudioDecoder>();
-    int sampleRate = 0, stereo = 0;
-    if (decoder->openDecoder(input, sampleRate, stereo, 1, 0, 0) != 0) {
-        return "MPEG audio clip does not decode (it must begin with a frame header of Layer I, "
-               "II or III; free format is not supported)";
+    const StreamSummary summary = summariseStream(input, true);
+    if (!summary.decodable) {
+        return std::string("MPEG audio clip does not decode: ") +
+               describeProbeFailure(summary.failure);
     }
-    std::vector<std::uint8_t> pcm(MpegAudioDecoder::pcmBlockCapacity);
-    const int chunk = static_cast<int>(pcm.size());
-    while (decoder->read(pcm.data(), chunk) == chunk) {
-    }
+    if (description != nullptr) *description = describeSummary(summary);
     return {};
 }
 

@@ -9,6 +9,7 @@
 namespace slideshow {
 
 std::string checkPicture(std::span<const std::uint8_t> picture);
-std::string checkClip(std::span<const std::uint8_t> clip);
+// A clip that decodes also gets a description: format, VBR or CBR and its real length.
+std::string checkClip(std::span<const std::uint8_t> clip, std::string* description = nullptr);
 
 }  // namespace slideshow

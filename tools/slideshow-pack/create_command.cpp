@@ -174,9 +174,11 @@ std::string loadSlide(const fs::path& picture, PackageSlide& slide) {
         if (!clip.error.empty()) {
             return clip.error;
         }
-        if (std::string problem = checkClip(clip.bytes); !problem.empty()) {
+        std::string description;
+        if (std::string problem = checkClip(clip.bytes, &description); !problem.empty()) {
             return clips[0].string() + ": " + problem;
         }
+        std::printf("%s: %s\n", clips[0].string().c_str(), description.c_str());
         slide.sound = std::move(clip.bytes);
     }
     return {};
