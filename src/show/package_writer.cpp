@@ -1,7 +1,6 @@
 #include "show/package_writer.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "show/little_endian.h"
 #include "show/show_package.h"
@@ -9,8 +8,6 @@
 namespace slideshow {
 
 namespace {
-
-constexpr std::uint64_t maxPackageSize = std::numeric_limits<std::int32_t>::max();
 
 std::uint64_t textFieldSize(const std::optional<std::string>& text) {
     return text ? text->size() + 1 : 0;

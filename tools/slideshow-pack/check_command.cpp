@@ -48,7 +48,7 @@ std::vector<std::string> slideProblems(const ShowPackage& package, std::size_t r
     const SlideRecord& record = walked.record;
     const std::string named = slide + " (" + printable(record.name) + ")";
     std::vector<std::string> problems;
-    if (std::string problem = checkPicture(record.picture); !problem.empty()) {
+    if (std::string problem = checkPicture(record.picture).error; !problem.empty()) {
         problems.push_back(named + ": picture: " + problem);
     }
     if (!record.sound.empty()) {

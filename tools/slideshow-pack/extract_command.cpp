@@ -11,32 +11,13 @@
 
 #include "clip_kind.h"
 #include "commands.h"
+#include "descriptor.h"
 #include "extract_names.h"
 #include "package_file.h"
 
 namespace slideshow {
 
 namespace {
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-    // Closes now, so that a failing close is seen; returns false then.
-    bool close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
 
 // Writes name inside the folder. The name is a single component and a link in its place is
 // not followed, so nothing lands outside the folder.
