@@ -71,8 +71,8 @@ std::string walkFolder(const fs::path& folder, FolderWalk& walk) {
         walk.foldersLeftOut += folders.size();
         if (!folders.empty()) {
             walk.notes.push_back(folder.string() + ": left out " + std::to_string(folders.size()) +
-                                 (folders.size() == 1 ? " sub-folder" : " sub-folders") +
-                                 " (--recursive takes them in)");
+                                 (folders.size() == 1 ? " sub-folder (--recursive takes it in)"
+                                                      : " sub-folders (--recursive takes them in)"));
         }
         return {};
     }

@@ -31,11 +31,14 @@ void loadPicture(const fs::path& path, const PictureSettings& settings, LoadedSl
         loaded.errors.push_back(read.error);
         return;
     }
-    const bool resourceFile = path.filename().string().starts_with("._");
+    // macOS leaves "._NAME" files of its own beside the real ones on other disks.
+    const bool resourceFile = path.filename().string().starts_with("._") &&
+                              !(read.bytes.size() >= 2 && read.bytes[0] == 0xFF && read.bytes[1] == 0xD8);
     PreparedPicture picture = preparePicture(std::move(read.bytes), settings);
-    if (!picture.error.empty()) {
-        loaded.errors.push_back(path.string() + ": " + picture.error +
-                                (resourceFile ? " (a macOS resource file?)" : ""));
+    if (resourceFile) {
+        loaded.errors.push_back(path.string() + ": not a JPEG (a macOS resource file?)");
+    } else if (!picture.error.empty()) {
+        loaded.errors.push_back(path.string() + ": " + picture.error);
     }
     for (const std::string& warning : picture.warnings) {
         loaded.warnings.push_back(path.string() + ": " + warning);

@@ -1,0 +1,77 @@
+#include "package_review.h"
+
+#include <cstring>
+
+#include "content_checks.h"
+#include "package_file.h"
+
+namespace slideshow {
+
+namespace {
+
+std::vector<std::string> headerProblems(const ShowPackage& package) {
+    std::vector<std::string> problems;
+    const PackageHeader header = package.header();
+    const std::int32_t declared = header.entryCount();
+    if (declared < 0) {
+        problems.push_back("the entry count is negative (" + std::to_string(declared) + ")");
+    } else if (static_cast<std::size_t>(declared) > package.rowCount()) {
+        problems.push_back("the entry count is " + std::to_string(declared) + " but only " +
+                           std::to_string(package.rowCount()) +
+                           " rows of the entry table fit in the package");
+    }
+    if (header.defaultWidth() < 1 || header.defaultHeight() < 1) {
+        problems.push_back("the slide area " + std::to_string(header.defaultWidth()) + " x " +
+                           std::to_string(header.defaultHeight()) + " is not positive");
+    }
+    if (header.delayTicks() < 0) {
+        problems.push_back("the delay is negative (" + std::to_string(header.delayTicks()) +
+                           " ticks)");
+    }
+    const auto* title = package.bytes().data() + packageTitleOffset;
+    if (std::memchr(title, 0, packageTitleSize) == nullptr) {
+        problems.push_back("the title has no terminating NUL within its 80 bytes");
+    }
+    return problems;
+}
+
+void reviewSlide(const ShowPackage& package, std::size_t row, PackageReview& review) {
+    const std::string slide = "slide " + std::to_string(row);
+    const RecordWalk walked = package.walk(row);
+    if (walked.fault != RecordFault::none) {
+        review.problems.push_back(slide + ": " + std::string(describe(walked.fault)));
+        return;
+    }
+    const SlideRecord& record = walked.record;
+    const std::string named = slide + " (" + printable(record.name) + ")";
+    const PictureCheck picture = checkPicture(record.picture);
+    if (!picture.error.empty()) {
+        review.problems.push_back(named + ": picture: " + picture.error);
+    }
+    for (const std::string& warning : picture.warnings) {
+        review.warnings.push_back(named + ": picture: " + warning);
+    }
+    if (!record.sound.empty()) {
+        if (std::string problem = checkClip(record.sound); !problem.empty()) {
+            review.problems.push_back(named + ": clip: " + problem);
+        }
+    }
+}
+
+}  // namespace
+
+PackageReview reviewPackage(const ShowPackage& package, bool strict) {
+    PackageReview review;
+    review.problems = headerProblems(package);
+    for (std::size_t row = 0; row < package.rowCount(); ++row) {
+        reviewSlide(package, row, review);
+    }
+    if (strict) {
+        review.problems.insert(review.problems.end(), review.warnings.begin(),
+                               review.warnings.end());
+        review.warnings.clear();
+    }
+    return review;
+}
+
+}  // namespace slideshow

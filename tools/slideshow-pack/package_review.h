@@ -1,0 +1,20 @@
+#pragma once
+// What `check` finds in a package: its structure, then every slide's picture and clip.
+// `embed` uses the same review, so that it refuses what `check` refuses.
+
+#include <string>
+#include <vector>
+
+#include "show/show_package.h"
+
+namespace slideshow {
+
+struct PackageReview {
+    std::vector<std::string> problems;  // each a line for the user; any problem fails check
+    std::vector<std::string> warnings;  // the slide shows, but maybe not all of it
+};
+
+// strict: warnings count as problems.
+PackageReview reviewPackage(const ShowPackage& package, bool strict);
+
+}  // namespace slideshow
