@@ -46,10 +46,11 @@ void loadPicture(const fs::path& path, const PictureSettings& settings, LoadedSl
     loaded.slide.picture = std::move(picture.bytes);
 }
 
-void loadCaption(const std::vector<fs::path>& captions, LoadedSlide& loaded) {
+void loadCaption(const fs::path& picture, const std::vector<fs::path>& captions,
+                 LoadedSlide& loaded) {
     if (captions.empty()) return;
     if (captions.size() > 1) {
-        loaded.errors.push_back(captions[0].string() + ": more than one caption (" +
+        loaded.errors.push_back(picture.string() + ": more than one caption beside it (" +
                                 someOf(captions) + ")");
         return;
     }
@@ -95,7 +96,7 @@ LoadedSlide loadSlide(const SlideInput& input, const PictureSettings& settings) 
     LoadedSlide loaded;
     loaded.slide.name = input.picture.filename().string();
     loadPicture(input.picture, settings, loaded);
-    loadCaption(input.companions.captions, loaded);
+    loadCaption(input.picture, input.companions.captions, loaded);
     loadClip(input.picture, input.companions.clips, loaded);
     return loaded;
 }
