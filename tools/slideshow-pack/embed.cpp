@@ -51,8 +51,10 @@ std::string refusedByCheck(const char* path, const ShowPackage& package, bool fo
                      review.problems.size());
         return {};
     }
-    return std::string(path) + ": check finds " + std::to_string(review.problems.size()) +
-           " problems; not embedded (--force embeds it all the same)";
+    const std::size_t count = review.problems.size();
+    return std::string(path) + ": check finds " + std::to_string(count) +
+           (count == 1 ? " problem" : " problems") +
+           "; not embedded (--force embeds it all the same)";
 }
 
 bool isSameFile(const fs::path& a, const fs::path& b) {
