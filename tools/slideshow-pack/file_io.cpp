@@ -69,6 +69,24 @@ FileRead readFile(const std::filesystem::path& path, std::uint64_t maxSize) {
     return result;
 }
 
+std::vector<std::uint8_t> readFileHead(const std::filesystem::path& path, std::size_t count) {
+    const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat status {};
+    if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return {};
+    }
+    std::vector<std::uint8_t> bytes(count);
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t got = ::read(file.get(), bytes.data() + done, count - done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        done += static_cast<std::size_t>(got);
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
 std::string writeFileReplacing(const std::filesystem::path& path,
                                std::span<const std::uint8_t> bytes) {
     std::string temporary = path.string() + ".partial-XXXXXX";

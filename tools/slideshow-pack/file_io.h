@@ -20,6 +20,9 @@ struct FileRead {
 // socket, or a file over the limit, is refused before anything is read or allocated.
 FileRead readFile(const std::filesystem::path& path, std::uint64_t maxSize = maxInputSize);
 
+// At most the first count bytes of a regular file; empty when it can't be read.
+std::vector<std::uint8_t> readFileHead(const std::filesystem::path& path, std::size_t count);
+
 // Writes to a temporary file beside path and renames it over path, so that a failure leaves
 // no half-written file and any earlier file at path untouched. Returns an error or "".
 std::string writeFileReplacing(const std::filesystem::path& path,
