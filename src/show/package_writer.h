@@ -42,4 +42,8 @@ struct PackageWriteResult {
 // signed 32-bit offsets of its layout.
 PackageWriteResult writePackage(const PackageContents& contents);
 
+// The same, releasing each slide's pictures and clips as soon as they are copied, so that a
+// large show is not held twice in memory.
+PackageWriteResult writePackage(PackageContents&& contents);
+
 }  // namespace slideshow

@@ -162,7 +162,7 @@ int runCreate(int argc, char** argv) {
         return fail("no pictures left to make a show of; no package written");
     }
 
-    const PackageWriteResult written = writePackage(options.contents);
+    const PackageWriteResult written = writePackage(std::move(options.contents));
     if (!written.error.empty()) {
         return fail(written.error);
     }
