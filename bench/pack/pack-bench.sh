@@ -3,12 +3,15 @@
 # stored as they are (--keep-pictures). Prints the time, pictures per second per core, the
 # package sizes, the peak memory, and the PSNR of a few fitted pictures against ImageMagick's
 # `convert -auto-orient -resize` of the same photos.
-# Usage: bench/pack/pack-bench.sh [BUILD_DIR] [COUNT] [WIDTHxHEIGHT]
+# Usage: bench/pack/pack-bench.sh [BUILD_DIR] [COUNT] [WIDTHxHEIGHT] [scene|busy]
+# scene (the default) makes pictures that compress as photographs do; busy makes pictures
+# with fine stripes and noise at every scale, the worst case for the fitted pictures' size.
 set -euo pipefail
 
 build=${1:-build}
 count=${2:-200}
 size=${3:-4000x3000}
+kind=${4:-scene}
 pack="$build/bin/slideshow-pack"
 maker="$build/bin/pack-bench-photos"
 for program in "$pack" "$maker"; do
@@ -18,8 +21,8 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/photos"
-echo "making $count photos of $size..."
-"$maker" "$work/photos" "$count" "${size%x*}" "${size#*x}"
+echo "making $count $kind photos of $size..."
+"$maker" $([ "$kind" = busy ] && echo --busy) "$work/photos" "$count" "${size%x*}" "${size#*x}"
 echo "photos: $(du -sm "$work/photos" | cut -f1) MB"
 
 # The field of /usr/bin/time -v's report named $2, from the report in $1.

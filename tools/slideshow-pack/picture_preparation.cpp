@@ -75,8 +75,16 @@ PreparedPicture preparePicture(std::vector<std::uint8_t> file, const PictureSett
     }
 
     const Size fitted = fittedSize({header.width, header.height}, settings.fitArea);
-    JpegDecodeResult decoded =
-        decodeJpeg(file.data(), length, {.targetWidth = fitted.width * 2, .targetHeight = fitted.height * 2});
+    // The library reduces a picture (by eighths, down to half its size or less) only when asked
+    // for at most half of it. Asking for twice the fitted size, within that, leaves the last
+    // halving to the Lanczos filter: on a detailed photo that comes 1 to 4 dB closer to a
+    // resize of the whole picture than the smallest reduction that covers the fitted size.
+    auto reduced = [](std::int32_t fitted, std::int32_t shown) {
+        return std::max(fitted, std::min(2 * fitted, shown / 2));
+    };
+    JpegDecodeResult decoded = decodeJpeg(file.data(), length,
+                                          {.targetWidth = reduced(fitted.width, header.width),
+                                           .targetHeight = reduced(fitted.height, header.height)});
     const PictureCheck check = reviewDecode(decoded);
     prepared.error = check.error;
     prepared.warnings = check.warnings;
