@@ -223,5 +223,39 @@ TEST_F(PackPicture, SortByTimeReadsWhenThePictureWasTaken) {
     EXPECT_EQ(slideNames(out), (std::vector<std::string>{"c.jpg", "a.jpg", "b.jpg"}));
 }
 
+#if defined(IMAGEMAGICK_CONVERT) && defined(IMAGEMAGICK_COMPARE)
+TEST_F(PackPicture, FittedPicturesAreWithinADecibelOfImageMagicksResize) {
+    const fs::path photo = root_ / "photo.jpg";
+    writeBytes(photo, withExifSegment(encodeJpeg({.width = 1600, .height = 1200, .quality = 92},
+                                                 [](int x, int y, std::uint8_t* s) {
+                                                     photoLikeSamples(JpegKind::Colour, x, y, s);
+                                                 }),
+                                      6));
+    const auto stored = pictures({"--size", "300x300"}, {photo});
+    ASSERT_EQ(stored.size(), 1u);
+    writeBytes(root_ / "ours.jpg", stored[0]);
+    const std::string convert = shellQuoted(IMAGEMAGICK_CONVERT);
+    const std::string reference = shellQuoted((root_ / "reference.png").string());
+    ASSERT_EQ(runShell(convert + " " + shellQuoted(photo.string()) +
+                       " -auto-orient -resize 300x300 " + reference)
+                  .status,
+              0);
+    // ImageMagick's own resize stored as the tool stores pictures: what JPEG alone costs.
+    ASSERT_EQ(runShell(convert + " " + reference + " -quality 90 -sampling-factor 2x2 " +
+                       shellQuoted((root_ / "floor.jpg").string()))
+                  .status,
+              0);
+    auto psnr = [&](const fs::path& picture) {
+        const RunResult compared = runShell(shellQuoted(IMAGEMAGICK_COMPARE) + " -metric PSNR " +
+                                            shellQuoted(picture.string()) + " " + reference +
+                                            " null:");
+        return std::atof(compared.err.c_str());
+    };
+    const double ours = psnr(root_ / "ours.jpg"), floor = psnr(root_ / "floor.jpg");
+    EXPECT_GT(floor, 20.0);
+    EXPECT_GT(ours, floor - 1.0) << "ours " << ours << " dB, ImageMagick's " << floor << " dB";
+}
+#endif
+
 }  // namespace
 }  // namespace slideshow
