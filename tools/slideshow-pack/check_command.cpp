@@ -8,6 +8,7 @@
 #include "commands.h"
 #include "content_checks.h"
 #include "package_file.h"
+#include "picture/exif_orientation.h"
 
 namespace slideshow {
 
@@ -48,6 +49,9 @@ std::vector<std::string> slideProblems(const ShowPackage& package, std::size_t r
     const SlideRecord& record = walked.record;
     const std::string named = slide + " (" + printable(record.name) + ")";
     std::vector<std::string> problems;
+    if (const int o = readExifOrientation(record.picture); o != 1) {
+        std::printf("%s: picture: Exif orientation %d, shown turned or mirrored\n", named.c_str(), o);
+    }
     if (std::string problem = checkPicture(record.picture); !problem.empty()) {
         problems.push_back(named + ": picture: " + problem);
     }
