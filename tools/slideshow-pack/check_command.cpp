@@ -31,6 +31,9 @@ int runCheck(int argc, char** argv) {
     if (!file->package) return fail(file->error);
     const ShowPackage& package = *file->package;
     const PackageReview review = reviewPackage(package, strict);
+    for (const std::string& note : review.notes) {
+        std::printf("%s: %s\n", path.c_str(), note.c_str());
+    }
     for (const std::string& warning : review.warnings) {
         std::fprintf(stderr, "%s: warning: %s\n", path.c_str(), warning.c_str());
     }

@@ -4,6 +4,7 @@
 
 #include "content_checks.h"
 #include "package_file.h"
+#include "picture/exif_orientation.h"
 
 namespace slideshow {
 
@@ -44,6 +45,10 @@ void reviewSlide(const ShowPackage& package, std::size_t row, PackageReview& rev
     }
     const SlideRecord& record = walked.record;
     const std::string named = slide + " (" + printable(record.name) + ")";
+    if (const int orientation = readExifOrientation(record.picture); orientation != 1) {
+        review.notes.push_back(named + ": picture: Exif orientation " +
+                               std::to_string(orientation) + ", shown turned or mirrored");
+    }
     const PictureCheck picture = checkPicture(record.picture);
     if (!picture.error.empty()) {
         review.problems.push_back(named + ": picture: " + picture.error);

@@ -12,6 +12,7 @@ namespace slideshow {
 struct PackageReview {
     std::vector<std::string> problems;  // each a line for the user; any problem fails check
     std::vector<std::string> warnings;  // the slide shows, but maybe not all of it
+    std::vector<std::string> notes;     // worth knowing, nothing wrong
 };
 
 // strict: warnings count as problems.
