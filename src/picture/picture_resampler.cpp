@@ -59,6 +59,23 @@ Taps makeTaps(std::int32_t in, std::int32_t out) {
     return taps;
 }
 
+// One source row filtered across into outWidth x 3 samples (blue, green, red).
+void filterAcross(const std::uint8_t* source, const Taps& across, std::int32_t outWidth, float* row) {
+    for (std::int32_t x = 0; x < outWidth; ++x) {
+        const std::uint8_t* from = source + across.first[x] * bytesPerPixel;
+        const float* weights = &across.weights[static_cast<std::size_t>(x) * across.width];
+        float b = 0, g = 0, r = 0;
+        for (std::int32_t k = 0; k < across.count[x]; ++k, from += bytesPerPixel) {
+            b += weights[k] * from[0];
+            g += weights[k] * from[1];
+            r += weights[k] * from[2];
+        }
+        row[3 * x] = b;
+        row[3 * x + 1] = g;
+        row[3 * x + 2] = r;
+    }
+}
+
 std::uint8_t toSample(float value) {
     return static_cast<std::uint8_t>(std::clamp(value + 0.5f, 0.0f, 255.0f));
 }
@@ -75,39 +92,31 @@ PixelBuffer resamplePixels(const std::uint8_t* pixels, std::int32_t width, std::
     const Taps across = makeTaps(width, outWidth);
     const Taps down = makeTaps(height, outHeight);
 
-    // Rows filtered across first: height x outWidth x 3 samples.
-    std::vector<float> rows;
+    // Rows filtered across as the downward filter first needs them, kept in a ring that holds
+    // as many rows as the downward filter is tall: source rows are needed in rising order.
+    const std::size_t rowSamples = static_cast<std::size_t>(outWidth) * 3;
+    std::vector<float> ring;
+    std::vector<float> sums;
     try {
-        rows.resize(static_cast<std::size_t>(height) * outWidth * 3);
+        ring.resize(rowSamples * static_cast<std::size_t>(down.width));
+        sums.resize(rowSamples);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
-    for (std::int32_t y = 0; y < height; ++y) {
-        const std::uint8_t* source = pixels + static_cast<std::size_t>(y) * width * bytesPerPixel;
-        float* row = &rows[static_cast<std::size_t>(y) * outWidth * 3];
-        for (std::int32_t x = 0; x < outWidth; ++x) {
-            const std::uint8_t* from = source + across.first[x] * bytesPerPixel;
-            const float* weights = &across.weights[static_cast<std::size_t>(x) * across.width];
-            float b = 0, g = 0, r = 0;
-            for (std::int32_t k = 0; k < across.count[x]; ++k, from += bytesPerPixel) {
-                b += weights[k] * from[0];
-                g += weights[k] * from[1];
-                r += weights[k] * from[2];
-            }
-            row[3 * x] = b;
-            row[3 * x + 1] = g;
-            row[3 * x + 2] = r;
-        }
-    }
-
-    std::vector<float> sums(static_cast<std::size_t>(outWidth) * 3);
+    std::int32_t filtered = 0;  // source rows filtered so far
+    auto ringRow = [&](std::int32_t y) { return &ring[rowSamples * static_cast<std::size_t>(y % down.width)]; };
     for (std::int32_t y = 0; y < outHeight; ++y) {
+        const std::int32_t last = down.first[y] + down.count[y];
+        for (; filtered < last; ++filtered) {
+            filterAcross(pixels + static_cast<std::size_t>(filtered) * width * bytesPerPixel, across,
+                         outWidth, ringRow(filtered));
+        }
         std::fill(sums.begin(), sums.end(), 0.0f);
         const float* weights = &down.weights[static_cast<std::size_t>(y) * down.width];
         for (std::int32_t k = 0; k < down.count[y]; ++k) {
-            const float* row = &rows[static_cast<std::size_t>(down.first[y] + k) * outWidth * 3];
+            const float* row = ringRow(down.first[y] + k);
             const float w = weights[k];
-            for (std::size_t i = 0; i < sums.size(); ++i) sums[i] += w * row[i];
+            for (std::size_t i = 0; i < rowSamples; ++i) sums[i] += w * row[i];
         }
         std::uint8_t* target = out.get() + static_cast<std::size_t>(y) * outWidth * bytesPerPixel;
         for (std::int32_t x = 0; x < outWidth; ++x, target += bytesPerPixel) {
