@@ -212,6 +212,13 @@ TEST_F(PackCreate, TextIsUtf8AndTheTitleLimitIsTold) {
         << latin.err;
     bytes = readBytes(out);
     EXPECT_EQ(ShowPackage::accept(bytes)->slides()[0].caption, "Caf\xE9");
+
+    const RunResult latinTitle =
+        run({"create", "-o", out.string(), "--title", "Caf\xE9", (root_ / "a.jpg").string()});
+    EXPECT_EQ(latinTitle.status, 0) << latinTitle.err;
+    EXPECT_TRUE(contains(latinTitle.err, "warning: the title is not valid UTF-8; it is stored as "
+                                         "it is"))
+        << latinTitle.err;
 }
 
 TEST_F(PackCreate, ProgressIsDrawnOnlyOnATerminal) {

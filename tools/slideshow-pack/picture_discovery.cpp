@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "natural_order.h"
+#include "package_file.h"
 
 namespace slideshow {
 
@@ -29,7 +30,7 @@ bool byName(const fs::path& a, const fs::path& b) {
 std::string someNames(const std::vector<std::string>& names) {
     std::string text;
     for (std::size_t i = 0; i < names.size() && i < 3; ++i) {
-        text += (i == 0 ? "" : ", ") + names[i];
+        text += (i == 0 ? "" : ", ") + printable(names[i]);
     }
     return names.size() > 3 ? text + ", ..." : text;
 }
