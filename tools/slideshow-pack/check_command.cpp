@@ -12,11 +12,13 @@
 namespace slideshow {
 
 int runCheck(int argc, char** argv) {
-    bool strict = false;
+    bool strict = false, quiet = false;
     std::vector<const char*> operands;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--strict") == 0) {
             strict = true;
+        } else if (std::strcmp(argv[i], "--quiet") == 0 || std::strcmp(argv[i], "-q") == 0) {
+            quiet = true;
         } else if (argv[i][0] == '-' && argv[i][1] != '\0') {
             return usageError("check: unknown option");
         } else {
@@ -30,7 +32,8 @@ int runCheck(int argc, char** argv) {
     const auto file = loadPackageFile(path);
     if (!file->package) return fail(file->error);
     const ShowPackage& package = *file->package;
-    const PackageReview review = reviewPackage(package, strict);
+    ProgressLine progress(!quiet);
+    const PackageReview review = reviewPackage(package, strict, &progress);
     for (const std::string& note : review.notes) {
         std::printf("%s: %s\n", path.c_str(), note.c_str());
     }

@@ -16,7 +16,7 @@ constexpr const char* usageText =
     "                             [--skip-bad] [--strict] [--quiet] INPUT...\n"
     "       slideshow-pack list PACKAGE\n"
     "       slideshow-pack extract [--force] PACKAGE DIR\n"
-    "       slideshow-pack check [--strict] PACKAGE\n"
+    "       slideshow-pack check [--strict] [--quiet] PACKAGE\n"
     "       slideshow-pack embed -o OUT [--player PLAYER] [--force] PACKAGE\n"
     "\n"
     "create   builds a package from JPEG files and folders of them (their .jpg and .jpeg\n"

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "mpeg/mpeg_audio_decoder.h"
@@ -57,6 +58,10 @@ PictureCheck checkPicture(std::span<const std::uint8_t> picture) {
 }
 
 std::string checkClip(std::span<const std::uint8_t> clip) {
+    // The decoder's tables are global and every open writes them again, so clips are decoded
+    // one at a time even when slides are loaded on several threads.
+    static std::mutex decoding;
+    const std::lock_guard lock(decoding);
     // Decoded exactly as the player decodes it: ID3v2 tags stepped over, 16-bit, full rate.
     const std::span<const std::uint8_t> audio = skipId3Tags(clip);
     if (audio.empty()) return "no MPEG audio after the ID3v2 tags";

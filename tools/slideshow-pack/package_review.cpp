@@ -1,6 +1,10 @@
 #include "package_review.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <thread>
+#include <utility>
 
 #include "content_checks.h"
 #include "package_file.h"
@@ -65,11 +69,33 @@ void reviewSlide(const ShowPackage& package, std::size_t row, PackageReview& rev
 
 }  // namespace
 
-PackageReview reviewPackage(const ShowPackage& package, bool strict) {
+PackageReview reviewPackage(const ShowPackage& package, bool strict, ProgressLine* progress) {
     PackageReview review;
     review.problems = headerProblems(package);
-    for (std::size_t row = 0; row < package.rowCount(); ++row) {
-        reviewSlide(package, row, review);
+    // Slides are reviewed on every core, each into its own review, then joined in row order.
+    const std::size_t rows = package.rowCount();
+    std::vector<PackageReview> slides(rows);
+    std::atomic<std::size_t> next{0}, done{0};
+    auto work = [&] {
+        for (std::size_t row = next++; row < rows; row = next++) {
+            reviewSlide(package, row, slides[row]);
+            if (progress) progress->step(++done, rows, "slide " + std::to_string(row));
+        }
+    };
+    {
+        std::vector<std::jthread> threads;
+        const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1,
+                                                            std::max<std::size_t>(rows, 1));
+        for (std::size_t i = 1; i < workers; ++i) threads.emplace_back(work);
+        work();
+    }
+    if (progress) progress->clear();
+    for (PackageReview& slide : slides) {
+        for (auto [from, to] : {std::pair{&slide.problems, &review.problems},
+                                {&slide.warnings, &review.warnings}, {&slide.notes, &review.notes}}) {
+            to->insert(to->end(), std::make_move_iterator(from->begin()),
+                       std::make_move_iterator(from->end()));
+        }
     }
     if (strict) {
         review.problems.insert(review.problems.end(), review.warnings.begin(),

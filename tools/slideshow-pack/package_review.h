@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "progress_line.h"
 #include "show/show_package.h"
 
 namespace slideshow {
@@ -15,7 +16,8 @@ struct PackageReview {
     std::vector<std::string> notes;     // worth knowing, nothing wrong
 };
 
-// strict: warnings count as problems.
-PackageReview reviewPackage(const ShowPackage& package, bool strict);
+// strict: warnings count as problems. progress, when not null, is stepped once per slide.
+PackageReview reviewPackage(const ShowPackage& package, bool strict,
+                            ProgressLine* progress = nullptr);
 
 }  // namespace slideshow
