@@ -245,6 +245,13 @@ TEST_F(PackCreate, ProgressIsDrawnOnlyOnATerminal) {
     const RunResult silent = onTerminal(quiet);
     ASSERT_EQ(silent.status, 0) << silent.out;
     EXPECT_FALSE(contains(silent.out, "[3/3]")) << silent.out;
+
+    const std::string package = (root_ / "show.pkg").string();
+    const RunResult checked = onTerminal({"check", package});
+    ASSERT_EQ(checked.status, 0) << checked.out;
+    EXPECT_TRUE(contains(checked.out, "\r[3/3] slide ")) << checked.out;
+    EXPECT_FALSE(contains(onTerminal({"check", "--quiet", package}).out, "[3/3]"));
+    EXPECT_FALSE(contains(run({"check", package}).err, "[3/3]"));
 }
 
 }  // namespace
