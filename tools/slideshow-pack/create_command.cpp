@@ -99,6 +99,51 @@ std::vector<LoadedSlide> loadSlides(const std::vector<SlideInput>& inputs,
     return loaded;
 }
 
+std::string sizeWarning(const char* what, std::uint64_t bytes) {
+    return "warning: " + std::string(what) + mebibytes(bytes) +
+           "; the 32-bit Windows player may not load a package over " +
+           mebibytes(playerPackageLimit);
+}
+
+// Returns 0 when the show can fit in a package (warning when the player may not hold it), else
+// the exit status after saying why not.
+int weighShow(const ShowEstimate& estimate, bool keepPictures, ProgressLine& console) {
+    if (estimate.least > maxPackageSize) {
+        return fail("the show needs at least " + mebibytes(estimate.least) +
+                    "; a package holds at most " + mebibytes(maxPackageSize) +
+                    (keepPictures ? " (without --keep-pictures the pictures are fitted)" : ""));
+    }
+    if (estimate.likely > playerPackageLimit) {
+        console.message(sizeWarning("the show will be about ", estimate.likely));
+    }
+    return 0;
+}
+
+// Reports every slide's warnings and errors in slide order and moves the slides without
+// errors into slides; returns how many had errors. strict: warnings are errors.
+std::size_t keepGoodSlides(std::vector<LoadedSlide>& loaded, bool strict, ProgressLine& console,
+                           std::vector<PackageSlide>& slides) {
+    std::size_t bad = 0;
+    for (LoadedSlide& slide : loaded) {
+        if (strict) {
+            slide.errors.insert(slide.errors.end(), slide.warnings.begin(), slide.warnings.end());
+            slide.warnings.clear();
+        }
+        for (const std::string& warning : slide.warnings) console.message("warning: " + warning);
+        for (const std::string& error : slide.errors) console.message(error);
+        if (!slide.errors.empty()) {
+            ++bad;
+        } else {
+            slides.push_back(std::move(slide.slide));
+        }
+    }
+    return bad;
+}
+
+std::string badInputs(std::size_t count) {
+    return std::to_string(count) + (count == 1 ? " bad input" : " bad inputs");
+}
+
 }  // namespace
 
 int runCreate(int argc, char** argv) {
@@ -120,44 +165,18 @@ int runCreate(int argc, char** argv) {
 
     const PictureSettings settings{options.fitArea(), options.quality, options.keepPictures};
     const ShowEstimate estimate = estimateShow(inputs, settings);
-    if (estimate.least > maxPackageSize) {
-        return fail("the show needs at least " + mebibytes(estimate.least) +
-                    "; a package holds at most " + mebibytes(maxPackageSize) +
-                    (options.keepPictures ? " (without --keep-pictures the pictures are fitted)"
-                                          : ""));
-    }
-    bool warnedOfSize = false;
-    if (estimate.likely > playerPackageLimit) {
-        console.message("warning: the show will be about " + mebibytes(estimate.likely) +
-                        "; the 32-bit Windows player may not load a package over " +
-                        mebibytes(playerPackageLimit));
-        warnedOfSize = true;
+    if (const int status = weighShow(estimate, options.keepPictures, console); status != 0) {
+        return status;
     }
 
     std::vector<LoadedSlide> loaded = loadSlides(inputs, settings, console);
-    std::size_t bad = discovery.errors.size();
     for (const std::string& error : discovery.errors) console.message(error);
-    for (LoadedSlide& slide : loaded) {
-        if (options.strict) {
-            slide.errors.insert(slide.errors.end(), slide.warnings.begin(), slide.warnings.end());
-            slide.warnings.clear();
-        }
-        for (const std::string& warning : slide.warnings) console.message("warning: " + warning);
-        for (const std::string& error : slide.errors) console.message(error);
-        if (!slide.errors.empty()) {
-            ++bad;
-        } else {
-            options.contents.slides.push_back(std::move(slide.slide));
-        }
-    }
+    const std::size_t bad = discovery.errors.size() + keepGoodSlides(loaded, options.strict, console,
+                                                                     options.contents.slides);
     if (bad > 0 && !options.skipBad) {
-        return fail(std::to_string(bad) + (bad == 1 ? " bad input" : " bad inputs") +
-                    "; no package written (--skip-bad leaves bad inputs out)");
+        return fail(badInputs(bad) + "; no package written (--skip-bad leaves bad inputs out)");
     }
-    if (bad > 0) {
-        console.message("note: left out " + std::to_string(bad) +
-                        (bad == 1 ? " bad input" : " bad inputs"));
-    }
+    if (bad > 0) console.message("note: left out " + badInputs(bad));
     if (options.contents.slides.empty()) {
         return fail("no pictures left to make a show of; no package written");
     }
@@ -166,10 +185,8 @@ int runCreate(int argc, char** argv) {
     if (!written.error.empty()) {
         return fail(written.error);
     }
-    if (written.bytes.size() > playerPackageLimit && !warnedOfSize) {
-        console.message("warning: the package is " + mebibytes(written.bytes.size()) +
-                        "; the 32-bit Windows player may not load a package over " +
-                        mebibytes(playerPackageLimit));
+    if (written.bytes.size() > playerPackageLimit && estimate.likely <= playerPackageLimit) {
+        console.message(sizeWarning("the package is ", written.bytes.size()));
     }
     if (std::string error = writeFileReplacing(options.output, written.bytes); !error.empty()) {
         return fail(error);
