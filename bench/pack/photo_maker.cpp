@@ -50,7 +50,9 @@ double latticeNoise(std::uint32_t seed, int period, int x, int y) {
 void sceneSamples(int index, int x, int y, std::uint8_t* samples) {
     static const auto weights = [] {
         std::vector<double> w;
-        for (int period = 1024; period >= 4; period /= 2) w.push_back(std::pow(period / 1024.0, 0.3) * 28);
+        for (int period = 1024; period >= 4; period /= 2) {
+            w.push_back(std::pow(period / 1024.0, 0.3) * 28);
+        }
         return w;
     }();
     double shared = 0;

@@ -39,7 +39,8 @@ Taps makeTaps(std::int32_t in, std::int32_t out) {
     taps.weights.assign(static_cast<std::size_t>(out) * taps.width, 0.0f);
     for (std::int32_t o = 0; o < out; ++o) {
         const double centre = (o + 0.5) * scale - 0.5;
-        const auto low = std::max<std::int32_t>(0, static_cast<std::int32_t>(std::ceil(centre - support)));
+        const auto low =
+            std::max<std::int32_t>(0, static_cast<std::int32_t>(std::ceil(centre - support)));
         const auto high =
             std::min<std::int32_t>(in - 1, static_cast<std::int32_t>(std::floor(centre + support)));
         const std::int32_t count = std::min(high - low + 1, taps.width);
@@ -60,7 +61,8 @@ Taps makeTaps(std::int32_t in, std::int32_t out) {
 }
 
 // One source row filtered across into outWidth x 3 samples (blue, green, red).
-void filterAcross(const std::uint8_t* source, const Taps& across, std::int32_t outWidth, float* row) {
+void filterAcross(const std::uint8_t* source, const Taps& across, std::int32_t outWidth,
+                  float* row) {
     for (std::int32_t x = 0; x < outWidth; ++x) {
         const std::uint8_t* from = source + across.first[x] * bytesPerPixel;
         const float* weights = &across.weights[static_cast<std::size_t>(x) * across.width];
@@ -104,12 +106,14 @@ PixelBuffer resamplePixels(const std::uint8_t* pixels, std::int32_t width, std::
         return nullptr;
     }
     std::int32_t filtered = 0;  // source rows filtered so far
-    auto ringRow = [&](std::int32_t y) { return &ring[rowSamples * static_cast<std::size_t>(y % down.width)]; };
+    auto ringRow = [&](std::int32_t y) {
+        return &ring[rowSamples * static_cast<std::size_t>(y % down.width)];
+    };
     for (std::int32_t y = 0; y < outHeight; ++y) {
         const std::int32_t last = down.first[y] + down.count[y];
         for (; filtered < last; ++filtered) {
-            filterAcross(pixels + static_cast<std::size_t>(filtered) * width * bytesPerPixel, across,
-                         outWidth, ringRow(filtered));
+            const std::size_t at = static_cast<std::size_t>(filtered) * width * bytesPerPixel;
+            filterAcross(pixels + at, across, outWidth, ringRow(filtered));
         }
         std::fill(sums.begin(), sums.end(), 0.0f);
         const float* weights = &down.weights[static_cast<std::size_t>(y) * down.width];

@@ -69,7 +69,8 @@ TEST(PictureResampler, SmoothRampsAndEdgesKeepTheirPlace) {
         EXPECT_NEAR(at(out, 80, x, 1), 3 * x + 1, 1.0) << x;
     }
     // A vertical edge stays where it was, and the picture is not shifted down or right.
-    const PixelBuffer edge = filled(64, 64, [](int x, int y) { return x < 32 && y < 32 ? 200 : 20; });
+    const PixelBuffer edge =
+        filled(64, 64, [](int x, int y) { return x < 32 && y < 32 ? 200 : 20; });
     const PixelBuffer half = resamplePixels(edge.get(), 64, 64, 16, 16);
     ASSERT_TRUE(half);
     EXPECT_NEAR(at(half, 16, 2, 2), 200, 2);

@@ -106,7 +106,8 @@ TEST_F(PackCreate, EveryBadInputIsReportedThenCounted) {
     const fs::path missing = root_ / "missing.jpg";
     const fs::path out = root_ / "show.pkg";
 
-    const RunResult refused = run({"create", "-o", out.string(), photos.string(), missing.string()});
+    const RunResult refused =
+        run({"create", "-o", out.string(), photos.string(), missing.string()});
     EXPECT_EQ(refused.status, 1);
     for (const std::string& expected :
          {missing.string() + ": no such file", (photos / "b.jpg").string() + ": not a JPEG",

@@ -33,10 +33,11 @@ TEST_F(PackExtract, ExistingFilesStayUnlessForced) {
 
     const RunResult kept = run({"extract", package.string(), out.string()});
     EXPECT_EQ(kept.status, 1);
-    EXPECT_NE(kept.err.find(out.string() + "/a.jpg: already there; not replaced"), std::string::npos)
-        << kept.err;
-    EXPECT_NE(kept.err.find(out.string() + "/a.txt: already there; not replaced"), std::string::npos)
-        << kept.err;
+    for (const char* name : {"/a.jpg", "/a.txt"}) {
+        EXPECT_NE(kept.err.find(out.string() + name + ": already there; not replaced"),
+                  std::string::npos)
+            << kept.err;
+    }
     EXPECT_NE(kept.err.find("skipped 2 existing files (--force replaces them)"), std::string::npos)
         << kept.err;
     EXPECT_EQ(readText(out / "a.txt"), "my own notes");

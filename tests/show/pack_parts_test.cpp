@@ -16,7 +16,8 @@ TEST(NaturalOrder, NumbersByValueLettersWithoutCase) {
     const std::pair<const char*, const char*> ordered[] = {
         {"IMG_2.JPG", "IMG_10.JPG"},   {"img_9.jpg", "IMG_10.jpg"}, {"a", "B"},
         {"IMG_1.jpg", "IMG_1a.jpg"},   {"x2y", "x10y"},             {"file", "file1"},
-        {"a007", "a8"},                {"B.jpg", "b.jpg"},          {"IMG010", "img10"},  // equal but for case and zeros: by bytes
+        {"a007", "a8"},                {"B.jpg", "b.jpg"},
+        {"IMG010", "img10"},  // equal but for case and zeros: by their bytes
         {"18446744073709551616", "99999999999999999999"},  // longer than any integer type
     };
     for (const auto& [before, after] : ordered) {

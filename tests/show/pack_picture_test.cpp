@@ -110,7 +110,9 @@ TEST_F(PackPicture, PicturesThatFitAreStoredAsTheyAreAndOthersFitted) {
     writeBytes(turned, withExifSegment(markedPicture(200, 100), 8));
     // Pure cyan ink as Adobe stores it, inverted: 255 is no ink.
     writeBytes(cmyk, encodeJpeg({.width = 64, .height = 48, .kind = JpegKind::Cmyk},
-                                [](int, int, std::uint8_t* s) { s[0] = 0, s[1] = s[2] = s[3] = 255; }));
+                                [](int, int, std::uint8_t* s) {
+                                    s[0] = 0, s[1] = s[2] = s[3] = 255;
+                                }));
     const std::vector<fs::path> inputs = {small, large, grey, turned, cmyk};
 
     const auto stored = pictures({"--size", "400x300"}, inputs);
@@ -148,13 +150,16 @@ TEST_F(PackPicture, PicturesThatFitAreStoredAsTheyAreAndOthersFitted) {
     // --quality: a lower quality makes a smaller picture.
     const auto rough = pictures({"--size", "400x300", "--quality", "40"}, {large});
     EXPECT_LT(rough[0].size(), stored[1].size());
-    EXPECT_EQ(run({"create", "-o", (root_ / "x").string(), "--quality", "0", large.string()}).status,
-              1);
+    const RunResult badQuality =
+        run({"create", "-o", (root_ / "x").string(), "--quality", "0", large.string()});
+    EXPECT_EQ(badQuality.status, 1);
 }
 
 TEST_F(PackPicture, DamagedPicturesAreWarningsAndStrictMakesThemErrors) {
     auto photo = encodeJpeg({.width = 320, .height = 240, .kind = JpegKind::Colour},
-                            [](int x, int y, std::uint8_t* s) { photoLikeSamples(JpegKind::Colour, x, y, s); });
+                            [](int x, int y, std::uint8_t* s) {
+                                photoLikeSamples(JpegKind::Colour, x, y, s);
+                            });
     const std::size_t scan = scanDataStart(photo);
     auto cut = photo;
     cut.resize(scan + (photo.size() - scan) / 2);
@@ -190,7 +195,9 @@ TEST_F(PackPicture, DamagedPicturesAreWarningsAndStrictMakesThemErrors) {
 TEST_F(PackPicture, UnusablePicturesSayWhy) {
     const auto small = greyJpeg(16, 16, 0);
     const fs::path twelve = root_ / "twelve.jpg", huge = root_ / "huge.jpg";
-    writeBytes(twelve, withFrame(small, [](auto& j, std::size_t i) { j[i + 1] = 0xC1, j[i + 4] = 12; }));
+    writeBytes(twelve, withFrame(small, [](auto& j, std::size_t i) {
+                   j[i + 1] = 0xC1, j[i + 4] = 12;  // extended sequential, 12-bit samples
+               }));
     writeBytes(huge, withFrame(small, [](auto& j, std::size_t i) {
                    j[i + 5] = 0x20, j[i + 6] = 0x01;  // 8193 x 8192
                    j[i + 7] = 0x20, j[i + 8] = 0x00;

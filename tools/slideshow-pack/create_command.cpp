@@ -171,8 +171,9 @@ int runCreate(int argc, char** argv) {
 
     std::vector<LoadedSlide> loaded = loadSlides(inputs, settings, console);
     for (const std::string& error : discovery.errors) console.message(error);
-    const std::size_t bad = discovery.errors.size() + keepGoodSlides(loaded, options.strict, console,
-                                                                     options.contents.slides);
+    const std::size_t bad =
+        discovery.errors.size() +
+        keepGoodSlides(loaded, options.strict, console, options.contents.slides);
     if (bad > 0 && !options.skipBad) {
         return fail(badInputs(bad) + "; no package written (--skip-bad leaves bad inputs out)");
     }

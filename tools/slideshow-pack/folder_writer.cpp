@@ -60,7 +60,8 @@ FolderWrite writeInFolder(int folder, const std::string& name, std::span<const s
                           bool replace) {
     Descriptor file(::openat(folder, name.c_str(), exclusiveFlags, 0666));
     if (file.get() < 0 && errno == EEXIST) {
-        return replace ? replaceInFolder(folder, name, bytes) : FolderWrite{WriteOutcome::exists, {}};
+        if (!replace) return {WriteOutcome::exists, {}};
+        return replaceInFolder(folder, name, bytes);
     }
     if (file.get() < 0) return {WriteOutcome::failed, name + ": " + std::strerror(errno)};
     return fill(folder, name, name, file, bytes);

@@ -92,7 +92,8 @@ PackageReview reviewPackage(const ShowPackage& package, bool strict, ProgressLin
     if (progress) progress->clear();
     for (PackageReview& slide : slides) {
         for (auto [from, to] : {std::pair{&slide.problems, &review.problems},
-                                {&slide.warnings, &review.warnings}, {&slide.notes, &review.notes}}) {
+                                {&slide.warnings, &review.warnings},
+                                {&slide.notes, &review.notes}}) {
             to->insert(to->end(), std::make_move_iterator(from->begin()),
                        std::make_move_iterator(from->end()));
         }

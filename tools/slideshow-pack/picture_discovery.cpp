@@ -72,8 +72,9 @@ std::string walkFolder(const fs::path& folder, FolderWalk& walk) {
         walk.foldersLeftOut += folders.size();
         if (!folders.empty()) {
             walk.notes.push_back(folder.string() + ": left out " + std::to_string(folders.size()) +
-                                 (folders.size() == 1 ? " sub-folder (--recursive takes it in)"
-                                                      : " sub-folders (--recursive takes them in)"));
+                                 (folders.size() == 1
+                                      ? " sub-folder (--recursive takes it in)"
+                                      : " sub-folders (--recursive takes them in)"));
         }
         return {};
     }
@@ -116,7 +117,8 @@ Discovery discoverPictures(const std::vector<std::string>& inputs, bool recursiv
         } else if (pictures.empty()) {
             discovery.errors.push_back(
                 input + ": the folder holds no .jpg or .jpeg pictures" +
-                (walk.foldersLeftOut > 0 ? " of its own (--recursive takes in its sub-folders)" : ""));
+                (walk.foldersLeftOut > 0 ? " of its own (--recursive takes in its sub-folders)"
+                                         : ""));
         }
         discovery.groups.push_back(std::move(pictures));
     }

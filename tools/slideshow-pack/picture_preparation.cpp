@@ -44,7 +44,8 @@ std::vector<std::uint8_t> encodePixels(const std::uint8_t* pixels, Size size, bo
                                       .quality = quality};
     const std::size_t stride = static_cast<std::size_t>(size.width) * bytesPerPixel;
     return encodeJpeg(description, [&](int x, int y, std::uint8_t* samples) {
-        const std::uint8_t* pixel = pixels + y * stride + static_cast<std::size_t>(x) * bytesPerPixel;
+        const std::uint8_t* pixel =
+            pixels + y * stride + static_cast<std::size_t>(x) * bytesPerPixel;
         if (grey) {
             samples[0] = pixel[0];
         } else {
@@ -93,7 +94,8 @@ PreparedPicture preparePicture(std::vector<std::uint8_t> file, const PictureSett
     PixelBuffer resampled;
     const std::uint8_t* pixels = decoded.pixels.get();
     if (decoded.width != fitted.width || decoded.height != fitted.height) {
-        resampled = resamplePixels(pixels, decoded.width, decoded.height, fitted.width, fitted.height);
+        resampled =
+            resamplePixels(pixels, decoded.width, decoded.height, fitted.width, fitted.height);
         if (!resampled) {
             prepared.error = "not enough memory to fit the picture";
             return prepared;

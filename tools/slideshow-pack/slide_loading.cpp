@@ -32,8 +32,9 @@ void loadPicture(const fs::path& path, const PictureSettings& settings, LoadedSl
         return;
     }
     // macOS leaves "._NAME" files of its own beside the real ones on other disks.
-    const bool resourceFile = path.filename().string().starts_with("._") &&
-                              !(read.bytes.size() >= 2 && read.bytes[0] == 0xFF && read.bytes[1] == 0xD8);
+    const bool startsAsJpeg =
+        read.bytes.size() >= 2 && read.bytes[0] == 0xFF && read.bytes[1] == 0xD8;
+    const bool resourceFile = path.filename().string().starts_with("._") && !startsAsJpeg;
     PreparedPicture picture = preparePicture(std::move(read.bytes), settings);
     if (resourceFile) {
         loaded.errors.push_back(path.string() + ": not a JPEG (a macOS resource file?)");
