@@ -3,10 +3,14 @@
 // was given; a decode reduced to a small target must cover that target.
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
+#include "picture/exif_orientation.h"
 #include "picture/jpeg_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string date = slideshow::readExifDateTimeOriginal({data, size});
+    if (date.size() > size) std::abort();
     std::int32_t width = -1, height = -1;
     const slideshow::PixelBuffer pixels =
         slideshow::decodeJpegToPixels(data, static_cast<std::int32_t>(size), width, height);
