@@ -18,6 +18,7 @@
 
 #include "picture/jpeg_decoder.h"
 #include "picture/jpeg_encoder.h"
+#include "picture/pixel_orientation.h"
 #include "picture/pixel_scaling.h"
 #ifdef SLIDESHOW_DEFAULT_SHOW_PATH
 #include "show/show_package.h"
@@ -84,6 +85,17 @@ void decodeInto(benchmark::State& state, const std::vector<std::uint8_t>& jpeg, 
         if (!decoded.pixels) state.SkipWithError("picture did not decode");
         PixelBuffer scaled = scaleNearest(decoded.pixels.get(), decoded.width, decoded.height, w, h);
         benchmark::DoNotOptimize(scaled.get());
+    }
+}
+
+// Turning a decoded picture a quarter (orientation 6), as a photo taken upright needs.
+void turn(benchmark::State& state, int w, int h) {
+    PixelBuffer pixels = allocatePixels(w, h);
+    for (std::size_t i = 0; i < std::size_t(w) * h * 4; ++i) pixels[i] = std::uint8_t(i * 7);
+    std::int32_t width = w, height = h;
+    for (auto _ : state) {
+        applyOrientation(pixels, width, height, 6);
+        benchmark::DoNotOptimize(pixels.get());
     }
 }
 
@@ -177,6 +189,8 @@ void registerAll() {
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Photo/smooth_4000x3000_to_800x600_reduced", decodeInto, smooth4000x3000(), 800, 600, true)
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Turn/4000x3000", turn, 4000, 3000)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Turn/1000x750", turn, 1000, 750)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Scale/474x400_to_800x600", scale, 474, 400, 800, 600);
     benchmark::RegisterBenchmark("Scale/800x600_to_1018x725", scale, 800, 600, 1018, 725);
     if (access(djpegPath, X_OK) == 0) {

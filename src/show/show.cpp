@@ -21,6 +21,7 @@ void Show::initFromPackage(const ShowPackage& package) {
     delayTicks = header.delayTicks();
     synchronize = header.synchronize();
     title = header.title();
+    for (const auto& slide : slides) pictureCache.forget(*slide);
     slides.clear();
     slides.reserve(records.size());
     for (std::int32_t i = 0; i < slideCount; ++i) {
