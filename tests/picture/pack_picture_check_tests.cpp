@@ -92,7 +92,8 @@ TEST_F(PackPictureCheck, CheckNamesAPicturesOrientation) {
     writeFile(dir_ / "a.jpg", plain);
     writeFile(dir_ / "b.jpg", withExifSegment(plain, 6));
     const fs::path out = dir_ / "turned.show";
-    ASSERT_EQ(runPack("create -o " + out.string() + " " + (dir_ / "a.jpg").string() + " " + (dir_ / "b.jpg").string()).status, 0);
+    // --keep-pictures: by default create turns the picture upright and drops the tag.
+    ASSERT_EQ(runPack("create --keep-pictures -o " + out.string() + " " + (dir_ / "a.jpg").string() + " " + (dir_ / "b.jpg").string()).status, 0);
     const ToolRun checked = runPack("check " + out.string());
     EXPECT_EQ(checked.status, 0) << checked.output;
     EXPECT_NE(checked.output.find("slide 1 (b.jpg): picture: Exif orientation 6"), std::string::npos) << checked.output;
