@@ -18,6 +18,7 @@
 #include <QProcess>
 
 #include "picture/jpeg_decoder.h"
+#include "picture/jpeg_encoder.h"
 #include "picture/pixel_scaling.h"
 #include "show/show_package.h"
 #include "sound/clip_source.h"
@@ -178,6 +179,35 @@ TEST(QtPlayer, DefaultShowOpensItsWindowAndAdvancesAfterTheDelay) {
     ASSERT_NE(changed, "none") << "the show did not advance";
     EXPECT_GE(std::atoi(changed.c_str()), (header.delayTicks() + 1) * 100 - 50);
     EXPECT_EQ(differingPixels(screenshot(run, "later"), expectedPicture(slides[1], width, height)), 0);
+}
+
+TEST(QtPlayer, ShowsAPhotoTakenUprightTheRightWayUp) {
+    // Stored as a camera held upright stores it (orientation 6: to be turned a quarter
+    // clockwise): 2 x 3 blocks of 100 pixels, A B / C D / E F, shown as E C A / F D B.
+    const fs::path dir = freshDir("orientation");
+    const QRgb colours[6] = {qRgb(230, 30, 30), qRgb(30, 200, 30), qRgb(30, 30, 230),
+                             qRgb(230, 230, 30), qRgb(30, 220, 220), qRgb(220, 30, 220)};
+    const Bytes stored = encodeJpeg({.width = 200, .height = 300, .quality = 95}, [&](int x, int y, std::uint8_t* s) {
+        const QRgb c = colours[(y / 100) * 2 + x / 100];
+        s[0] = std::uint8_t(qRed(c)), s[1] = std::uint8_t(qGreen(c)), s[2] = std::uint8_t(qBlue(c));
+    });
+    writeFile(dir / "upright.jpg", withExifSegment(stored, 6));
+    runTool({"create", "-o", QString::fromStdString((dir / "show.pkg").string()), "--title", "Upright",
+             "--size", "300x200", QString::fromStdString((dir / "upright.jpg").string())});
+
+    const PlayerRun run = runProgram(driver, {QString::fromStdString((dir / "show.pkg").string())}, dir, "look", 0);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    const QImage shot = screenshot(run, "main");
+    ASSERT_FALSE(shot.isNull());
+    const char* shown = "ECAFDB";
+    for (int i = 0; i < 6; ++i) {
+        const QRgb want = colours[shown[i] - 'A'];
+        const QRgb got = shot.pixel(100 * (i % 3) + 50, 18 + 100 * (i / 3) + 50);
+        EXPECT_NEAR(qRed(got), qRed(want), 12) << "block " << i;
+        EXPECT_NEAR(qGreen(got), qGreen(want), 12) << "block " << i;
+        EXPECT_NEAR(qBlue(got), qBlue(want), 12) << "block " << i;
+    }
 }
 
 TEST(QtPlayer, SettingsDialogChangesTheBackgroundColour) {

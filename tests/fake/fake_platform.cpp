@@ -362,6 +362,15 @@ ImagePtr FakePlatform::createBitmap(const BitmapHeader& header,
     image->colorTable.assign(colorTable.begin(), colorTable.end());
     if (bits != nullptr && header.biWidth > 0 && height > 0) {
         std::memcpy(image->firstPixel, bits, header.biBitCount == 32 ? 4 : 1);
+        if (header.biBitCount == 32) {
+            // FNV-1a over blue, green and red of every pixel; the fourth byte carries nothing.
+            const std::size_t count = static_cast<std::size_t>(header.biWidth) * height * 4;
+            std::uint64_t hash = 14695981039346656037ull;
+            for (std::size_t i = 0; i < count; ++i) {
+                if (i % 4 != 3) hash = (hash ^ bits[i]) * 1099511628211ull;
+            }
+            image->colourHash = hash;
+        }
     }
     return image;
 }

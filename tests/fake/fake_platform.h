@@ -30,6 +30,7 @@ public:
     BitmapHeader header;                 // as given to createBitmap
     std::vector<BitmapColor> colorTable; // as given to createBitmap
     std::uint8_t firstPixel[4] = {};     // the first 4 bytes of the bits given to createBitmap
+    std::uint64_t colourHash = 0;        // of the colours of every pixel, for 32-bit bits
 };
 
 class FakeIcon final : public Icon {
