@@ -50,7 +50,8 @@ std::vector<std::string> slideProblems(const ShowPackage& package, std::size_t r
     const std::string named = slide + " (" + printable(record.name) + ")";
     std::vector<std::string> problems;
     if (const int o = readExifOrientation(record.picture); o != 1) {
-        std::printf("%s: picture: Exif orientation %d, shown turned or mirrored\n", named.c_str(), o);
+        std::printf("%s: picture: Exif orientation %d, shown turned or mirrored\n", named.c_str(),
+                    o);
     }
     if (std::string problem = checkPicture(record.picture); !problem.empty()) {
         problems.push_back(named + ": picture: " + problem);
