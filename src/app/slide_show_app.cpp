@@ -230,10 +230,10 @@ void SlideShowApp::onKey(std::uintptr_t key) {
         onCommand(previousButtonId, 0);
         break;
     case KeyCode::Home:
-        theShow.showSlide(0, 0);
+        theShow.firstSlide();
         break;
     case KeyCode::End:
-        theShow.showSlide(theShow.slideCount - 1, 0);
+        theShow.lastSlide();
         break;
     case KeyCode::letter('S'):
         onCommand(settingsButtonId, 0);

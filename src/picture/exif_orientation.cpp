@@ -38,7 +38,8 @@ std::span<const std::uint8_t> exifTiff(std::span<const std::uint8_t> jpeg) {
             continue;
         }
         at += 2;
-        if (marker == markerSoi || marker == markerTem || (marker >= 0xD0 && marker <= 0xD7)) continue;
+        const bool restart = marker >= 0xD0 && marker <= 0xD7;
+        if (marker == markerSoi || marker == markerTem || restart) continue;
         if (marker == markerSos || marker == markerEoi) return {};
         if (at + 2 > jpeg.size()) return {};
         const std::size_t length = bigEndian16(&jpeg[at]);
@@ -131,9 +132,8 @@ std::string readExifDateTimeOriginal(std::span<const std::uint8_t> jpeg) {
     const std::optional<std::uint32_t> ifd0 = tiff.firstIfd();
     if (!ifd0) return {};
     const auto pointer = tiff.find(*ifd0, tagExifIfd);
-    if (!pointer || (pointer->type != typeLong && pointer->type != typeIfd) || pointer->count != 1) {
-        return {};
-    }
+    if (!pointer || pointer->count != 1) return {};
+    if (pointer->type != typeLong && pointer->type != typeIfd) return {};
     const std::optional<std::uint32_t> exifIfd = tiff.read32(pointer->valueAt);
     if (!exifIfd) return {};
     const auto entry = tiff.find(*exifIfd, tagDateTimeOriginal);

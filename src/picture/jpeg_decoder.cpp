@@ -102,7 +102,8 @@ void chooseSettings(jpeg_decompress_struct& cinfo) {
 // With a target at most half the stored size in both directions, the smallest of the
 // library's reduced sizes (n/8, rounded up) that still covers the target; else the full size.
 // Leaves the output dimensions computed.
-void chooseScale(jpeg_decompress_struct& cinfo, std::int32_t targetWidth, std::int32_t targetHeight) {
+void chooseScale(jpeg_decompress_struct& cinfo, std::int32_t targetWidth,
+                 std::int32_t targetHeight) {
     jpeg_calc_output_dimensions(&cinfo);
     const std::int64_t width = cinfo.image_width, height = cinfo.image_height;
     if (targetWidth <= 0 || targetHeight <= 0 || targetWidth * std::int64_t{2} > width ||
@@ -113,7 +114,8 @@ void chooseScale(jpeg_decompress_struct& cinfo, std::int32_t targetWidth, std::i
         cinfo.scale_num = eighths;
         cinfo.scale_denom = 8;
         jpeg_calc_output_dimensions(&cinfo);
-        if (cinfo.output_width >= JDIMENSION(targetWidth) && cinfo.output_height >= JDIMENSION(targetHeight)) {
+        if (cinfo.output_width >= JDIMENSION(targetWidth) &&
+            cinfo.output_height >= JDIMENSION(targetHeight)) {
             return;
         }
     }

@@ -124,7 +124,8 @@ private:
 std::vector<std::uint8_t> withExifSegment(const std::vector<std::uint8_t>& jpeg, int orientation,
                                           bool littleEndian, const std::string& dateTimeOriginal) {
     TiffWriter t(littleEndian);
-    t.bytes = littleEndian ? std::vector<std::uint8_t>{'I', 'I', 42, 0} : std::vector<std::uint8_t>{'M', 'M', 0, 42};
+    t.bytes = littleEndian ? std::vector<std::uint8_t>{'I', 'I', 42, 0}
+                           : std::vector<std::uint8_t>{'M', 'M', 0, 42};
     t.put32(8);  // the first directory follows the header
     const bool dated = !dateTimeOriginal.empty();
     t.put16(dated ? 2 : 1);
@@ -155,8 +156,8 @@ std::vector<std::uint8_t> withExifSegment(const std::vector<std::uint8_t>& jpeg,
         t.bytes.push_back(0);
     }
     const std::size_t length = 2 + 6 + t.bytes.size();
-    std::vector<std::uint8_t> out{0xFF, 0xD8, 0xFF, 0xE1, std::uint8_t(length >> 8), std::uint8_t(length),
-                                  'E', 'x', 'i', 'f', 0, 0};
+    std::vector<std::uint8_t> out{0xFF, 0xD8, 0xFF, 0xE1, std::uint8_t(length >> 8),
+                                  std::uint8_t(length), 'E', 'x', 'i', 'f', 0, 0};
     out.reserve(out.size() + t.bytes.size() + jpeg.size());
     for (const std::uint8_t b : t.bytes) out.push_back(b);
     for (std::size_t i = 2; i < jpeg.size(); ++i) out.push_back(jpeg[i]);

@@ -11,11 +11,13 @@ namespace slideshow {
 
 // 256 MiB, or 128 MiB where the address space is 32 bits wide and the pixels would compete
 // with the package and the rest of the program for it.
-constexpr std::size_t defaultPictureCacheBudget = (sizeof(void*) >= 8 ? std::size_t{256} : std::size_t{128}) << 20;
+constexpr std::size_t defaultPictureCacheBudget =
+    (sizeof(void*) >= 8 ? std::size_t{256} : std::size_t{128}) << 20;
 
 class PictureCache {
 public:
-    explicit PictureCache(std::size_t budgetBytes = defaultPictureCacheBudget) : budgetBytes(budgetBytes) {}
+    explicit PictureCache(std::size_t budgetBytes = defaultPictureCacheBudget)
+        : budgetBytes(budgetBytes) {}
 
     // newest has just been built: it becomes the most recent, and the pixels of the least
     // recent slides are released while the total is over the budget. newest and alsoKeep

@@ -44,7 +44,8 @@ void mirrorColumns(std::uint8_t* pixels, std::size_t width, std::size_t height) 
 
 bool orientationSwapsSides(int orientation) { return orientation >= 5 && orientation <= 8; }
 
-bool applyOrientation(PixelBuffer& pixels, std::int32_t& width, std::int32_t& height, int orientation) {
+bool applyOrientation(PixelBuffer& pixels, std::int32_t& width, std::int32_t& height,
+                      int orientation) {
     if (!pixels || width <= 0 || height <= 0) return true;
     const auto w = static_cast<std::size_t>(width);
     const auto h = static_cast<std::size_t>(height);

@@ -15,6 +15,7 @@ bool orientationSwapsSides(int orientation);
 // height become the oriented size. Orientations 2 to 4 work in place; 5 to 8 make a new buffer,
 // and when it can't be allocated, pixels and the size stay as they were and the result is
 // false. Any other orientation leaves everything as it is.
-bool applyOrientation(PixelBuffer& pixels, std::int32_t& width, std::int32_t& height, int orientation);
+bool applyOrientation(PixelBuffer& pixels, std::int32_t& width, std::int32_t& height,
+                      int orientation);
 
 }  // namespace slideshow

@@ -35,7 +35,8 @@ void SlidePicture::decodePicture(std::int32_t targetWidth, std::int32_t targetHe
     if (pictureData == nullptr || pictureSize <= 0) {
         decoded.failure = JpegFailure::notJpeg;
     } else {
-        decoded = decodeJpeg(pictureData, pictureSize, {.targetWidth = targetWidth, .targetHeight = targetHeight});
+        decoded = decodeJpeg(pictureData, pictureSize,
+                             {.targetWidth = targetWidth, .targetHeight = targetHeight});
     }
     failure = decoded.failure;
     pixels = std::move(decoded.pixels);
@@ -53,8 +54,9 @@ void SlidePicture::decodePicture(std::int32_t targetWidth, std::int32_t targetHe
 void SlidePicture::releasePixels() { pixels.reset(); }
 
 std::size_t SlidePicture::pixelBytes() const {
-    return pixels ? static_cast<std::size_t>(pixelWidth) * static_cast<std::size_t>(pixelHeight) * bytesPerPixel
-                  : 0;
+    if (!pixels) return 0;
+    return static_cast<std::size_t>(pixelWidth) * static_cast<std::size_t>(pixelHeight) *
+           bytesPerPixel;
 }
 
 void SlidePicture::scalePixels(std::int32_t width, std::int32_t height) {

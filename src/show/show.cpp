@@ -116,6 +116,16 @@ void Show::previousSlide(std::int32_t automatic) {
     showFirstWithPicture(currentIndex == -1 ? 0 : currentIndex, -1, automatic);
 }
 
+void Show::firstSlide() {
+    if (slideCount == 0) return;
+    showFirstWithPicture(-1, 1, 0);
+}
+
+void Show::lastSlide() {
+    if (slideCount == 0) return;
+    showFirstWithPicture(slideCount, -1, 0);
+}
+
 void Show::onClipFinished(std::int32_t finishedIndex) {
     player.clipPlaying = 0;
     // Any value other than 0 means synchronised, here as in showSlide: a package flag of 2

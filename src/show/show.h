@@ -47,6 +47,9 @@ public:
     // passed over, with their caption and clip, for at most one round of the show.
     void nextSlide(std::int32_t automatic);
     void previousSlide(std::int32_t automatic);
+    // The first (last) slide whose picture decodes, counting from slide 0 (the last slide).
+    void firstSlide();
+    void lastSlide();
     // One focused timer tick: counts down while playing, and asks for the next slide once
     // the countdown falls below 0.
     void tick();

@@ -271,6 +271,12 @@ TEST_P(BadPictureTest, TheShowMovesPastSlidesWithoutAPicture) {
         }
         EXPECT_EQ(shown, *steps) << (steps == &c.next ? "next" : "previous");
     }
+    // Home and End go to the first and last slides that show; the last is the one "previous"
+    // reaches first from the first.
+    platform.pressKey(KeyCode::End);
+    EXPECT_EQ(show().currentIndex, c.previous.front());
+    platform.pressKey(KeyCode::Home);
+    EXPECT_EQ(show().currentIndex, c.automatic.front());
 }
 
 INSTANTIATE_TEST_SUITE_P(
