@@ -31,8 +31,8 @@ void* allocateAligned(std::size_t size, std::align_val_t alignment) {
 
 }  // namespace
 
-// The replaceable global allocation functions the player uses, with their matching
-// deallocation functions. Aligned blocks come from _aligned_malloc and go back to
+// The replaceable global allocation and deallocation functions, all of them, so that none
+// comes from the runtime. Aligned blocks come from _aligned_malloc and go back to
 // _aligned_free, as msvcrt requires.
 void* operator new(std::size_t size) { return allocate(size); }
 void* operator new[](std::size_t size) { return allocate(size); }
@@ -48,6 +48,13 @@ void* operator new(std::size_t size, std::align_val_t alignment) {
 void* operator new[](std::size_t size, std::align_val_t alignment) {
     return allocateAligned(size, alignment);
 }
+void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
+    return _aligned_malloc(size ? size : 1, static_cast<std::size_t>(alignment));
+}
+void* operator new[](std::size_t size, std::align_val_t alignment,
+                     const std::nothrow_t&) noexcept {
+    return _aligned_malloc(size ? size : 1, static_cast<std::size_t>(alignment));
+}
 
 void operator delete(void* block) noexcept { std::free(block); }
 void operator delete[](void* block) noexcept { std::free(block); }
@@ -61,6 +68,12 @@ void operator delete(void* block, std::size_t, std::align_val_t) noexcept {
     _aligned_free(block);
 }
 void operator delete[](void* block, std::size_t, std::align_val_t) noexcept {
+    _aligned_free(block);
+}
+void operator delete(void* block, std::align_val_t, const std::nothrow_t&) noexcept {
+    _aligned_free(block);
+}
+void operator delete[](void* block, std::align_val_t, const std::nothrow_t&) noexcept {
     _aligned_free(block);
 }
 
