@@ -9,9 +9,10 @@ toolchain=$(realpath "$2")
 prefix=$work/install
 # Optimised for size, with the player's SSE2 arithmetic and the system's printf (MinGW's own,
 # which the error messages would pull in, is 30 KB more); the SIMD code would need nasm, and the
-# plain C code is enough for a slide show.
+# plain C code is enough for a slide show. Each function has its own section, so that the
+# player's link drops the unused ones.
 options=(-DCMAKE_BUILD_TYPE=MinSizeRel
-  "-DCMAKE_C_FLAGS=-msse2 -mfpmath=sse -fno-asynchronous-unwind-tables -D__USE_MINGW_ANSI_STDIO=0"
+  "-DCMAKE_C_FLAGS=-msse2 -mfpmath=sse -fno-asynchronous-unwind-tables -ffunction-sections -D__USE_MINGW_ANSI_STDIO=0"
   -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_SIMD=OFF -DWITH_JPEG8=OFF)
 if [ -f "$prefix/lib/libjpeg.a" ] && [ -f "$prefix/include/jpeglib.h" ] &&
    [ "$(cat "$prefix/build-options" 2>/dev/null)" = "${options[*]}" ]; then

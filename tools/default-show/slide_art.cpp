@@ -59,25 +59,27 @@ NumberBadge badgeFor(int number, int width, int height) {
     return NumberBadge{width / 2.0, height / 2.0, height * 0.3, std::to_string(number), cell};
 }
 
-// The background patterns, each giving a brightness from 0 to 1.
+// The background patterns, each giving a brightness from 0 to 1. Their waves are some 20 to 70
+// pixels long: fine patterns cost the built-in show, which every player carries, several
+// times the bytes of soft ones.
 double pattern(int motif, double x, double y, int width, int height) {
     const double cx = x - width / 2.0, cy = y - height / 2.0;
     const double r = std::hypot(cx, cy), angle = std::atan2(cy, cx);
     const double scale = 1.0 + (motif / 8) * 0.6;  // the second eight are finer
     switch (motif % 8) {
-        case 0: return 0.5 + 0.5 * std::cos(r / (11 / scale));
-        case 1: return 0.5 + 0.5 * std::sin((x + 0.6 * y) / (14 / scale));
-        case 2: return 0.5 + 0.5 * std::cos(angle * 10 * scale + r / 40);
-        case 3: return 0.5 + 0.5 * std::sin(x / (22 / scale)) * std::sin(y / (22 / scale));
+        case 0: return 0.5 + 0.5 * std::cos(r / (22 / scale));
+        case 1: return 0.5 + 0.5 * std::sin((x + 0.6 * y) / (28 / scale));
+        case 2: return 0.5 + 0.5 * std::cos(angle * 5 * scale + r / 80);
+        case 3: return 0.5 + 0.5 * std::sin(x / (44 / scale)) * std::sin(y / (44 / scale));
         case 4: {
             const double a = std::hypot(x - width * 0.2, y - height * 0.3);
             const double b = std::hypot(x - width * 0.8, y - height * 0.7);
-            return 0.5 + 0.25 * (std::cos(a / (9 / scale)) + std::cos(b / (9 / scale)));
+            return 0.5 + 0.25 * (std::cos(a / (18 / scale)) + std::cos(b / (18 / scale)));
         }
-        case 5: return std::clamp(y / height + 0.12 * std::sin(x / (25 / scale)), 0.0, 1.0);
-        case 6: return 0.5 + 0.5 * std::cos(r / (12 / scale) + 5 * angle);
+        case 5: return std::clamp(y / height + 0.12 * std::sin(x / (50 / scale)), 0.0, 1.0);
+        case 6: return 0.5 + 0.5 * std::cos(r / (24 / scale) + 5 * angle);
         default: {
-            const double spacing = 36 / scale;
+            const double spacing = 72 / scale;
             const double dx = std::fmod(x, spacing) - spacing / 2;
             const double dy = std::fmod(y, spacing) - spacing / 2;
             return std::clamp(std::hypot(dx, dy) / (spacing * 0.5), 0.0, 1.0);
