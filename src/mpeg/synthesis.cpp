@@ -43,20 +43,26 @@ void synthesiseBlock(SynthesisState& state, const SynthesisFormat& format,
             const int a = state.offset;
             for (int c = 0; c < channels; ++c) {
                 const float* x = transformed[c][q];
-                float* rowsA = state.ring[c][a & 1] + ((a + 1) & 14);
-                float* rowsB = state.ring[c][(a - 1) & 1] + (a | 1);
-                for (int r = 0; r <= m; ++r) rowsA[16 * r] = x[m - r];
-                for (int r = 0; r < m; ++r) rowsB[16 * r] = x[m + r];
+                // Column (a + 1) & 14 of half a & 1 takes X[M - r] as row r <= M, column a | 1
+                // of the other half X[M + r] as row r < M (its row M stays zero); sample j
+                // reads row j for j <= M and row 2M - j above.
+                float* even = state.ring[c][a & 1][(a + 1) & 14];
+                float* odd = state.ring[c][(a - 1) & 1][a | 1];
+                for (int j = 0; j <= m; ++j) even[j] = x[m - j];
+                for (int j = m + 1; j < n; ++j) even[j] = x[j - m];
+                for (int j = 0; j < m; ++j) odd[j] = x[m + j];
+                odd[m] = 0.0f;
+                for (int j = m + 1; j < n; ++j) odd[j] = x[3 * m - j];
             }
             state.offset = (a - 1) & 15;
             if (destination == nullptr) continue;
-            const float(*taps)[16] = synthTaps[shift][(a | 1) >> 1];
+            const float(*taps)[32] = synthTaps[shift][(a | 1) >> 1];
             const int half = (a - 1) & 1;
             if (channels == 2) {
-                windowPair(taps, state.ring[0][half], state.ring[1][half], m, samples[0],
+                windowPair(taps, state.ring[0][half], state.ring[1][half], n, samples[0],
                            samples[1]);
             } else {
-                window(taps, state.ring[0][half], m, samples[0]);
+                window(taps, state.ring[0][half], n, samples[0]);
             }
             writePcm(destination, samples[0], samples[1], n, format.output, path);
             destination += slotBytes;
