@@ -11,6 +11,22 @@
 
 namespace slideshow {
 
+namespace {
+
+// Column (a + 1) & 14 of half a & 1 takes X[M - r] as row r <= M, column a | 1 of the other
+// half X[M + r] as row r < M (its row M stays zero); sample j reads row j for j <= M and row
+// 2M - j above. Fixed sizes, so that the compiler turns the copies into vector shuffles.
+template <int M>
+inline void storeColumns(const float* x, float* even, float* odd) {
+    for (int j = 0; j <= M; ++j) even[j] = x[M - j];
+    for (int j = M + 1; j < 2 * M; ++j) even[j] = x[j - M];
+    for (int j = 0; j < M; ++j) odd[j] = x[M + j];
+    odd[M] = 0.0f;
+    for (int j = M + 1; j < 2 * M; ++j) odd[j] = x[3 * M - j];
+}
+
+}  // namespace
+
 void resetSynthesisState(SynthesisState& state) {
     state.offset = 0;
     std::memset(state.ring, 0, sizeof state.ring);
@@ -43,16 +59,15 @@ void synthesiseBlock(SynthesisState& state, const SynthesisFormat& format,
             const int a = state.offset;
             for (int c = 0; c < channels; ++c) {
                 const float* x = transformed[c][q];
-                // Column (a + 1) & 14 of half a & 1 takes X[M - r] as row r <= M, column a | 1
-                // of the other half X[M + r] as row r < M (its row M stays zero); sample j
-                // reads row j for j <= M and row 2M - j above.
                 float* even = state.ring[c][a & 1][(a + 1) & 14];
                 float* odd = state.ring[c][(a - 1) & 1][a | 1];
-                for (int j = 0; j <= m; ++j) even[j] = x[m - j];
-                for (int j = m + 1; j < n; ++j) even[j] = x[j - m];
-                for (int j = 0; j < m; ++j) odd[j] = x[m + j];
-                odd[m] = 0.0f;
-                for (int j = m + 1; j < n; ++j) odd[j] = x[3 * m - j];
+                if (m == 16) {
+                    storeColumns<16>(x, even, odd);
+                } else if (m == 8) {
+                    storeColumns<8>(x, even, odd);
+                } else {
+                    storeColumns<4>(x, even, odd);
+                }
             }
             state.offset = (a - 1) & 15;
             if (destination == nullptr) continue;
