@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <cstdint>
 
 #include "mpeg/layer12.h"
@@ -56,6 +58,20 @@ const GroupedValues* groupedValues(const QuantClass& q) {
     case 9: return grouped9.data();
     default: return nullptr;
     }
+}
+
+// Three codes of n (3..16) bits at position, from one big-endian 8-byte word: 3n plus the
+// 7 bits of the position within its byte fit. The frame buffers have 8 bytes of room after
+// their data.
+inline void readThreeCodes(const std::uint8_t* bytes, int& position, int n, unsigned* c) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes + (position >> 3), 8);
+    if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+    word <<= position & 7;
+    c[0] = static_cast<unsigned>(word >> (64 - n));
+    c[1] = static_cast<unsigned>((word << n) >> (64 - n));
+    c[2] = static_cast<unsigned>((word << 2 * n) >> (64 - n));
+    position += 3 * n;
 }
 
 // One coded subband of a frame, in the order of the bitstream: the same in all 12 granules.
@@ -178,10 +194,10 @@ int decodeLayer2Frame(Layer12State& state, const FrameHeader& header, const std:
                 v[1] = values.v[1];
                 v[2] = values.v[2];
             } else {
+                unsigned c[3];
+                readThreeCodes(input, position, code.codeBits, c);
                 for (int j = 0; j < 3; ++j) {
-                    v[j] = static_cast<float>(
-                        static_cast<int>(readFrameBits(input, position, code.codeBits)) -
-                        code.codeOffset);
+                    v[j] = static_cast<float>(static_cast<int>(c[j]) - code.codeOffset);
                 }
             }
             const int sb = code.sb;

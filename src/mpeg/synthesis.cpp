@@ -9,6 +9,10 @@
 #include "mpeg/synthesis_tables.h"
 #include "mpeg/synthesis_window.h"
 
+#if defined(SLIDESHOW_X86_SIMD)
+#include <xmmintrin.h>
+#endif
+
 namespace slideshow {
 
 namespace {
@@ -24,6 +28,25 @@ inline void storeColumns(const float* x, float* even, float* odd) {
     odd[M] = 0.0f;
     for (int j = M + 1; j < 2 * M; ++j) odd[j] = x[3 * M - j];
 }
+
+#if defined(SLIDESHOW_X86_SIMD)
+// storeColumns<16> in 128-bit moves: runs of four, reversed where the order runs down. The
+// last run of each part starts early, so that no store leaves its column; the entries it
+// writes twice get the same value.
+inline __m128 reversed(const float* at) {
+    return _mm_shuffle_ps(_mm_loadu_ps(at), _mm_loadu_ps(at), _MM_SHUFFLE(0, 1, 2, 3));
+}
+void storeColumns16Sse(const float* x, float* even, float* odd) {
+    for (int j = 0; j < 16; j += 4) _mm_storeu_ps(even + j, reversed(x + 13 - j));
+    even[16] = x[0];
+    for (int j = 17; j < 29; j += 4) _mm_storeu_ps(even + j, _mm_loadu_ps(x + j - 16));
+    _mm_storeu_ps(even + 28, _mm_loadu_ps(x + 12));
+    for (int j = 0; j < 16; j += 4) _mm_storeu_ps(odd + j, _mm_loadu_ps(x + 16 + j));
+    odd[16] = 0.0f;
+    for (int j = 17; j < 29; j += 4) _mm_storeu_ps(odd + j, reversed(x + 45 - j));
+    _mm_storeu_ps(odd + 28, reversed(x + 17));
+}
+#endif
 
 }  // namespace
 
@@ -62,6 +85,12 @@ void synthesiseBlock(SynthesisState& state, const SynthesisFormat& format,
                 float* even = state.ring[c][a & 1][(a + 1) & 14];
                 float* odd = state.ring[c][(a - 1) & 1][a | 1];
                 if (m == 16) {
+#if defined(SLIDESHOW_X86_SIMD)
+                    if (path != SimdPath::Scalar) {
+                        storeColumns16Sse(x, even, odd);
+                        continue;
+                    }
+#endif
                     storeColumns<16>(x, even, odd);
                 } else if (m == 8) {
                     storeColumns<8>(x, even, odd);

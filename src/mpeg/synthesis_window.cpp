@@ -76,8 +76,11 @@ namespace {
                                                  const float (*ring1)[32], int n, float* out0,
                                                  float* out1) {
     for (int j = 0; j < n; j += 8) {
-        _mm256_storeu_ps(out0 + j, sumEight(taps, ring0, j));
-        _mm256_storeu_ps(out1 + j, sumEight(taps, ring1, j));
+        // Both sums before either store, so that the taps are loaded once for the two.
+        const __m256 sum0 = sumEight(taps, ring0, j);
+        const __m256 sum1 = sumEight(taps, ring1, j);
+        _mm256_storeu_ps(out0 + j, sum0);
+        _mm256_storeu_ps(out1 + j, sum1);
     }
 }
 
