@@ -198,7 +198,9 @@ struct SseLanes {
     static Mask both(Mask a, Mask b) { return _mm_and_ps(a, b); }
     static bool all(Mask m) { return _mm_movemask_ps(m) == 15; }
     static bool any(Mask m) { return _mm_movemask_ps(m) != 0; }
-    static V pick(Mask m, V a, V b) { return {_mm_or_ps(_mm_and_ps(m, a.v), _mm_andnot_ps(m, b.v))}; }
+    static V pick(Mask m, V a, V b) {
+        return {_mm_or_ps(_mm_and_ps(m, a.v), _mm_andnot_ps(m, b.v))};
+    }
     static V negateOdd(V v, int) {
         const __m128 odd = _mm_castsi128_ps(_mm_set_epi32(INT32_MIN, 0, INT32_MIN, 0));
         return {_mm_xor_ps(v.v, odd)};

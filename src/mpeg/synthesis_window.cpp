@@ -54,9 +54,10 @@ namespace {
                                                    const float (*ring)[32], int j) {
     __m256 p[8];
     for (int l = 0; l < 8; ++l) {
-        const __m256 low = _mm256_mul_ps(_mm256_loadu_ps(taps[l] + j), _mm256_loadu_ps(ring[l] + j));
-        p[l] = _mm256_fmadd_ps(_mm256_loadu_ps(taps[l + 8] + j), _mm256_loadu_ps(ring[l + 8] + j),
-                               low);
+        const __m256 low =
+            _mm256_mul_ps(_mm256_loadu_ps(taps[l] + j), _mm256_loadu_ps(ring[l] + j));
+        p[l] = _mm256_fmadd_ps(_mm256_loadu_ps(taps[l + 8] + j),
+                               _mm256_loadu_ps(ring[l + 8] + j), low);
     }
     const __m256 first = _mm256_add_ps(_mm256_add_ps(p[0], p[1]), _mm256_add_ps(p[2], p[3]));
     const __m256 second = _mm256_add_ps(_mm256_add_ps(p[4], p[5]), _mm256_add_ps(p[6], p[7]));

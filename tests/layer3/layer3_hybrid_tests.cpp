@@ -144,6 +144,39 @@ TEST_F(HybridTest, EveryPathTransformsLikeTheReference) {
     }
 }
 
+// The whole stage, alias reduction included, gives the scalar path's floats on every path.
+TEST_F(HybridTest, EveryPathGivesTheScalarPathsGranule) {
+    std::mt19937 random(13);
+    std::uniform_real_distribution<float> value(-1000.0f, 1000.0f);
+    const struct {
+        int blockType, mixed, bandRow, shift;
+    } cases[] = {{0, 0, 0, 0}, {1, 0, 0, 1}, {2, 0, 0, 0}, {2, 1, 0, 0}, {2, 1, 8, 0},
+                 {3, 0, 0, 2}};
+    for (SimdPath path : {SimdPath::Sse, SimdPath::Avx2}) {
+        if (!simdPathAvailable(path)) continue;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << simdPathName(path) << " block type "
+                                            << c.blockType << " mixed " << c.mixed);
+            Layer3State state;
+            Layer3GranuleInfo info;
+            info.blockType = c.blockType;
+            info.mixedBlockFlag = c.mixed;
+            float linesA[576], linesB[576], ovA[576], ovB[576], outA[18][32] = {},
+                                                                outB[18][32] = {};
+            for (int i = 0; i < 576; ++i) {
+                linesA[i] = linesB[i] = value(random);
+                ovA[i] = ovB[i] = value(random);
+            }
+            layer3HybridFilterbank(state, info, outA, ovA, linesA,
+                                   {c.shift, c.bandRow, SimdPath::Scalar});
+            layer3HybridFilterbank(state, info, outB, ovB, linesB, {c.shift, c.bandRow, path});
+            EXPECT_EQ(std::memcmp(linesA, linesB, sizeof linesA), 0);
+            EXPECT_EQ(std::memcmp(ovA, ovB, sizeof ovA), 0);
+            EXPECT_EQ(std::memcmp(outA, outB, sizeof outA), 0);
+        }
+    }
+}
+
 TEST_F(HybridTest, SingleLineOfALongBlockFollowsItsFormula) {
     float lines[18] = {1.0f}, overlap[18] = {}, result[18];
     imdctWindowOverlap(result, lines, overlap, 0);
