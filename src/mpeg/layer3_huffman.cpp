@@ -32,17 +32,44 @@ inline float signedValue(int x, std::uint64_t bits) {
     return std::bit_cast<float>(std::bit_cast<std::uint32_t>(pow43Table[x]) ^ (negative << 31));
 }
 
-// The pairs of lines n .. end - 1 of one region. A pair takes at most 19 + 2 x (13 + 1) = 47
-// bits, so one peeked window of 57 bits serves the whole pair. Without an escape (linbits
-// and a magnitude of 15) the pair's whole length comes from the table entry, so the next
-// pair's bits do not wait for the values. Returns the line after the last pair.
+// The reader's next bits kept in a register and refilled from the reservoir only when fewer
+// than a code word needs remain, so that consecutive code words seldom wait for a load.
+class BitWindow {
+public:
+    explicit BitWindow(ReservoirReader& reader) : reader_(reader) { refill(); }
+    // The window with at least need (at most 57) valid bits at the top.
+    std::uint64_t bits(int need) {
+        if (valid_ < need) refill();
+        return bits_;
+    }
+    void skip(int n) {
+        bits_ <<= n;
+        valid_ -= n;
+        reader_.skip(n);
+    }
+
+private:
+    void refill() {
+        bits_ = reader_.peek();
+        valid_ = 64 - (reader_.position() & 7);
+    }
+    ReservoirReader& reader_;
+    std::uint64_t bits_ = 0;
+    int valid_ = 0;
+};
+
+// The pairs of lines n .. end - 1 of one region. A pair takes the longest code word and, per
+// value, linbits and a sign bit at most (19 + 2 x (13 + 1) = 47 bits). Without an escape
+// (linbits and a magnitude of 15) the pair's whole length comes from the table entry, so the
+// next pair's bits do not wait for the values. Returns the line after the last pair.
 template <bool withLinbits>
-int decodePairs(const HuffmanTree& tree, int linbits, ReservoirReader& reader, const int* reorder,
+int decodePairs(const HuffmanTree& tree, int linbits, BitWindow& window, const int* reorder,
                 float* lines, int n, int end) {
     const HuffmanLookupEntry* lookup = tree.lookup;
     const int primaryBits = tree.primaryBits;
+    const int need = tree.maxLength + 2 * (linbits + 1);
     for (; n < end; n += 2) {
-        const std::uint64_t bits = reader.peek();
+        const std::uint64_t bits = window.bits(need);
         const HuffmanLookupEntry entry = lookUpHuffmanCode(lookup, primaryBits, bits);
         const int x = entry.value >> 4;
         const int y = entry.value & 15;
@@ -51,12 +78,12 @@ int decodePairs(const HuffmanTree& tree, int linbits, ReservoirReader& reader, c
             int used = entry.length;
             fx = pairValue(x, linbits, bits, used);
             fy = pairValue(y, linbits, bits, used);
-            reader.skip(used);
+            window.skip(used);
         } else {
             const std::uint64_t afterCode = bits << entry.length;
             fx = signedValue(x, afterCode);
             fy = signedValue(y, afterCode << (x != 0));
-            reader.skip(entry.total);
+            window.skip(entry.total);
         }
         lines[reorder[n]] = fx;
         lines[reorder[n + 1]] = fy;
@@ -70,6 +97,7 @@ void decodeLayer3Lines(Layer3State& state, const Layer3GranuleInfo& info, float*
     const int kind = info.blockType != 2 ? 0 : (info.mixedBlockFlag ? 2 : 1);
     const int* reorder = state.reorderTables[kind];
     ReservoirReader reader(state.bitReservoir, state.reservoirBitPos);
+    BitWindow window(reader);
 
     const int bigValues = std::min(info.bigValueLines, 576);
     const int regionEnd[3] = {std::min(info.region1Start, bigValues),
@@ -87,8 +115,8 @@ void decodeLayer3Lines(Layer3State& state, const Layer3GranuleInfo& info, float*
         }
         const HuffmanTree& tree = huffmanTrees[table];
         const int linbits = huffmanLinbits[table];
-        n = linbits ? decodePairs<true>(tree, linbits, reader, reorder, lines, n, end)
-                    : decodePairs<false>(tree, 0, reader, reorder, lines, n, end);
+        n = linbits ? decodePairs<true>(tree, linbits, window, reorder, lines, n, end)
+                    : decodePairs<false>(tree, 0, window, reorder, lines, n, end);
     }
 
     const int part3End = info.part3End;
@@ -96,8 +124,9 @@ void decodeLayer3Lines(Layer3State& state, const Layer3GranuleInfo& info, float*
         static constexpr float unit[3] = {-1.0f, 0.0f, 1.0f};
         const QuadLookupEntry* quad = quadLookup[info.count1Table == 33 ? 1 : 0];
         while (n < 576) {
-            const QuadLookupEntry& entry = quad[reader.peek() >> (64 - quadLookupBits)];
-            reader.skip(entry.length);
+            const QuadLookupEntry& entry =
+                quad[window.bits(quadLookupBits) >> (64 - quadLookupBits)];
+            window.skip(entry.length);
             if (n + 4 <= 576) {
                 for (int i = 0; i < 4; ++i) lines[reorder[n + i]] = unit[entry.values[i] + 1];
             } else {

@@ -162,7 +162,8 @@ void initHuffmanTrees() {
             int slot = 0;
             while (distinctTables[slot] != huffmanTreeIndex[t]) ++slot;
             treeSlots[t] = {treeStore[slot].data(), static_cast<int>(treeStore[slot].size()),
-                            lookupStore[slot].data(), primaryBits[slot]};
+                            lookupStore[slot].data(), primaryBits[slot],
+                            treeDepth(treeStore[slot], 0)};
         }
     });
 }

@@ -36,6 +36,7 @@ struct HuffmanTree {
     int size = 0;
     const HuffmanLookupEntry* lookup = nullptr;
     int primaryBits = 0;
+    int maxLength = 0;  // the longest code word's bits
 };
 
 // The leaf of the code word at the top of bits (first bit in bit 63).
