@@ -18,7 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "mpeg/layer3_hybrid.h"
+#include "mpeg/layer3_tables.h"
 #include "mpeg/mpeg_audio_decoder.h"
+#include "mpeg/simd_path.h"
 #include "sound/memory_stream.h"
 
 namespace {
@@ -119,6 +122,29 @@ void decodeOurs(benchmark::State& state, int sixteenBit) {
 void BM_Layer3Decode16(benchmark::State& state) { decodeOurs(state, 1); }
 void BM_Layer3DecodeFloat(benchmark::State& state) { decodeOurs(state, 0); }
 
+// The hybrid filterbank of one granule (long blocks, lines everywhere) on the path given as the
+// argument: 0 scalar, 1 SSE, 2 AVX.
+void BM_Layer3HybridGranule(benchmark::State& state) {
+    const SimdPath path = static_cast<SimdPath>(state.range(0));
+    if (!simdPathAvailable(path)) {
+        state.SkipWithError("path not available here");
+        return;
+    }
+    initLayer3Tables();
+    auto layer3 = std::make_unique<Layer3State>();
+    Layer3GranuleInfo info;
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> value(-1.0f, 1.0f);
+    float source[576], lines[576], overlap[576] = {}, out[18][32];
+    for (float& v : source) v = value(random);
+    for (auto _ : state) {
+        std::copy(std::begin(source), std::end(source), lines);
+        layer3HybridFilterbank(*layer3, info, out, overlap, lines, {0, 0, path});
+        benchmark::DoNotOptimize(out);
+    }
+    state.SetLabel(simdPathName(path));
+}
+
 // Times an external command on the clip; %s is replaced by its path.
 void runExternal(benchmark::State& state, const std::string& probe, const std::string& pattern) {
     const Clip& c = clip();
@@ -160,6 +186,7 @@ double minimum(const std::vector<double>& v) { return *std::min_element(v.begin(
 
 BENCHMARK(BM_Layer3Decode16)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", minimum);
 BENCHMARK(BM_Layer3DecodeFloat)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", minimum);
+BENCHMARK(BM_Layer3HybridGranule)->DenseRange(0, 2);
 BENCHMARK(BM_Mpg123)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)

@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # Times mpadec beside the other MPEG audio decoders installed here (mpg123, ffmpeg) on the
-# same clips: three minutes of a generated signal, as 192 kbit/s stereo Layer II (twolame)
-# and 128 kbit/s stereo Layer III (lame). Every decoder runs pinned to one core, mpadec and
-# mpg123 in turns, and the best of several runs counts. Prints each decoder's speed as a
+# same clips: fifteen minutes of a generated signal (three minutes, five times over), as
+# 192 kbit/s stereo Layer II (twolame) and 128 kbit/s stereo Layer III (lame), long enough that
+# the start of a process weighs less than 1 % of a run. Every decoder runs pinned to one
+# core, mpadec and mpg123 in turns, and the best of several runs counts. Prints each decoder's speed as a
 # multiple of real time, then mpadec's time as a fraction of mpg123's for 16-bit and float.
 # Usage: bench/mpeg/compare-decoders.sh [path/to/mpadec] [mpadec options, e.g. --simd sse]
-# Environment: SLIDESHOW_BENCH_CPU (the core, default 2), SLIDESHOW_BENCH_RUNS (default 15).
+# Environment: SLIDESHOW_BENCH_CPU (the core, default 2), SLIDESHOW_BENCH_RUNS (default 15),
+# SLIDESHOW_BENCH_REPEAT (how many times the three minutes repeat, default 5).
 set -euo pipefail
 
 mpadec=${1:-build/bin/mpadec}
 shift || true
 mpadec_options=("$@")
-seconds=180
+repeat=${SLIDESHOW_BENCH_REPEAT:-5}
+seconds=$((180 * repeat))
 cpu=${SLIDESHOW_BENCH_CPU:-2}
 runs=${SLIDESHOW_BENCH_RUNS:-15}
 work=$(mktemp -d)
@@ -25,13 +28,15 @@ done
 # The signal: drifting tones and noise, 44.1 kHz stereo, 16-bit raw.
 perl -e '
   srand(1); my $pi = 3.14159265358979;
-  for my $i (0 .. 44100 * '"$seconds"' - 1) {
+  for my $i (0 .. 44100 * 180 - 1) {
     my $t = $i / 44100;
     my $l = 0.2 * sin(2 * $pi * (220 + 30 * sin(0.3 * $t)) * $t) + 0.1 * sin(2 * $pi * 3100 * $t)
           + 0.02 * (rand() - 0.5);
     my $r = 0.2 * sin(2 * $pi * 330 * $t) + 0.05 * sin(2 * $pi * 9000 * $t) + 0.02 * (rand() - 0.5);
     print pack("s<s<", 32767 * $l, 32767 * $r);
-  }' > "$work/signal.raw"
+  }' > "$work/part.raw"
+for _ in $(seq "$repeat"); do cat "$work/part.raw"; done > "$work/signal.raw"
+rm "$work/part.raw"
 twolame --quiet -r -s 44100 -N 2 -m s -b 192 "$work/signal.raw" "$work/clip.mp2"
 lame --quiet -r -s 44.1 --bitwidth 16 --signed --little-endian -m s -b 128 --cbr \
   "$work/signal.raw" "$work/clip.mp3"

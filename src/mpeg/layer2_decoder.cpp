@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <cstdint>
 
 #include "mpeg/layer12.h"
@@ -27,9 +29,10 @@ int layer2AllocTableIndex(const FrameHeader& header, int channels) {
 namespace {
 
 // The three values of every grouped code, for 3, 5 and 9 levels: code c holds
-// c mod L, (c / L) mod L and c / L^2, each less the class's offset. Built at compile time.
+// c mod L, (c / L) mod L and c / L^2, each less the class's offset, as floats ready to be
+// scaled. Built at compile time.
 struct GroupedValues {
-    std::int8_t v[3];
+    float v[3];
 };
 template <int Levels, int Codes>
 constexpr std::array<GroupedValues, Codes> makeGroupedValues() {
@@ -38,7 +41,7 @@ constexpr std::array<GroupedValues, Codes> makeGroupedValues() {
         int c = code;
         for (int j = 0; j < 3; ++j) {
             table[static_cast<std::size_t>(code)].v[j] =
-                static_cast<std::int8_t>(c % Levels - (Levels - 1) / 2);
+                static_cast<float>(c % Levels - (Levels - 1) / 2);
             c /= Levels;
         }
     }
@@ -48,23 +51,37 @@ constexpr auto grouped3 = makeGroupedValues<3, 32>();
 constexpr auto grouped5 = makeGroupedValues<5, 128>();
 constexpr auto grouped9 = makeGroupedValues<9, 1024>();
 
-// Reads the three samples of one class into v.
-template <typename Reader>
-inline void readTriple(Reader& readBits, const QuantClass& q, int v[3]) {
-    if (q.groupLevels != 0) {
-        const unsigned c = readBits(q.codeBits);
-        const GroupedValues& g = q.groupLevels == 3   ? grouped3[c]
-                                 : q.groupLevels == 5 ? grouped5[c]
-                                                      : grouped9[c];
-        v[0] = g.v[0];
-        v[1] = g.v[1];
-        v[2] = g.v[2];
-    } else {
-        for (int j = 0; j < 3; ++j) {
-            v[j] = static_cast<int>(readBits(q.codeBits)) - q.codeOffset;
-        }
+const GroupedValues* groupedValues(const QuantClass& q) {
+    switch (q.groupLevels) {
+    case 3: return grouped3.data();
+    case 5: return grouped5.data();
+    case 9: return grouped9.data();
+    default: return nullptr;
     }
 }
+
+// Three codes of n (3..16) bits at position, from one big-endian 8-byte word: 3n plus the
+// 7 bits of the position within its byte fit. The frame buffers have 8 bytes of room after
+// their data.
+inline void readThreeCodes(const std::uint8_t* bytes, int& position, int n, unsigned* c) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes + (position >> 3), 8);
+    if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+    word <<= position & 7;
+    c[0] = static_cast<unsigned>(word >> (64 - n));
+    c[1] = static_cast<unsigned>((word << n) >> (64 - n));
+    c[2] = static_cast<unsigned>((word << 2 * n) >> (64 - n));
+    position += 3 * n;
+}
+
+// One coded subband of a frame, in the order of the bitstream: the same in all 12 granules.
+struct SampleCode {
+    const GroupedValues* groups;  // a grouped class's values, or null: three codes
+    int codeBits;
+    int codeOffset;
+    int sb;
+    int channel;  // 0 or 1, or 2: one code for both channels (above the joint-stereo bound)
+};
 
 }  // namespace
 
@@ -139,50 +156,59 @@ int decodeLayer2Frame(Layer12State& state, const FrameHeader& header, const std:
         }
     }
 
+    SampleCode codes[64];
+    int count = 0;
+    for (int sb = 0; sb < bound; ++sb) {
+        for (int ch = 0; ch < channels; ++ch) {
+            if (const QuantClass* q = state.allocationL2[ch][sb]) {
+                codes[count++] = {groupedValues(*q), q->codeBits, q->codeOffset, sb, ch};
+            }
+        }
+    }
+    for (int sb = bound; sb < sblimit; ++sb) {
+        if (const QuantClass* q = state.allocationL2[0][sb]) {
+            codes[count++] = {groupedValues(*q), q->codeBits, q->codeOffset, sb, 2};
+        }
+    }
+    // Subbands without samples stay zero.
+    for (auto& channel : subbandSamples) {
+        for (auto& slot : channel) {
+            std::fill(std::begin(slot), std::end(slot), 0.0f);
+        }
+    }
+
     // The samples are read with a local copy of the bit position, which the compiler keeps
     // in a register.
     int position = bitPos;
-    auto reader = [input, &position](int n) { return readFrameBits(input, position, n); };
     for (int g = 0; g < 12; ++g) {
         const int part = g / 4;
         float(*slots0)[32] = &subbandSamples[0][3 * g];
         float(*slots1)[32] = &subbandSamples[1][3 * g];
-        for (int sb = 0; sb < bound; ++sb) {
-            for (int ch = 0; ch < channels; ++ch) {
-                float(*slots)[32] = ch == 0 ? slots0 : slots1;
-                const QuantClass* q = state.allocationL2[ch][sb];
-                if (q == nullptr) {
-                    slots[0][sb] = slots[1][sb] = slots[2][sb] = 0.0f;
-                    continue;
-                }
-                int v[3];
-                readTriple(reader, *q, v);
-                const float scale = state.scaleL2[ch][part][sb];
+        for (int i = 0; i < count; ++i) {
+            const SampleCode& code = codes[i];
+            float v[3];
+            if (code.groups != nullptr) {
+                const GroupedValues& values =
+                    code.groups[readFrameBits(input, position, code.codeBits)];
+                v[0] = values.v[0];
+                v[1] = values.v[1];
+                v[2] = values.v[2];
+            } else {
+                unsigned c[3];
+                readThreeCodes(input, position, code.codeBits, c);
                 for (int j = 0; j < 3; ++j) {
-                    slots[j][sb] = static_cast<float>(v[j]) * scale;
+                    v[j] = static_cast<float>(static_cast<int>(c[j]) - code.codeOffset);
                 }
             }
-        }
-        for (int sb = bound; sb < sblimit; ++sb) {
-            const QuantClass* q = state.allocationL2[0][sb];
-            if (q == nullptr) {
-                for (int j = 0; j < 3; ++j) {
-                    slots0[j][sb] = slots1[j][sb] = 0.0f;
-                }
-                continue;
+            const int sb = code.sb;
+            if (code.channel != 1) {
+                const float scale = state.scaleL2[0][part][sb];
+                for (int j = 0; j < 3; ++j) slots0[j][sb] = v[j] * scale;
             }
-            int v[3];
-            readTriple(reader, *q, v);
-            const float scale0 = state.scaleL2[0][part][sb];
-            const float scale1 = state.scaleL2[1][part][sb];
-            for (int j = 0; j < 3; ++j) {
-                slots0[j][sb] = static_cast<float>(v[j]) * scale0;
-                slots1[j][sb] = static_cast<float>(v[j]) * scale1;
+            if (code.channel != 0) {
+                const float scale = state.scaleL2[1][part][sb];
+                for (int j = 0; j < 3; ++j) slots1[j][sb] = v[j] * scale;
             }
-        }
-        for (int j = 0; j < 3; ++j) {
-            std::fill(slots0[j] + sblimit, slots0[j] + 32, 0.0f);
-            std::fill(slots1[j] + sblimit, slots1[j] + 32, 0.0f);
         }
     }
     return frameEnd;

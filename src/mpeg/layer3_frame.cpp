@@ -25,7 +25,7 @@ void flushOverlap(float (*subbandSamples)[36][32], float (*overlap)[576], int fi
         for (int ch = 0; ch < 2; ++ch)
             for (int sb = 0; sb < 32; ++sb)
                 for (int j = 0; j < 18; ++j) {
-                    float& pending = overlap[ch][18 * sb + j];
+                    float& pending = overlap[ch][32 * j + sb];
                     subbandSamples[ch][18 * slot + j][sb] = (sb & j & 1) ? -pending : pending;
                     pending = 0.0f;
                 }
@@ -114,7 +114,8 @@ void MpegAudioDecoder::processJointStereo(const Layer3GranuleInfo& rightInfo, fl
 void MpegAudioDecoder::hybridFilterbank(const Layer3GranuleInfo& info, float (*out)[32],
                                         float* overlap, float* lines) {
     layer3HybridFilterbank(layer3, info, out, overlap, lines,
-                           {downsampleShift, streamBandRow(refSampleRateIndex, refVersionShift)});
+                           {downsampleShift, streamBandRow(refSampleRateIndex, refVersionShift),
+                            simdPath()});
 }
 
 }  // namespace slideshow

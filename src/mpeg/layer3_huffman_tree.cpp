@@ -75,6 +75,13 @@ bool walkBits(const std::vector<int>& tree, int& p, unsigned prefix, int n, int&
     }
 }
 
+// A leaf of a pair table: the code's length, and with the sign bits of its non-zero values.
+HuffmanLookupEntry leafEntry(int value, int length) {
+    const int signs = ((value >> 4) != 0) + ((value & 15) != 0);
+    return {static_cast<std::uint16_t>(value), static_cast<std::uint8_t>(length),
+            static_cast<std::uint8_t>(length + signs)};
+}
+
 // The two-level table of one tree; returns its first level's index bits.
 int buildLookup(const std::vector<int>& tree, std::vector<HuffmanLookupEntry>& lookup) {
     const int primary = std::clamp(treeDepth(tree, 0), 1, huffmanLookupBits);
@@ -82,19 +89,17 @@ int buildLookup(const std::vector<int>& tree, std::vector<HuffmanLookupEntry>& l
     for (unsigned prefix = 0; prefix < (1u << primary); ++prefix) {
         int p = 0, value = 0, used = 0;
         if (walkBits(tree, p, prefix, primary, value, used)) {
-            lookup[prefix] = {static_cast<std::uint16_t>(value), static_cast<std::uint8_t>(used),
-                              1};
+            lookup[prefix] = leafEntry(value, used);
             continue;
         }
         const int node = p;
         const int rest = treeDepth(tree, node);
         lookup[prefix] = {static_cast<std::uint16_t>(lookup.size()),
-                          static_cast<std::uint8_t>(rest), 0};
+                          static_cast<std::uint8_t>(rest), huffmanSecondLevel};
         for (unsigned suffix = 0; suffix < (1u << rest); ++suffix) {
             int q = node;
             walkBits(tree, q, suffix, rest, value, used);
-            lookup.push_back({static_cast<std::uint16_t>(value),
-                              static_cast<std::uint8_t>(primary + used), 1});
+            lookup.push_back(leafEntry(value, primary + used));
         }
     }
     return primary;
@@ -157,7 +162,8 @@ void initHuffmanTrees() {
             int slot = 0;
             while (distinctTables[slot] != huffmanTreeIndex[t]) ++slot;
             treeSlots[t] = {treeStore[slot].data(), static_cast<int>(treeStore[slot].size()),
-                            lookupStore[slot].data(), primaryBits[slot]};
+                            lookupStore[slot].data(), primaryBits[slot],
+                            treeDepth(treeStore[slot], 0)};
         }
     });
 }

@@ -17,14 +17,17 @@ extern const Layer3HuffmanCode layer3HuffmanCodes[];
 extern const int layer3HuffmanCodeCount;
 
 // One entry of a two-level decoding table. The first level is indexed by the next
-// primaryBits bits: a leaf holds the value and the code length; otherwise value is the
-// offset, in the same table, of a second level indexed by the next length bits, whose
-// entries are all leaves (length then counts the code's whole length).
+// primaryBits bits: a leaf holds the value, the code length and, in total, the code length
+// plus one sign bit per non-zero value (the bits the pair takes when no linbits follow).
+// Otherwise total is huffmanSecondLevel and value is the offset, in the same table, of a
+// second level indexed by the next length bits, whose entries are all leaves (length then
+// counts the code's whole length).
 struct HuffmanLookupEntry {
     std::uint16_t value;
     std::uint8_t length;
-    std::uint8_t leaf;
+    std::uint8_t total;
 };
+inline constexpr std::uint8_t huffmanSecondLevel = 255;
 // The first level's index bits at most; trees no deeper use their depth.
 inline constexpr int huffmanLookupBits = 10;
 
@@ -33,15 +36,22 @@ struct HuffmanTree {
     int size = 0;
     const HuffmanLookupEntry* lookup = nullptr;
     int primaryBits = 0;
+    int maxLength = 0;  // the longest code word's bits
 };
 
-// The value of the code word at the top of bits (first bit in bit 63); used receives its
-// length.
-inline int decodeHuffmanCode(const HuffmanTree& tree, std::uint64_t bits, int& used) {
-    HuffmanLookupEntry entry = tree.lookup[bits >> (64 - tree.primaryBits)];
-    if (!entry.leaf) {
-        entry = tree.lookup[entry.value + ((bits << tree.primaryBits) >> (64 - entry.length))];
+// The leaf of the code word at the top of bits (first bit in bit 63).
+inline HuffmanLookupEntry lookUpHuffmanCode(const HuffmanLookupEntry* lookup, int primaryBits,
+                                            std::uint64_t bits) {
+    HuffmanLookupEntry entry = lookup[bits >> (64 - primaryBits)];
+    if (entry.total == huffmanSecondLevel) {
+        entry = lookup[entry.value + ((bits << primaryBits) >> (64 - entry.length))];
     }
+    return entry;
+}
+
+// The value of the code word at the top of bits; used receives its length.
+inline int decodeHuffmanCode(const HuffmanTree& tree, std::uint64_t bits, int& used) {
+    const HuffmanLookupEntry entry = lookUpHuffmanCode(tree.lookup, tree.primaryBits, bits);
     used = entry.length;
     return entry.value;
 }

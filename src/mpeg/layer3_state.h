@@ -42,7 +42,7 @@ struct Layer3State {
     float layer3LineGains[576] = {};
     float layer3TripletGains[192] = {};
     int layer3EqualiserOn = 0;
-    float overlapBuffer[2][576] = {};
+    float overlapBuffer[2][576] = {};  // per channel 32 x i + subband, i = 0..17
     int intensityPositions[576] = {};
     int layer3ScaleFactors[2][39] = {};
     float frequencyLines[2][576] = {};

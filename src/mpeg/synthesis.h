@@ -11,7 +11,8 @@ namespace slideshow {
 
 struct SynthesisState {
     int offset = 0;  // ring position of the next time slot, 0..15
-    alignas(32) float ring[2][2][272] = {};
+    // [channel][half][column i][sample j]: the value sample j reads in column i.
+    alignas(32) float ring[2][2][16][32] = {};
 };
 
 struct SynthesisFormat {

@@ -119,28 +119,48 @@ struct WideLanes {
     return {_mm256_mul_ps(p.v, _mm256_set1_ps(f))};
 }
 
+// Transposes eight rows of eight floats: row j lane i becomes row i lane j.
+[[gnu::target("avx")]] inline void transposeEight(__m256* r) {
+    __m256 t[8], u[8];
+    for (int h = 0; h < 8; h += 4) {
+        t[h] = _mm256_unpacklo_ps(r[h], r[h + 1]);
+        t[h + 1] = _mm256_unpackhi_ps(r[h], r[h + 1]);
+        t[h + 2] = _mm256_unpacklo_ps(r[h + 2], r[h + 3]);
+        t[h + 3] = _mm256_unpackhi_ps(r[h + 2], r[h + 3]);
+        u[h] = _mm256_shuffle_ps(t[h], t[h + 2], 0x44);
+        u[h + 1] = _mm256_shuffle_ps(t[h], t[h + 2], 0xEE);
+        u[h + 2] = _mm256_shuffle_ps(t[h + 1], t[h + 3], 0x44);
+        u[h + 3] = _mm256_shuffle_ps(t[h + 1], t[h + 3], 0xEE);
+    }
+    for (int i = 0; i < 4; ++i) {
+        r[i] = _mm256_permute2f128_ps(u[i], u[i + 4], 0x20);
+        r[i + 4] = _mm256_permute2f128_ps(u[i], u[i + 4], 0x31);
+    }
+}
+
+// The rows of lane j: slot j of channel 0 for j < 4, slot j - 4 of channel 1 above.
+template <typename Row>
+[[gnu::always_inline]] inline Row laneRow(Row row0, Row row1, int j) {
+    return j < 4 ? row0 + 32 * j : row1 + 32 * (j - 4);
+}
+
 template <int N>
 [[gnu::target("avx")]] void transformPairAvx(const float* in0, const float* in1, float* out0,
                                              float* out1) {
     WideLanes x[N];
-    for (int k = 0; k < N; k += 4) {
-        __m128 a[4];
-        __m128 b[4];
-        loadColumns(in0, k, a);
-        loadColumns(in1, k, b);
-        for (int i = 0; i < 4; ++i) x[k + i] = {_mm256_set_m128(b[i], a[i])};
+    for (int k = 0; k < N; k += 8) {
+        __m256 r[8];
+        for (int j = 0; j < 8; ++j) r[j] = _mm256_loadu_ps(laneRow(in0, in1, j) + k);
+        transposeEight(r);
+        for (int i = 0; i < 8; ++i) x[k + i] = {r[i]};
     }
     WideLanes X[N];
     dct<N>(x, X);
-    for (int k = 0; k < N; k += 4) {
-        __m128 a[4];
-        __m128 b[4];
-        for (int i = 0; i < 4; ++i) {
-            a[i] = _mm256_castps256_ps128(X[k + i].v);
-            b[i] = _mm256_extractf128_ps(X[k + i].v, 1);
-        }
-        storeColumns(out0, k, a);
-        storeColumns(out1, k, b);
+    for (int k = 0; k < N; k += 8) {
+        __m256 r[8];
+        for (int i = 0; i < 8; ++i) r[i] = X[k + i].v;
+        transposeEight(r);
+        for (int j = 0; j < 8; ++j) _mm256_storeu_ps(laneRow(out0, out1, j) + k, r[j]);
     }
 }
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #if defined(SLIDESHOW_X86_SIMD)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace slideshow {
@@ -104,6 +104,38 @@ bool writeSse(std::uint8_t* destination, const float* s0, const float* s1, int n
     }
     return true;
 }
+
+// Two channels interleaved eight sample instants at a time, with the SSE form's operations;
+// false for the other layouts.
+[[gnu::target("avx2")]] bool writeStereoAvx2(std::uint8_t* destination, const float* s0,
+                                             const float* s1, int n, const OutputFormat& format) {
+    if (format.monoToStereo || format.channels != 2) return false;
+    if (format.bytesPerSample == 4) {
+        float* out = reinterpret_cast<float*>(destination);
+        for (int j = 0; j < n; j += 8) {
+            const __m256 l = _mm256_loadu_ps(s0 + j);
+            const __m256 r = _mm256_loadu_ps(s1 + j);
+            const __m256 low = _mm256_unpacklo_ps(l, r);   // instants 0, 1 | 4, 5
+            const __m256 high = _mm256_unpackhi_ps(l, r);  // instants 2, 3 | 6, 7
+            _mm256_storeu_ps(out + 2 * j, _mm256_permute2f128_ps(low, high, 0x20));
+            _mm256_storeu_ps(out + 2 * j + 8, _mm256_permute2f128_ps(low, high, 0x31));
+        }
+        return true;
+    }
+    const __m256 low = _mm256_set1_ps(-32768.0f);
+    const __m256 high = _mm256_set1_ps(32767.0f);
+    for (int j = 0; j < n; j += 8) {
+        const __m256i l = _mm256_cvttps_epi32(
+            _mm256_min_ps(_mm256_max_ps(_mm256_loadu_ps(s0 + j), low), high));
+        const __m256i r = _mm256_cvttps_epi32(
+            _mm256_min_ps(_mm256_max_ps(_mm256_loadu_ps(s1 + j), low), high));
+        // Per 128-bit half: instants 0, 1 then 2, 3 (and 4, 5 then 6, 7), packed in order.
+        const __m256i packed =
+            _mm256_packs_epi32(_mm256_unpacklo_epi32(l, r), _mm256_unpackhi_epi32(l, r));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination + 4 * j), packed);
+    }
+    return true;
+}
 #endif
 
 }  // namespace
@@ -111,6 +143,8 @@ bool writeSse(std::uint8_t* destination, const float* s0, const float* s1, int n
 void writePcm(std::uint8_t* destination, const float* samples0, const float* samples1, int n,
               const OutputFormat& format, SimdPath path) {
 #if defined(SLIDESHOW_X86_SIMD)
+    if (path == SimdPath::Avx2 && writeStereoAvx2(destination, samples0, samples1, n, format))
+        return;
     if (path != SimdPath::Scalar && writeSse(destination, samples0, samples1, n, format)) return;
 #else
     (void)path;

@@ -11,7 +11,7 @@ float windowStore[1024];
 float windowHalfStore[512];
 float windowQuarterStore[256];
 float cosineStore[32];
-float tapStore[3][8][32][16];
+float tapStore[3][8][16][32];
 
 }  // namespace
 
@@ -19,7 +19,7 @@ const float (&synthWindow)[1024] = windowStore;
 const float (&synthWindowHalf)[512] = windowHalfStore;
 const float (&synthWindowQuarter)[256] = windowQuarterStore;
 const float (&dctCosTable)[32] = cosineStore;
-const float (&synthTaps)[3][8][32][16] = tapStore;
+const float (&synthTaps)[3][8][16][32] = tapStore;
 
 namespace {
 
@@ -80,12 +80,12 @@ void computeTables() {
             const float* w0 = windows[shift] + 16 - odd;
             const float* w1 = windows[shift] + odd;
             for (int j = 0; j < 2 * m; ++j) {
-                float* taps = tapStore[shift][v][j];
                 for (int i = 0; i < 16; ++i) {
+                    float& tap = tapStore[shift][v][i][j];
                     if (j <= m) {
-                        taps[i] = (i & 1) ? -w0[32 * j + i] : w0[32 * j + i];
+                        tap = (i & 1) ? -w0[32 * j + i] : w0[32 * j + i];
                     } else {
-                        taps[i] = -w1[32 * (2 * m - j) + 15 - i];
+                        tap = -w1[32 * (2 * m - j) + 15 - i];
                     }
                 }
             }

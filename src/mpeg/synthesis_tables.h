@@ -13,9 +13,10 @@ extern const float (&synthWindowQuarter)[256];  // rows 0, 4, ..., 28 of synthWi
 extern const float (&dctCosTable)[32];
 
 // The window again, arranged for the window loop: for each rate (0 full, 1 half, 2 quarter),
-// each of the 8 ring positions a | 1 and each output sample j of a time slot, the 16 taps in
-// the order of the 16 ring values they multiply, with the signs of the window sums folded in.
-extern const float (&synthTaps)[3][8][32][16];
+// each of the 8 ring positions a | 1 and each of the 16 ring columns i, the tap of every
+// output sample j of a time slot (consecutive, so that vectors run over j), with the signs of
+// the window sums folded in.
+extern const float (&synthTaps)[3][8][16][32];
 
 // The prototype window at position m (period 512), in 16-bit sample units.
 double synthesisWindowValue(int m);

@@ -6,22 +6,14 @@
 
 namespace slideshow {
 
-namespace {
-
-inline int ringRow(int j, int m) { return j <= m ? j : 2 * m - j; }
-
-}  // namespace
-
-// Per sample, four partial sums over the taps i = l, l + 4, l + 8, l + 12 added in pairs, then
-// the four added in pairs: the order of the SSE form, lane by lane.
-void windowSamplesScalar(const float (*taps)[16], const float* ring, int m, float* out) {
-    for (int j = 0; j < 2 * m; ++j) {
-        const float* t = taps[j];
-        const float* v = ring + 16 * ringRow(j, m);
+// Per sample, four partial sums over the columns i = l, l + 4, l + 8, l + 12 added in pairs,
+// then the four added in pairs: the order of the SSE form, lane by lane.
+void windowSamplesScalar(const float (*taps)[32], const float (*ring)[32], int n, float* out) {
+    for (int j = 0; j < n; ++j) {
         float lane[4];
         for (int l = 0; l < 4; ++l) {
-            const float a = t[l] * v[l] + t[l + 4] * v[l + 4];
-            const float b = t[l + 8] * v[l + 8] + t[l + 12] * v[l + 12];
+            const float a = taps[l][j] * ring[l][j] + taps[l + 4][j] * ring[l + 4][j];
+            const float b = taps[l + 8][j] * ring[l + 8][j] + taps[l + 12][j] * ring[l + 12][j];
             lane[l] = a + b;
         }
         out[j] = (lane[0] + lane[1]) + (lane[2] + lane[3]);
@@ -30,81 +22,66 @@ void windowSamplesScalar(const float (*taps)[16], const float* ring, int m, floa
 
 #if defined(SLIDESHOW_X86_SIMD)
 
-// Four samples at a time: four partial-sum vectors, transposed and added.
-void windowSamplesSse(const float (*taps)[16], const float* ring, int m, float* out) {
-    for (int j = 0; j < 2 * m; j += 4) {
-        __m128 sums[4];
-        for (int q = 0; q < 4; ++q) {
-            const float* t = taps[j + q];
-            const float* v = ring + 16 * ringRow(j + q, m);
-            const __m128 p0 = _mm_mul_ps(_mm_loadu_ps(t), _mm_loadu_ps(v));
-            const __m128 p1 = _mm_mul_ps(_mm_loadu_ps(t + 4), _mm_loadu_ps(v + 4));
-            const __m128 p2 = _mm_mul_ps(_mm_loadu_ps(t + 8), _mm_loadu_ps(v + 8));
-            const __m128 p3 = _mm_mul_ps(_mm_loadu_ps(t + 12), _mm_loadu_ps(v + 12));
-            sums[q] = _mm_add_ps(_mm_add_ps(p0, p1), _mm_add_ps(p2, p3));
-        }
-        _MM_TRANSPOSE4_PS(sums[0], sums[1], sums[2], sums[3]);
-        _mm_storeu_ps(out + j, _mm_add_ps(_mm_add_ps(sums[0], sums[1]),
-                                          _mm_add_ps(sums[2], sums[3])));
-    }
+namespace {
+
+inline __m128 product(const float (*taps)[32], const float (*ring)[32], int i, int j) {
+    return _mm_mul_ps(_mm_loadu_ps(taps[i] + j), _mm_loadu_ps(ring[i] + j));
 }
 
-// Each sample's 16 products in one 8-lane vector (the upper half fused into the lower), eight
-// samples reduced at once.
-[[gnu::target("avx2,fma")]] void windowSamplesAvx2(const float (*taps)[16], const float* ring,
-                                                    int m, float* out) {
-    for (int j = 0; j < 2 * m; j += 8) {
-        __m256 sums[8];
-        for (int q = 0; q < 8; ++q) {
-            const float* t = taps[j + q];
-            const float* v = ring + 16 * ringRow(j + q, m);
-            sums[q] = _mm256_fmadd_ps(_mm256_loadu_ps(t + 8), _mm256_loadu_ps(v + 8),
-                                      _mm256_mul_ps(_mm256_loadu_ps(t), _mm256_loadu_ps(v)));
-        }
-        // Pairwise horizontal adds leave, per 128-bit half, the four samples' half sums.
-        const __m256 s01 = _mm256_hadd_ps(sums[0], sums[1]);
-        const __m256 s23 = _mm256_hadd_ps(sums[2], sums[3]);
-        const __m256 s45 = _mm256_hadd_ps(sums[4], sums[5]);
-        const __m256 s67 = _mm256_hadd_ps(sums[6], sums[7]);
-        const __m256 s0123 = _mm256_hadd_ps(s01, s23);
-        const __m256 s4567 = _mm256_hadd_ps(s45, s67);
-        const __m256 low = _mm256_permute2f128_ps(s0123, s4567, 0x20);
-        const __m256 high = _mm256_permute2f128_ps(s0123, s4567, 0x31);
-        _mm256_storeu_ps(out + j, _mm256_add_ps(low, high));
+// Four samples j .. j + 3, in the scalar form's order.
+inline __m128 sumFour(const float (*taps)[32], const float (*ring)[32], int j) {
+    __m128 lane[4];
+    for (int l = 0; l < 4; ++l) {
+        const __m128 a = _mm_add_ps(product(taps, ring, l, j), product(taps, ring, l + 4, j));
+        const __m128 b =
+            _mm_add_ps(product(taps, ring, l + 8, j), product(taps, ring, l + 12, j));
+        lane[l] = _mm_add_ps(a, b);
     }
+    return _mm_add_ps(_mm_add_ps(lane[0], lane[1]), _mm_add_ps(lane[2], lane[3]));
+}
+
+}  // namespace
+
+void windowSamplesSse(const float (*taps)[32], const float (*ring)[32], int n, float* out) {
+    for (int j = 0; j < n; j += 4) _mm_storeu_ps(out + j, sumFour(taps, ring, j));
 }
 
 namespace {
 
-// The 16 products of one sample folded into 8 lanes, as windowSamplesAvx2 has them.
-[[gnu::target("avx2,fma")]] inline __m256 foldedProducts(__m256 t0, __m256 t1, const float* v) {
-    return _mm256_fmadd_ps(t1, _mm256_loadu_ps(v + 8), _mm256_mul_ps(t0, _mm256_loadu_ps(v)));
+// Eight samples j .. j + 7: per sample the columns i and i + 8 fused into eight partial sums,
+// which are added in pairs, then pairs of pairs, then the two halves.
+[[gnu::target("avx2,fma")]] inline __m256 sumEight(const float (*taps)[32],
+                                                   const float (*ring)[32], int j) {
+    __m256 p[8];
+    for (int l = 0; l < 8; ++l) {
+        const __m256 low =
+            _mm256_mul_ps(_mm256_loadu_ps(taps[l] + j), _mm256_loadu_ps(ring[l] + j));
+        p[l] = _mm256_fmadd_ps(_mm256_loadu_ps(taps[l + 8] + j),
+                               _mm256_loadu_ps(ring[l + 8] + j), low);
+    }
+    const __m256 first = _mm256_add_ps(_mm256_add_ps(p[0], p[1]), _mm256_add_ps(p[2], p[3]));
+    const __m256 second = _mm256_add_ps(_mm256_add_ps(p[4], p[5]), _mm256_add_ps(p[6], p[7]));
+    return _mm256_add_ps(first, second);
 }
 
-// Four samples' folded products reduced as windowSamplesAvx2 reduces them: per sample the
-// pairs, then the two 128-bit halves.
-[[gnu::target("avx2,fma")]] inline __m128 reduceFour(const __m256* sums) {
-    const __m256 s0123 =
-        _mm256_hadd_ps(_mm256_hadd_ps(sums[0], sums[1]), _mm256_hadd_ps(sums[2], sums[3]));
-    return _mm_add_ps(_mm256_castps256_ps128(s0123), _mm256_extractf128_ps(s0123, 1));
+}  // namespace
+
+[[gnu::target("avx2,fma")]] void windowSamplesAvx2(const float (*taps)[32],
+                                                    const float (*ring)[32], int n, float* out) {
+    for (int j = 0; j < n; j += 8) _mm256_storeu_ps(out + j, sumEight(taps, ring, j));
 }
 
-[[gnu::target("avx2,fma")]] void windowPairAvx2(const float (*taps)[16], const float* ring0,
-                                                 const float* ring1, int m, float* out0,
+namespace {
+
+[[gnu::target("avx2,fma")]] void windowPairAvx2(const float (*taps)[32], const float (*ring0)[32],
+                                                 const float (*ring1)[32], int n, float* out0,
                                                  float* out1) {
-    for (int j = 0; j < 2 * m; j += 4) {
-        __m256 sums0[4];
-        __m256 sums1[4];
-        for (int q = 0; q < 4; ++q) {
-            const float* t = taps[j + q];
-            const int offset = 16 * ringRow(j + q, m);
-            const __m256 t0 = _mm256_loadu_ps(t);
-            const __m256 t1 = _mm256_loadu_ps(t + 8);
-            sums0[q] = foldedProducts(t0, t1, ring0 + offset);
-            sums1[q] = foldedProducts(t0, t1, ring1 + offset);
-        }
-        _mm_storeu_ps(out0 + j, reduceFour(sums0));
-        _mm_storeu_ps(out1 + j, reduceFour(sums1));
+    for (int j = 0; j < n; j += 8) {
+        // Both sums before either store, so that the taps are loaded once for the two.
+        const __m256 sum0 = sumEight(taps, ring0, j);
+        const __m256 sum1 = sumEight(taps, ring1, j);
+        _mm256_storeu_ps(out0 + j, sum0);
+        _mm256_storeu_ps(out1 + j, sum1);
     }
 }
 
@@ -115,10 +92,10 @@ namespace {
 namespace {
 
 template <WindowFunction window>
-void windowPairBySingles(const float (*taps)[16], const float* ring0, const float* ring1, int m,
-                         float* out0, float* out1) {
-    window(taps, ring0, m, out0);
-    window(taps, ring1, m, out1);
+void windowPairBySingles(const float (*taps)[32], const float (*ring0)[32],
+                         const float (*ring1)[32], int n, float* out0, float* out1) {
+    window(taps, ring0, n, out0);
+    window(taps, ring1, n, out1);
 }
 
 }  // namespace

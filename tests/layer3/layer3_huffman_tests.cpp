@@ -119,6 +119,42 @@ TEST_F(HuffmanLines, LinbitsAndEscapes) {
     }
 }
 
+// The sign bits follow the code word (and each value's linbits): a zero takes none, so the
+// second value's sign moves up when the first is zero.
+TEST_F(HuffmanLines, SignsOfPairsWithAndWithoutLinbits) {
+    const struct {
+        int table, x, y;
+        bool xNegative, yNegative;
+    } cases[] = {
+        {1, 0, 1, false, true},   {1, 1, 0, true, false},  {7, 5, 3, true, true},
+        {13, 15, 2, false, true}, {15, 0, 0, false, false}, {16, 3, 15, true, true},
+        {24, 15, 0, true, false}, {24, 0, 15, false, true}, {31, 14, 1, true, false},
+    };
+    for (const auto& c : cases) {
+        const int linbits = huffmanLinbits[c.table];
+        BitWriter w;
+        // Three pairs, so that a wrong length shows in the second and third.
+        for (int pair = 0; pair < 3; ++pair) {
+            w.code(huffmanTreeIndex[c.table], 16 * c.x + c.y);
+            for (const auto& [v, negative] : {std::pair{c.x, c.xNegative}, {c.y, c.yNegative}}) {
+                if (v == 15 && linbits) w.put(pair & 1, linbits);
+                if (v) w.putBit(negative);
+            }
+        }
+        info.tableSelect[0] = c.table;
+        info.bigValueLines = 6;
+        decode(w);
+        SCOPED_TRACE(c.table);
+        EXPECT_EQ(state->reservoirBitPos, w.bits());
+        for (int pair = 0; pair < 3; ++pair) {
+            const int ex = c.x == 15 && linbits ? 15 + (pair & 1) : c.x;
+            const int ey = c.y == 15 && linbits ? 15 + (pair & 1) : c.y;
+            EXPECT_EQ(lines[2 * pair], (c.xNegative && ex ? -1.0f : 1.0f) * pow43Table[ex]);
+            EXPECT_EQ(lines[2 * pair + 1], (c.yNegative && ey ? -1.0f : 1.0f) * pow43Table[ey]);
+        }
+    }
+}
+
 TEST_F(HuffmanLines, TableZeroRegionReadsNothing) {
     BitWriter w;
     w.code(1, 0x11);

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <random>
 
 #include "mpeg/layer3_hybrid.h"
+#include "mpeg/layer3_imdct.h"
 #include "mpeg/layer3_tables.h"
 
 namespace slideshow {
@@ -73,6 +77,102 @@ TEST_F(HybridTest, WindowedImdctWithOverlapMatchesTheDirectFormForEveryBlockType
         for (int i = 0; i < 18; ++i) {
             EXPECT_NEAR(result[i], z[i] + previous[i], 0.05) << "output " << i;
             EXPECT_NEAR(overlap[i], z[18 + i], 0.05) << "overlap " << i;
+        }
+    }
+}
+
+// The straightforward form of the IMDCT stage: one subband at a time, a silent one passed
+// through, odd samples of odd subbands negated.
+void referenceImdctSubbands(const float* lines, float* overlap, float (*out)[32], int subbands,
+                            int longSubbands, int blockType) {
+    for (int sb = 0; sb < subbands; ++sb) {
+        float x[18], ov[18], r[18];
+        bool silent = true;
+        for (int i = 0; i < 18; ++i) {
+            x[i] = lines[18 * sb + i];
+            ov[i] = overlap[32 * i + sb];
+            silent &= x[i] == 0.0f;
+        }
+        if (silent) {
+            for (int i = 0; i < 18; ++i) {
+                r[i] = ov[i];
+                ov[i] = 0.0f;
+            }
+        } else {
+            imdctWindowOverlap(r, x, ov, sb < longSubbands ? 0 : blockType);
+        }
+        for (int i = 0; i < 18; ++i) {
+            overlap[32 * i + sb] = ov[i];
+            out[i][sb] = (i & sb & 1) ? -r[i] : r[i];
+        }
+    }
+}
+
+// Every path gives the reference's floats bit for bit, for every block type, the long
+// subbands of a mixed block (ending inside a group of lanes or at its end), every rate, and
+// silent subbands beside others.
+TEST_F(HybridTest, EveryPathTransformsLikeTheReference) {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> value(-1000.0f, 1000.0f);
+    for (SimdPath path : {SimdPath::Scalar, SimdPath::Sse, SimdPath::Avx2}) {
+        if (!simdPathAvailable(path)) continue;
+        for (int blockType = 0; blockType < 4; ++blockType)
+            for (int longSubbands : {0, 2, 4, 8})
+                for (int shift = 0; shift < 3; ++shift) {
+                    SCOPED_TRACE(testing::Message()
+                                 << simdPathName(path) << " block type " << blockType
+                                 << " long subbands " << longSubbands << " shift " << shift);
+                    const int subbands = 32 >> shift;
+                    float lines[576], ovA[576], ovB[576], outA[18][32] = {}, outB[18][32] = {};
+                    for (int i = 0; i < 576; ++i) {
+                        const int sb = i / 18;
+                        // Subbands 3, 6, 9, ... and 24 .. 31 silent; subband 5 has one line.
+                        lines[i] = (sb % 3 == 0 && sb > 0) || sb >= 24 ? 0.0f
+                                   : sb == 5             ? (i == 5 * 18 + 7 ? 1.0f : 0.0f)
+                                                         : value(random);
+                        ovA[i] = ovB[i] = value(random);
+                    }
+                    referenceImdctSubbands(lines, ovA, outA, subbands, longSubbands, blockType);
+                    imdctSubbands(lines, ovB, outB, subbands, longSubbands, blockType, path);
+                    EXPECT_EQ(std::memcmp(ovA, ovB, sizeof ovA), 0);
+                    for (int k = 0; k < 18; ++k)
+                        for (int sb = 0; sb < 32; ++sb)
+                            ASSERT_EQ(std::bit_cast<std::uint32_t>(outA[k][sb]),
+                                      std::bit_cast<std::uint32_t>(outB[k][sb]))
+                                << "slot " << k << " subband " << sb;
+                }
+    }
+}
+
+// The whole stage, alias reduction included, gives the scalar path's floats on every path.
+TEST_F(HybridTest, EveryPathGivesTheScalarPathsGranule) {
+    std::mt19937 random(13);
+    std::uniform_real_distribution<float> value(-1000.0f, 1000.0f);
+    const struct {
+        int blockType, mixed, bandRow, shift;
+    } cases[] = {{0, 0, 0, 0}, {1, 0, 0, 1}, {2, 0, 0, 0}, {2, 1, 0, 0}, {2, 1, 8, 0},
+                 {3, 0, 0, 2}};
+    for (SimdPath path : {SimdPath::Sse, SimdPath::Avx2}) {
+        if (!simdPathAvailable(path)) continue;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << simdPathName(path) << " block type "
+                                            << c.blockType << " mixed " << c.mixed);
+            Layer3State state;
+            Layer3GranuleInfo info;
+            info.blockType = c.blockType;
+            info.mixedBlockFlag = c.mixed;
+            float linesA[576], linesB[576], ovA[576], ovB[576], outA[18][32] = {},
+                                                                outB[18][32] = {};
+            for (int i = 0; i < 576; ++i) {
+                linesA[i] = linesB[i] = value(random);
+                ovA[i] = ovB[i] = value(random);
+            }
+            layer3HybridFilterbank(state, info, outA, ovA, linesA,
+                                   {c.shift, c.bandRow, SimdPath::Scalar});
+            layer3HybridFilterbank(state, info, outB, ovB, linesB, {c.shift, c.bandRow, path});
+            EXPECT_EQ(std::memcmp(linesA, linesB, sizeof linesA), 0);
+            EXPECT_EQ(std::memcmp(ovA, ovB, sizeof ovA), 0);
+            EXPECT_EQ(std::memcmp(outA, outB, sizeof outA), 0);
         }
     }
 }
@@ -150,7 +250,7 @@ TEST_F(HybridTest, FrequencyInversionNegatesOddSamplesOfOddSubbands) {
     info.blockType = 2;  // no alias reduction, so subbands stay separate
     float lines[576] = {}, out[18][32], overlap[576];
     for (int sb = 0; sb < 2; ++sb)
-        for (int i = 0; i < 18; ++i) overlap[18 * sb + i] = 1.0f;
+        for (int i = 0; i < 18; ++i) overlap[32 * i + sb] = 1.0f;
     layer3HybridFilterbank(state, info, out, overlap, lines, {0, 0});
     for (int k = 0; k < 6; ++k) {  // the first six outputs of a short block are the overlap
         EXPECT_EQ(out[k][0], 1.0f);
@@ -164,7 +264,8 @@ TEST_F(HybridTest, QuarterRateTouchesOnlyTheFirstEightSubbands) {
     float lines[576], out[18][32] = {}, overlap[576] = {};
     for (float& v : lines) v = 1.0f;
     layer3HybridFilterbank(state, info, out, overlap, lines, {2, 0});
-    for (int i = 18 * 8; i < 576; ++i) EXPECT_EQ(overlap[i], 0.0f);
+    for (int i = 0; i < 18; ++i)
+        for (int sb = 8; sb < 32; ++sb) EXPECT_EQ(overlap[32 * i + sb], 0.0f);
     for (auto& row : out)
         for (int sb = 8; sb < 32; ++sb) EXPECT_EQ(row[sb], 0.0f);
 }

@@ -267,11 +267,11 @@ TEST_F(Layer3Stream, EndOfStreamDeliversTheLastGranulesTail) {
             for (int ch = 0; ch < 2; ++ch)
                 for (int sb = 0; sb < 32; ++sb)
                     for (int j = 0; j < 18; ++j) {
-                        const float expected = (sb & j & 1) ? -pending[ch][18 * sb + j]
-                                                            : pending[ch][18 * sb + j];
+                        const float expected = (sb & j & 1) ? -pending[ch][32 * j + sb]
+                                                            : pending[ch][32 * j + sb];
                         ASSERT_EQ(decoder.subbands()[ch][j][sb], expected);
                         ASSERT_EQ(decoder.subbands()[ch][18 + j][sb], 0.0f);
-                        ASSERT_EQ(decoder.overlap()[ch][18 * sb + j], 0.0f);
+                        ASSERT_EQ(decoder.overlap()[ch][32 * j + sb], 0.0f);
                         energy += double(expected) * expected;
                     }
             EXPECT_GT(energy, 0.0);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -10,6 +11,7 @@
 
 #include "mpeg/simd_path.h"
 #include "mpeg/synthesis.h"
+#include "mpeg/synthesis_output.h"
 #include "mpeg/synthesis_tables.h"
 #include "mpeg_test_support.h"
 #include "synthesis_reference.h"
@@ -183,6 +185,55 @@ TEST(Synthesis, ImpulseResponseSpansSixteenSlots) {
         }
     }
     EXPECT_EQ(loudestSlot, 7);
+}
+
+// Every path writes the bytes of the plain form: little-endian samples, 16-bit ones clamped
+// and truncated toward zero, in every channel layout.
+TEST(SynthesisOutput, EveryPathWritesThePlainFormsBytes) {
+    std::mt19937 random(17);
+    std::uniform_real_distribution<float> value(-40000.0f, 40000.0f);
+    float s0[32], s1[32];
+    for (int j = 0; j < 32; ++j) {
+        s0[j] = value(random);
+        s1[j] = j < 4 ? -0.75f * static_cast<float>(j) : value(random);
+    }
+    const float gains[2] = {0.5f, -1.25f};
+    const OutputFormat formats[] = {
+        {1, 2, false, nullptr}, {2, 2, false, nullptr}, {2, 2, true, nullptr},
+        {2, 2, true, gains},    {1, 4, false, nullptr}, {2, 4, false, nullptr},
+        {2, 4, true, nullptr},  {2, 4, true, gains},
+    };
+    for (const OutputFormat& format : formats) {
+        for (int n : {8, 16, 32}) {
+            const std::size_t bytes =
+                static_cast<std::size_t>(n * format.channels * format.bytesPerSample);
+            std::vector<std::uint8_t> expected(bytes);
+            for (int j = 0; j < n; ++j) {
+                for (int c = 0; c < format.channels; ++c) {
+                    float v = format.monoToStereo || c == 0 ? s0[j] : s1[j];
+                    if (format.gains != nullptr) v *= format.gains[c];
+                    std::uint8_t* at =
+                        expected.data() + (j * format.channels + c) * format.bytesPerSample;
+                    if (format.bytesPerSample == 4) {
+                        std::memcpy(at, &v, 4);  // the host is little-endian here
+                    } else {
+                        const float clamped = std::clamp(v, -32768.0f, 32767.0f);
+                        const int t = static_cast<int>(std::trunc(clamped));
+                        at[0] = static_cast<std::uint8_t>(t & 0xFF);
+                        at[1] = static_cast<std::uint8_t>((t >> 8) & 0xFF);
+                    }
+                }
+            }
+            for (SimdPath path : availablePaths()) {
+                std::vector<std::uint8_t> out(bytes, 0xAA);
+                writePcm(out.data(), s0, s1, n, format, path);
+                EXPECT_EQ(out, expected)
+                    << simdPathName(path) << " channels " << format.channels << " bytes "
+                    << format.bytesPerSample << " mono to stereo " << format.monoToStereo
+                    << " n " << n;
+            }
+        }
+    }
 }
 
 TEST(Synthesis, SixteenBitOutputClampsAndFloatDoesNot) {
