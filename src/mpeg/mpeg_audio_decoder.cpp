@@ -44,7 +44,8 @@ int MpegAudioDecoder::openDecoder(Stream& source, int& pcmSampleRate, int& stere
         readUntrimmed(nullptr, length.trimStartBytes);
     }
 
-    const unsigned newFlags = upstreamNotSeekable ? StreamReadable : StreamReadable | StreamSeekable;
+    const unsigned newFlags =
+        upstreamNotSeekable ? StreamReadable : StreamReadable | StreamSeekable;
     openStream(newFlags, 0,
                length.outputLimit >= 0 ? length.outputLimit : blockBytes * length.totalBlocks);
     return 0;
@@ -59,7 +60,8 @@ bool MpegAudioDecoder::openFirstBlock() {
     if (!probeStream(*upstream, probe)) {
         return false;
     }
-    probedBitrate = upstreamNotSeekable ? 0 : probe.bitrate;
+    // The block length comes from the probed bitrate; a non-seekable stream has none.
+    const int probedBitrate = upstreamNotSeekable ? 0 : probe.bitrate;
     input.dataEnd = probe.dataEnd;
     reference.bitrateVaried = 0;
     // Decoding starts at the first audio frame: junk, tags and a Xing frame are passed.

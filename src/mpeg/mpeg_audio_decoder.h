@@ -136,7 +136,6 @@ private:
     int opening = 0;
     int upstreamNotSeekable = 0;
     int quickSeek = 0;
-    int probedBitrate = 0;
     int blockNumber = 0;
     int blockReadPos = 0;
     int pcmBlockHeld = 0;  // 1 when pcmBlock holds block blockNumber - 1

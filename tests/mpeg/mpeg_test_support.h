@@ -1,5 +1,6 @@
 #pragma once
-// Helpers shared by the decoder tests: a bit writer for hand-made frames, file loading, decoding a whole stream, and a non-seekable stream.
+// Helpers shared by the decoder tests: a bit writer for hand-made frames, file loading,
+// decoding a whole stream, and a non-seekable stream.
 
 #include <cstdint>
 #include <string>

@@ -223,17 +223,18 @@ TEST(Synthesis, SixteenBitOutputClampsAndFloatDoesNot) {
 // set once the decoder is open, so they apply from the second block on.
 std::vector<float> decodeStereoStream(int channels, float volume = 1.0f,
                                       const float* matrix = nullptr) {
-    const auto bytes = readFile(vectorPath("l2-fl10.bit"));
+    const auto clip = readFile(vectorPath("l2-fl10.bit"));
     MemoryStream source;
-    source.open(bytes.data(), static_cast<int>(bytes.size()));
+    source.open(clip.data(), static_cast<int>(clip.size()));
     MpegAudioDecoder decoder;
     int rate = 0;
     int stereo = 0;
     EXPECT_EQ(decoder.openDecoder(source, rate, stereo, 0, 0, channels), 0);
     decoder.control(CtlSetVolume, &volume, 0);
     decoder.control(CtlSetChannelMatrix, const_cast<float*>(matrix), 0);
-    std::vector<std::uint8_t> pcm(static_cast<std::size_t>(decoder.control(CtlGetLength, nullptr, 0)));
-    EXPECT_EQ(decoder.read(pcm.data(), static_cast<int>(pcm.size())), static_cast<int>(pcm.size()));
+    const int bytes = decoder.control(CtlGetLength, nullptr, 0);
+    std::vector<std::uint8_t> pcm(static_cast<std::size_t>(bytes));
+    EXPECT_EQ(decoder.read(pcm.data(), bytes), bytes);
     return asFloats(pcm);
 }
 
