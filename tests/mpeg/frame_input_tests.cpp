@@ -314,6 +314,10 @@ TEST(BlockLength, GivesBlockPositionsAndPrimeBlocks) {
     EXPECT_EQ(a.blocks.blockUnit, 1);
     EXPECT_EQ(a.blocks.blockQuotient, 626);
     EXPECT_EQ(a.blocks.blockRemainder, 41400);
+    // Ten blocks: 10 x 626 bytes and 10 x 41400 / 44100 more; those bytes hold ten blocks.
+    EXPECT_EQ(blockBytesOf(a.blocks, 10), 6269);
+    EXPECT_EQ(blocksIn(a.blocks, 6269, 1000), 10);
+    EXPECT_EQ(blocksIn(a.blocks, 6269, 7), 7);
     setLayer1BlockLength(a.blocks, a.reference, 384000);
     EXPECT_EQ(a.blocks.blockUnit, 4);
     EXPECT_EQ(a.blocks.blockQuotient, 313);  // 36 x 384000 / 44100
