@@ -47,7 +47,7 @@ int MpegAudioDecoder::control(int code, void* pointer, int value) {
     switch (code) {
     case CtlAtEnd:
         return (blockReadPos == blockBytes && endReached) ||
-                       (outputLimit >= 0 && allowedBytes(1) == 0)
+                       (length.outputLimit >= 0 && allowedBytes(1) == 0)
                    ? 1
                    : 0;
     case CtlSetVolume:
@@ -57,13 +57,13 @@ int MpegAudioDecoder::control(int code, void* pointer, int value) {
         setChannelMatrix(static_cast<const float*>(pointer));
         return 0;
     case CtlSetSubbandGains:
-        if (refLayer == 2) {
+        if (reference.refLayer == 2) {
             setLayer3Gains(nullptr);
         }
         setSubbandGains(static_cast<const float*>(pointer));
         return 0;
     case CtlSetLineGains:
-        if (refLayer == 2) {
+        if (reference.refLayer == 2) {
             setLayer3Gains(static_cast<const float*>(pointer));
         } else if (pointer == nullptr) {
             setSubbandGains(nullptr);

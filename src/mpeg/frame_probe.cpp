@@ -5,7 +5,7 @@
 #include <memory>
 #include <new>
 
-#include "mpeg/frame_header.h"
+#include "mpeg/frame_probe.h"
 #include "sound/stream.h"
 
 namespace slideshow {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
 #include <cstring>
 
 #include "mpeg/layer3_tables.h"
@@ -20,7 +19,7 @@ int MpegAudioDecoder::openDecoder(Stream& source, int& pcmSampleRate, int& stere
     initLayer3Tables();
 
     upstream = &source;
-    resetInput();
+    slideshow::resetInput(input, source);
     outChannels = channels;
     downsampleShift = std::clamp(downsample, 0, 2);
     opening = 1;
@@ -31,145 +30,91 @@ int MpegAudioDecoder::openDecoder(Stream& source, int& pcmSampleRate, int& stere
         return -1;
     }
     pcmBlockHeld = 1;
-    pcmSampleRate = sampleRateTable[refSampleRateIndex] >> (refVersionShift + downsampleShift);
+    pcmSampleRate = sampleRateTable[reference.refSampleRateIndex] >>
+                    (reference.refVersionShift + downsampleShift);
     stereo = outChannels == 2 ? 1 : 0;
     quickSeek = 0;
-    setStreamLength();
-    if (trimStartBytes > 0) {
-        readUntrimmed(nullptr, trimStartBytes);
+    const bool seekable = upstreamNotSeekable == 0;
+    const long long end = !seekable            ? 0
+                          : input.dataEnd >= 0 ? input.dataEnd
+                                               : upstream->control(CtlGetLength, nullptr, 0);
+    setStreamLength(length, probe, reference, seekable, end - probe.audioStart, gapless != 0,
+                    {bytesPerSample * outChannels, downsampleShift, INT_MAX / pcmBlockCapacity});
+    if (length.trimStartBytes > 0) {
+        readUntrimmed(nullptr, length.trimStartBytes);
     }
 
-    const unsigned newFlags = upstreamNotSeekable ? StreamReadable : StreamReadable | StreamSeekable;
-    openStream(newFlags, 0, outputLimit >= 0 ? outputLimit : blockBytes * totalBlocks);
+    const unsigned newFlags =
+        upstreamNotSeekable ? StreamReadable : StreamReadable | StreamSeekable;
+    openStream(newFlags, 0,
+               length.outputLimit >= 0 ? length.outputLimit : blockBytes * length.totalBlocks);
     return 0;
 }
 
-void MpegAudioDecoder::setStreamLength() {
-    framesPerBlock = refLayer == 0 ? 3 : (refLayer == 2 && refVersionShift != 0) ? 2 : 1;
-    const int frameSamples = 1152 / framesPerBlock;
-    const int maxBlocks = INT_MAX / pcmBlockCapacity;
-    const VbrHeader& vbr = probe.vbr;
-    long long available = LLONG_MAX;
-    if (!upstreamNotSeekable) {
-        const long long end = upstreamEnd >= 0 ? upstreamEnd
-                                               : upstream->control(CtlGetLength, nullptr, 0);
-        available = end - probe.audioStart;
-    }
-    // A frame count that the data cannot hold even in frames of the lowest bitrate is not
-    // believed (half of it is allowed for: a clip may be cut short).
-    const int rate = sampleRateTable[refSampleRateIndex] >> refVersionShift;
-    const long long lowestBitrate =
-        1000LL * bitrateTable[(refVersionShift != 0 ? 3 : 0) + refLayer][1];
-    const long long smallestFrame = std::max(1LL, lowestBitrate * frameSamples / 8 / rate);
-    lengthExact = vbr.frames > 0 && vbr.frames / 2 <= available / smallestFrame ? 1 : 0;
-    if (lengthExact) {
-        // The blocks of the frames, and the filterbank's tail after the last one.
-        totalBlocks = static_cast<int>(std::min<long long>(
-            (vbr.frames + framesPerBlock - 1) / framesPerBlock + 1, maxBlocks));
-    }
-    if (upstreamNotSeekable) {
-        totalBlocks = 0;
-    }
-
-    trimStartSamples = 0;
-    trimStartBytes = 0;
-    outputLimit = -1;
-    const long long kept = static_cast<long long>(vbr.frames) * frameSamples -
-                           vbr.encoderDelay - vbr.encoderPadding;
-    if (gapless && refLayer == 2 && vbr.frames > 0 && vbr.encoderDelay >= 0 &&
-        vbr.encoderPadding >= 0 && kept > 0 &&
-        kept <= static_cast<long long>(maxBlocks - 2) * 1152) {
-        const int frameBytes = bytesPerSample * outChannels;
-        trimStartSamples = (vbr.encoderDelay + layer3DecoderDelay) >> downsampleShift;
-        trimStartBytes = trimStartSamples * frameBytes;
-        outputLimit = static_cast<int>((kept >> downsampleShift) * frameBytes);
-    }
+bool MpegAudioDecoder::readHeader(bool makeReference) {
+    return slideshow::readHeader(input, *upstream, reference, header, makeReference);
 }
 
-long long MpegAudioDecoder::blockPosition(int k) const {
-    if (k <= 0) {
-        return probe.audioStart;
+bool MpegAudioDecoder::openFirstBlock() {
+    upstreamNotSeekable = (upstream->getFlags() & StreamSeekable) ? 0 : 1;
+    if (!probeStream(*upstream, probe)) {
+        return false;
     }
-    const VbrHeader& vbr = probe.vbr;
-    const bool variable = vbr.kind == VbrHeader::Kind::Xing || vbr.kind == VbrHeader::Kind::Vbri;
-    if (variable && lengthExact && vbr.bytes > 0) {
-        const double fraction = std::min(1.0, static_cast<double>(k) * framesPerBlock / vbr.frames);
-        double offset = 0;
-        if (vbr.hasToc) {
-            // The table gives the byte position, in 256ths, at each percent of the time.
-            const double percent = 100.0 * fraction;
-            const int i = std::min(99, static_cast<int>(percent));
-            const double a = vbr.toc[i];
-            const double b = i < 99 ? vbr.toc[i + 1] : 256.0;
-            offset = probe.firstFrame + (a + (b - a) * (percent - i)) / 256.0 * vbr.bytes;
-        } else {
-            offset = probe.audioStart +
-                     fraction * (vbr.bytes - (probe.audioStart - probe.firstFrame));
-        }
-        return std::max<long long>(probe.audioStart, static_cast<long long>(offset));
+    // The block length comes from the probed bitrate; a non-seekable stream has none.
+    const int probedBitrate = upstreamNotSeekable ? 0 : probe.bitrate;
+    input.dataEnd = probe.dataEnd;
+    reference.bitrateVaried = 0;
+    // Decoding starts at the first audio frame: junk, tags and a Xing frame are passed.
+    if (upstreamNotSeekable) {
+        upstream->read(nullptr, probe.audioStart - probe.consumed);
+    } else {
+        upstream->seek(probe.audioStart);
     }
-    return probe.audioStart + (static_cast<long long>(blockRemainder) * k / sampleRate +
-                               static_cast<long long>(blockQuotient) * k) * blockUnit;
+    endReached = 0;
+    if (!readHeader(true)) {
+        return false;
+    }
+    blocks.primeBlocks = 0;
+    switch (reference.refLayer) {
+    case 0: setLayer1BlockLength(blocks, reference, probedBitrate); break;
+    case 1: setLayer2BlockLength(blocks, reference, probedBitrate); break;
+    case 2:
+        setLayer3BlockLength(blocks, reference, probedBitrate);
+        setUpLayer3Stream();
+        break;
+    default: return false;
+    }
+    length.totalBlocks = 0;
+    if (probedBitrate != 0) {
+        const long long end =
+            input.dataEnd >= 0 ? input.dataEnd : upstream->control(CtlGetLength, nullptr, 0);
+        // The PCM length must stay within the int range of a Stream's length.
+        length.totalBlocks = blocksIn(blocks, static_cast<double>(end - probe.audioStart),
+                                      INT_MAX / pcmBlockCapacity);
+    }
+    return true;
 }
 
 bool MpegAudioDecoder::decodeBlock(std::uint8_t* destination) {
     if (opening) {
-        upstreamNotSeekable = (upstream->getFlags() & StreamSeekable) ? 0 : 1;
-        if (!probeStream(*upstream, probe)) {
+        if (!openFirstBlock()) {
             return false;
         }
-        probedBitrate = upstreamNotSeekable ? 0 : probe.bitrate;
-        upstreamEnd = probe.dataEnd;
-        bitrateVaried = 0;
-        // Decoding starts at the first audio frame: junk, tags and a Xing frame are passed.
-        if (upstreamNotSeekable) {
-            upstream->read(nullptr, probe.audioStart - probe.consumed);
-        } else {
-            upstream->seek(probe.audioStart);
-        }
-        endReached = 0;
-    }
-    if (endReached) {
+    } else if (endReached) {
         return false;
-    }
-    if (!readHeader(opening != 0)) {
-        if (opening) {
-            return false;
-        }
+    } else if (!readHeader(false)) {
         // The layer decoders turn the missing frame into the filterbank's final tail.
         endReached = 1;
     }
-    if (opening) {
-        primeBlocks = 0;
-        switch (refLayer) {
-        case 0: setLayer1BlockLength(probedBitrate); break;
-        case 1: setLayer2BlockLength(probedBitrate); break;
-        case 2: setLayer3BlockLength(probedBitrate); break;
-        default: return false;
-        }
-        totalBlocks = 0;
-        if (probedBitrate != 0) {
-            const double upstreamLength =
-                (upstreamEnd >= 0 ? upstreamEnd : upstream->control(CtlGetLength, nullptr, 0)) -
-                probe.audioStart;
-            const double blockScaled =
-                (static_cast<double>(blockQuotient) * sampleRate + blockRemainder) * blockUnit;
-            const double blocks =
-                std::floor((upstreamLength + blockUnit) * sampleRate / blockScaled + 0.5);
-            // The PCM length must stay within the int range of a Stream's length.
-            const double maxBlocks = static_cast<double>(INT_MAX / pcmBlockCapacity);
-            totalBlocks = static_cast<int>(std::clamp(blocks, 0.0, maxBlocks));
-        }
-    }
 
-    switch (refLayer) {
+    switch (reference.refLayer) {
     case 0: decodeLayer1Block(); break;
     case 1: decodeLayer2Block(); break;
     default: decodeLayer3Frame(); break;
     }
 
     if (opening) {
-        sourceChannels = refModeClass == 3 ? 1 : 2;
+        sourceChannels = reference.refModeClass == 3 ? 1 : 2;
         initSynthesis();
         blockBytes = (bytesPerSample * outChannels * 1152) >> downsampleShift;
         blockReadPos = 0;
@@ -180,11 +125,11 @@ bool MpegAudioDecoder::decodeBlock(std::uint8_t* destination) {
 }
 
 int MpegAudioDecoder::allowedBytes(int count) const {
-    if (outputLimit < 0) {
+    if (length.outputLimit < 0) {
         return count;
     }
-    const int delivered = untrimmedPosition() - trimStartBytes;
-    return std::clamp(outputLimit - delivered, 0, count);
+    const int delivered = untrimmedPosition() - length.trimStartBytes;
+    return std::clamp(length.outputLimit - delivered, 0, count);
 }
 
 int MpegAudioDecoder::rawRead(void* buffer, int count) {
@@ -244,12 +189,12 @@ int MpegAudioDecoder::rawSeek(int target) {
     if (upstreamNotSeekable) {
         return 0;
     }
-    if (outputLimit >= 0) {
-        target = std::clamp(target, 0, outputLimit);
+    if (length.outputLimit >= 0) {
+        target = std::clamp(target, 0, length.outputLimit);
     }
-    const long long untrimmed = static_cast<long long>(target) + trimStartBytes;
+    const long long untrimmed = static_cast<long long>(target) + length.trimStartBytes;
     const int reached = seekUntrimmed(static_cast<int>(std::min<long long>(untrimmed, INT_MAX)));
-    return std::max(0, reached - trimStartBytes);
+    return std::max(0, reached - length.trimStartBytes);
 }
 
 int MpegAudioDecoder::seekUntrimmed(int target) {
@@ -259,7 +204,7 @@ int MpegAudioDecoder::seekUntrimmed(int target) {
         // must not read the upstream again.
         return current;
     }
-    target = std::clamp(target, 0, blockBytes * totalBlocks);
+    target = std::clamp(target, 0, blockBytes * length.totalBlocks);
     const int k = target / blockBytes;
     const int off = target % blockBytes;
     if (k == blockNumber - 1 && pcmBlockHeld) {
@@ -270,24 +215,24 @@ int MpegAudioDecoder::seekUntrimmed(int target) {
     blockNumber = k;
     pcmBlockHeld = 0;
     const int prime = quickSeek ? 0 : 1;
-    int start = k - primeBlocks - prime;
+    int start = k - blocks.primeBlocks - prime;
     const int deficit = start < 0 ? -start : 0;
     start += deficit;
 
     // The byte position of block start, kept inside the upstream: a seek beyond its end
     // would rewind a memory stream to its beginning.
-    const long long position = blockPosition(start);
+    const long long position = blockPosition(length, probe, blocks, start);
     const long long upstreamLength = upstream->control(CtlGetLength, nullptr, 0);
     upstream->seek(static_cast<int>(std::min(position, upstreamLength)));
-    inputBitPos = 0;
-    inputFill = 0;
+    input.inputBitPos = 0;
+    input.inputFill = 0;
     endReached = 0;
 
-    if (refLayer == 2) {
+    if (reference.refLayer == 2) {
         primeLayer3(deficit);
     }
     if (prime) {
-        if (deficit == primeBlocks + 1) {
+        if (deficit == blocks.primeBlocks + 1) {
             resetSynthesis();
         } else {
             // Start the ring where sequential decoding has it at block k - 1: that block
@@ -309,15 +254,15 @@ int MpegAudioDecoder::seekUntrimmed(int target) {
 
 void MpegAudioDecoder::primeLayer3(int deficit) {
     const int prime = quickSeek ? 0 : 1;
-    if (deficit >= primeBlocks && prime) {
+    if (deficit >= blocks.primeBlocks && prime) {
         for (auto& channel : layer3.overlapBuffer) {
             std::fill(std::begin(channel), std::end(channel), 0.0f);
         }
     }
     layer3.reservoirFill = 0;
-    const int framesPerBlock = refVersionShift != 0 ? 2 : 1;
-    for (int i = deficit; i < primeBlocks; ++i) {
-        if (i < primeBlocks - prime) {
+    const int framesPerBlock = reference.refVersionShift != 0 ? 2 : 1;
+    for (int i = deficit; i < blocks.primeBlocks; ++i) {
+        if (i < blocks.primeBlocks - prime) {
             // Fill the bit reservoir only.
             for (int f = 0; f < framesPerBlock; ++f) {
                 if (!readHeader(false)) {

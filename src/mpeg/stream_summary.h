@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "mpeg/frame_header.h"
+#include "mpeg/frame_probe.h"
 
 namespace slideshow {
 

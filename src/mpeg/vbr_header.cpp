@@ -1,10 +1,10 @@
-// The four header bytes of a frame, and the Xing, Info and VBRI headers that encoders put in
-// the first frame of a stream in place of audio.
+// The Xing, Info and VBRI headers that encoders put in the first frame of a stream in place
+// of audio.
 
 #include <algorithm>
 #include <cstring>
 
-#include "mpeg/frame_header.h"
+#include "mpeg/vbr_header.h"
 
 namespace slideshow {
 
@@ -116,38 +116,6 @@ bool readVbri(const std::uint8_t* frame, int frameBytes, VbrHeader& out) {
 }
 
 }  // namespace
-
-HeaderBytes parseHeaderBytes(const std::uint8_t* b) {
-    HeaderBytes h;
-    if (b[0] != 0xFF || b[1] < 0xE0) return h;
-    h.versionShift = versionShiftTable[(b[1] >> 3) & 3];
-    h.layer = 3 - ((b[1] >> 1) & 3);
-    h.crcPresent = (b[1] & 1) == 0 ? 1 : 0;
-    h.bitrateIndex = b[2] >> 4;
-    h.sampleRateIndex = (b[2] >> 2) & 3;
-    h.padding = (b[2] >> 1) & 1;
-    h.mode = b[3] >> 6;
-    if (h.versionShift == 3 || h.layer == 3 || (h.versionShift == 2 && h.layer != 2) ||
-        h.sampleRateIndex == 3) {
-        return h;
-    }
-    h.sampleRate = sampleRateTable[h.sampleRateIndex] >> h.versionShift;
-    h.bitrate = bitrateTable[(h.versionShift != 0 ? 3 : 0) + h.layer][h.bitrateIndex] * 1000;
-    if (h.bitrate == 0) return h;
-    const long long rate = h.bitrate;
-    if (h.layer == 0) {
-        h.frameBytes = static_cast<int>((12 * rate / h.sampleRate + h.padding) * 4);
-        h.frameSamples = 384;
-    } else if (h.layer == 1 || h.versionShift == 0) {
-        h.frameBytes = static_cast<int>(144 * rate / h.sampleRate + h.padding);
-        h.frameSamples = 1152;
-    } else {
-        h.frameBytes = static_cast<int>(72 * rate / h.sampleRate + h.padding);
-        h.frameSamples = 576;
-    }
-    h.valid = true;
-    return h;
-}
 
 bool readVbrHeader(const std::uint8_t* frame, int frameBytes, const HeaderBytes& h,
                    VbrHeader& out) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "mpeg_test_support.h"
@@ -18,7 +20,6 @@ protected:
         ASSERT_TRUE(decodeAll(bytes, {1, 0, 0}, sequential));
         source.open(bytes.data(), static_cast<int>(bytes.size()));
         ASSERT_EQ(decoder.openDecoder(source, rate, stereo, 1, 0, 0), 0);
-        blockBytes = decoder.blockBytes;
     }
     std::vector<std::uint8_t> readAll() {
         std::vector<std::uint8_t> out;
@@ -36,20 +37,19 @@ protected:
     std::vector<std::uint8_t> bytes;
     std::vector<std::uint8_t> sequential;
     MemoryStream source;
-    TestDecoder decoder;
+    MpegAudioDecoder decoder;
     int rate = 0;
     int stereo = 0;
-    int blockBytes = 0;
+    // One block: 1152 samples of two 16-bit channels.
+    static constexpr int blockBytes = 4608;
 };
 
 TEST_F(DecoderStreamTest, DeliversOneBlockPerFrameAndTheFilterbankTail) {
     EXPECT_EQ(rate, 32000);
     EXPECT_EQ(stereo, 1);
-    EXPECT_EQ(blockBytes, 4608);
     const int frames = static_cast<int>(bytes.size()) / 864;  // 192 kbit/s at 32 kHz
     EXPECT_EQ(sequential.size(), static_cast<std::size_t>((frames + 1) * blockBytes));
-    EXPECT_EQ(decoder.control(CtlGetLength, nullptr, 0), decoder.totalBlocks * blockBytes);
-    EXPECT_EQ(decoder.totalBlocks, frames);
+    EXPECT_EQ(decoder.control(CtlGetLength, nullptr, 0), frames * blockBytes);
 
     std::vector<std::uint8_t> pcm(sequential.size() - 1);
     ASSERT_EQ(decoder.read(pcm.data(), static_cast<int>(pcm.size())), static_cast<int>(pcm.size()));
@@ -111,12 +111,34 @@ TEST_F(DecoderStreamTest, SeeksLandOnTheSequentialOutput) {
                              9 * blockBytes, 12 * blockBytes, 14 * blockBytes, 15 * blockBytes,
                              17 * blockBytes + 500}) {
         ASSERT_EQ(decoder.seek(target), target);
-        if (target % blockBytes == 0) {
-            EXPECT_EQ(decoder.blockReadPos, blockBytes);  // used up: the read decodes the block
-        }
         std::vector<std::uint8_t> buffer(3000);
         ASSERT_EQ(decoder.read(buffer.data(), 3000), 3000);
         expectSameSamples(buffer, slice(target, 3000), target);
+    }
+}
+
+TEST_F(DecoderStreamTest, SeekToABlockStartLeavesThatBlockToTheRead) {
+    // A volume set after the seek reaches the whole block at the target: the seek decoded
+    // only the blocks ahead of it (at every ring position of the filterbank).
+    for (const int block : {7, 9, 12, 14, 15}) {
+        float volume = 1.0f;
+        decoder.control(CtlSetVolume, &volume, 0);
+        ASSERT_EQ(decoder.seek(block * blockBytes), block * blockBytes);
+        volume = 0.5f;
+        decoder.control(CtlSetVolume, &volume, 0);
+        std::vector<std::uint8_t> buffer(blockBytes);
+        ASSERT_EQ(decoder.read(buffer.data(), blockBytes), blockBytes);
+        const auto quiet = asShorts(buffer);
+        const auto loud = asShorts(slice(block * blockBytes, blockBytes));
+        int peak = 0;
+        for (std::size_t i = 0; i < quiet.size(); ++i) {
+            peak = std::max(peak, std::abs(static_cast<int>(loud[i])));
+            // The first samples still carry the filterbank history of full volume.
+            if (i >= 2 * 512) {
+                ASSERT_NEAR(quiet[i], loud[i] / 2.0, 2.0) << "block " << block << " sample " << i;
+            }
+        }
+        EXPECT_GT(peak, 1000) << block;
     }
 }
 
@@ -144,27 +166,52 @@ TEST_F(DecoderStreamTest, QuickSeekDecodesNothingAhead) {
 }
 
 TEST_F(DecoderStreamTest, ControlsSwitchOffOnTheirNeutralValues) {
+    // Two blocks from block 3, decoded (and primed) with the controls as they are set.
+    const int from = 3 * blockBytes;
+    const auto decodeNow = [&] {
+        EXPECT_EQ(decoder.seek(from), from);
+        std::vector<std::uint8_t> pcm(2 * blockBytes);
+        EXPECT_EQ(decoder.read(pcm.data(), 2 * blockBytes), 2 * blockBytes);
+        return asShorts(pcm);
+    };
+    const auto plain = asShorts(slice(from, 2 * blockBytes));
+    auto swapped = plain;
+    for (std::size_t i = 0; i + 1 < swapped.size(); i += 2) {
+        std::swap(swapped[i], swapped[i + 1]);
+    }
     const float matrix[9] = {1, 0, 1, 0, 1, 1, 0.5f, 0.5f, 1};
     const float swap[9] = {0, 1, 1, 1, 0, 1, 0.5f, 0.5f, 1};
     decoder.control(CtlSetChannelMatrix, const_cast<float*>(swap), 0);
-    EXPECT_EQ(decoder.matrixOn, 1);
+    EXPECT_EQ(decodeNow(), swapped);
     decoder.control(CtlSetChannelMatrix, const_cast<float*>(matrix), 0);
-    EXPECT_EQ(decoder.matrixOn, 0);
+    EXPECT_EQ(decodeNow(), plain);
 
+    // Line gains on a Layer I/II stream are averaged over each subband's 18 lines.
+    // (The stream's tone is in subband 0.)
     std::vector<float> gains(576, 1.0f);
-    gains[40] = 0.5f;
+    gains[5] = -8.0f;
     decoder.control(CtlSetLineGains, gains.data(), 0);
-    EXPECT_EQ(decoder.equaliserOn, 1);
-    EXPECT_FLOAT_EQ(decoder.subbandGains[2], (17 + 0.5f) / 18);
-    gains[40] = 1.0f;
+    const auto lineGained = decodeNow();
+    EXPECT_NE(lineGained, plain);
+    std::vector<float> subbands(32, 1.0f);
+    subbands[0] = (17 - 8.0f) / 18;
+    decoder.control(CtlSetSubbandGains, subbands.data(), 0);
+    const auto subbandGained = decodeNow();
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        ASSERT_NEAR(lineGained[i], subbandGained[i], 1) << i;
+    }
+    gains[5] = 1.0f;
     decoder.control(CtlSetSubbandGains, gains.data(), 0);
-    EXPECT_EQ(decoder.equaliserOn, 0);
+    EXPECT_EQ(decodeNow(), plain);
 
     float half = 0.5f;
     decoder.control(CtlSetVolume, &half, 0);
-    EXPECT_EQ(decoder.volume, 0.5f);
+    const auto halved = decodeNow();
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        ASSERT_NEAR(halved[i], plain[i] / 2.0, 2.0) << i;
+    }
     decoder.control(CtlSetVolume, nullptr, 0);
-    EXPECT_EQ(decoder.volume, 1.0f);
+    EXPECT_EQ(decodeNow(), plain);
 }
 
 TEST(DecoderStream, ChannelMinusTwoGivesEqualLeftAndRight) {

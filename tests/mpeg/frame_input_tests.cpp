@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "mpeg/bit_reader.h"
+#include "mpeg/block_length.h"
+#include "mpeg/header_reader.h"
 #include "mpeg_test_support.h"
 
 namespace slideshow::test {
@@ -18,27 +21,34 @@ std::vector<std::uint8_t> concat(std::initializer_list<std::vector<std::uint8_t>
     return out;
 }
 
+// The input and header stages over bytes in memory.
 struct Attached {
     explicit Attached(const std::vector<std::uint8_t>& bytes) : data(bytes) {
         source.open(data.data(), static_cast<int>(data.size()));
-        decoder.attach(source);
+        resetInput(input, source);
+    }
+    bool readHeader(bool makeReference) {
+        return slideshow::readHeader(input, source, reference, header, makeReference);
     }
     std::vector<std::uint8_t> data;
     MemoryStream source;
-    TestDecoder decoder;
+    FrameInput input;
+    BitReader bits{input.inputBuffer, &input.inputBitPos};
+    HeaderReference reference;
+    FrameHeader header;
+    BlockLength blocks;
 };
 
 TEST(BitReader, ReadsMostSignificantFirstAcrossBytes) {
     Attached a({0b10110011, 0b01010101, 0b11110000, 0});
-    TestDecoder& d = a.decoder;
-    d.refillInput();
-    EXPECT_EQ(d.readBits(0), 0u);
-    EXPECT_EQ(d.inputBitPos, 0);
-    EXPECT_EQ(d.readBit(), 1u);
+    refillInput(a.input, a.source);
+    EXPECT_EQ(readBits(a.bits, 0), 0u);
+    EXPECT_EQ(a.input.inputBitPos, 0);
+    EXPECT_EQ(readBit(a.bits), 1u);
     // 16 bits from bit 1: spread over three bytes.
-    EXPECT_EQ(d.readBits(16), 0b0110011010101011u);
-    EXPECT_EQ(d.inputBitPos, 17);
-    EXPECT_EQ(d.readBits(7), 0b1110000u);
+    EXPECT_EQ(readBits(a.bits, 16), 0b0110011010101011u);
+    EXPECT_EQ(a.input.inputBitPos, 17);
+    EXPECT_EQ(readBits(a.bits, 7), 0b1110000u);
 }
 
 TEST(FrameHeader, HeaderOfASyncRunStartsAtItsLastFF) {
@@ -47,12 +57,12 @@ TEST(FrameHeader, HeaderOfASyncRunStartsAtItsLastFF) {
     f.bitrateIndex = 9;
     auto frame = silentFrame(f);
     Attached a(concat({{0xFF}, frame, frame}));
-    ASSERT_TRUE(a.decoder.findSync());
+    ASSERT_TRUE(findSync(a.input, a.source, nullptr));
     // Positions are relative to the buffer, which the refill may have moved.
-    const int p = a.decoder.inputBitPos;
+    const int p = a.input.inputBitPos;
     EXPECT_EQ(p % 8, 3);
-    EXPECT_EQ(a.decoder.inputBuffer[p / 8], 0xFB);
-    EXPECT_EQ(a.decoder.inputBuffer[p / 8 + 1], 0x90);
+    EXPECT_EQ(a.input.inputBuffer[p / 8], 0xFB);
+    EXPECT_EQ(a.input.inputBuffer[p / 8 + 1], 0x90);
 }
 
 // A mono Layer I frame at 48 kHz whose subband 3 carries a steady tone-like pattern, so its
@@ -100,17 +110,17 @@ TEST(FrameHeader, SyncRunKeepsAHeaderThatBeginsWithFFFF) {
     };
     for (const auto& c : cases) {
         Attached a(c.bytes);
-        ASSERT_TRUE(a.decoder.findSync()) << c.name;
+        ASSERT_TRUE(findSync(a.input, a.source, nullptr)) << c.name;
         // Positions are relative to the buffer, which the refill may have moved: the sync
         // must end three bits into the header's second byte.
-        const int p = a.decoder.inputBitPos;
+        const int p = a.input.inputBitPos;
         EXPECT_EQ(p % 8, 3) << c.name;
-        EXPECT_EQ(a.decoder.inputBuffer[p / 8], frame448[1]) << c.name;
-        EXPECT_EQ(a.decoder.inputBuffer[p / 8 + 1], frame448[2]) << c.name;
+        EXPECT_EQ(a.input.inputBuffer[p / 8], frame448[1]) << c.name;
+        EXPECT_EQ(a.input.inputBuffer[p / 8 + 1], frame448[2]) << c.name;
         Attached b(c.bytes);
-        ASSERT_TRUE(b.decoder.readHeader(true)) << c.name;
-        EXPECT_EQ(b.decoder.header.layer, 0) << c.name;
-        EXPECT_EQ(b.decoder.header.bitrateIndex, 14) << c.name;
+        ASSERT_TRUE(b.readHeader(true)) << c.name;
+        EXPECT_EQ(b.header.layer, 0) << c.name;
+        EXPECT_EQ(b.header.bitrateIndex, 14) << c.name;
     }
 }
 
@@ -126,16 +136,15 @@ TEST(FrameHeader, StrayFFBeforeAnMpeg25HeaderKeepsTheHeader) {
     const auto frame = silentFrame(second);
     ASSERT_EQ(frame[1], 0xE3);
     Attached a(concat({silentFrame(first), {0xFF}, frame, frame}));
-    TestDecoder& d = a.decoder;
-    ASSERT_TRUE(d.readHeader(true));
-    d.inputBitPos += 8 * frameBytes(first) - 32;
-    ASSERT_TRUE(d.readHeader(false));
-    EXPECT_EQ(d.header.bitrateIndex, 6);
-    d.inputBitPos += 8 * frameBytes(second) - 32;
-    ASSERT_TRUE(d.readHeader(false));
-    EXPECT_EQ(d.header.bitrateIndex, 6);
-    d.inputBitPos += 8 * frameBytes(second) - 32;
-    EXPECT_FALSE(d.readHeader(false));
+    ASSERT_TRUE(a.readHeader(true));
+    a.input.inputBitPos += 8 * frameBytes(first) - 32;
+    ASSERT_TRUE(a.readHeader(false));
+    EXPECT_EQ(a.header.bitrateIndex, 6);
+    a.input.inputBitPos += 8 * frameBytes(second) - 32;
+    ASSERT_TRUE(a.readHeader(false));
+    EXPECT_EQ(a.header.bitrateIndex, 6);
+    a.input.inputBitPos += 8 * frameBytes(second) - 32;
+    EXPECT_FALSE(a.readHeader(false));
 }
 
 TEST(FrameHeader, Layer1At448KbitDecodesLikeTheSameFramesAt384) {
@@ -183,20 +192,19 @@ TEST(FrameHeader, SkipsFramesThatDoNotMatchTheFirst) {
     Attached a(concat({silentFrame(stereo), headerOnly(badRate), headerOnly(freeFormat),
                        silentFrame(joint), headerOnly(otherRate), headerOnly(mono),
                        silentFrame(last)}));
-    TestDecoder& d = a.decoder;
-    ASSERT_TRUE(d.readHeader(true));
-    EXPECT_EQ(d.header.bitrateIndex, 8);
-    d.inputBitPos = 8 * frameBytes(stereo);
-    ASSERT_TRUE(d.readHeader(false));
-    EXPECT_EQ(d.header.mode, 1);  // joint stereo is accepted in a stereo stream
-    EXPECT_EQ(d.header.bitrateIndex, 10);
-    d.inputBitPos += 8 * frameBytes(joint) - 32;
-    ASSERT_TRUE(d.readHeader(false));
-    EXPECT_EQ(d.header.bitrateIndex, 11);
-    EXPECT_EQ(d.header.mode, 0);
-    d.inputBitPos += 8 * frameBytes(last) - 32;
-    EXPECT_FALSE(d.readHeader(false));
-    EXPECT_EQ(d.header.bitrateIndex, 0);
+    ASSERT_TRUE(a.readHeader(true));
+    EXPECT_EQ(a.header.bitrateIndex, 8);
+    a.input.inputBitPos = 8 * frameBytes(stereo);
+    ASSERT_TRUE(a.readHeader(false));
+    EXPECT_EQ(a.header.mode, 1);  // joint stereo is accepted in a stereo stream
+    EXPECT_EQ(a.header.bitrateIndex, 10);
+    a.input.inputBitPos += 8 * frameBytes(joint) - 32;
+    ASSERT_TRUE(a.readHeader(false));
+    EXPECT_EQ(a.header.bitrateIndex, 11);
+    EXPECT_EQ(a.header.mode, 0);
+    a.input.inputBitPos += 8 * frameBytes(last) - 32;
+    EXPECT_FALSE(a.readHeader(false));
+    EXPECT_EQ(a.header.bitrateIndex, 0);
 }
 
 TEST(FrameHeader, CrcIsSkippedWhateverItsValue) {
@@ -205,11 +213,11 @@ TEST(FrameHeader, CrcIsSkippedWhateverItsValue) {
     f.crc = 1;
     Attached withCrc(silentFrame(f));
     Attached without(silentFrame(plain));
-    ASSERT_TRUE(withCrc.decoder.readHeader(true));
-    ASSERT_TRUE(without.decoder.readHeader(true));
-    EXPECT_EQ(withCrc.decoder.header.crcPresent, 1);
-    EXPECT_EQ(without.decoder.header.crcPresent, 0);
-    EXPECT_EQ(withCrc.decoder.inputBitPos, without.decoder.inputBitPos + 16);
+    ASSERT_TRUE(withCrc.readHeader(true));
+    ASSERT_TRUE(without.readHeader(true));
+    EXPECT_EQ(withCrc.header.crcPresent, 1);
+    EXPECT_EQ(without.header.crcPresent, 0);
+    EXPECT_EQ(withCrc.input.inputBitPos, without.input.inputBitPos + 16);
 }
 
 TEST(FrameHeader, ReservedSampleRateIsNeverAccepted) {
@@ -217,9 +225,9 @@ TEST(FrameHeader, ReservedSampleRateIsNeverAccepted) {
     reserved.sampleRateIndex = 3;
     HeaderFields good;
     Attached a(concat({headerOnly(reserved), silentFrame(good)}));
-    ASSERT_TRUE(a.decoder.readHeader(true));
-    EXPECT_EQ(a.decoder.header.sampleRateIndex, 0);
-    EXPECT_EQ(a.decoder.header.bitrateIndex, good.bitrateIndex);
+    ASSERT_TRUE(a.readHeader(true));
+    EXPECT_EQ(a.header.sampleRateIndex, 0);
+    EXPECT_EQ(a.header.bitrateIndex, good.bitrateIndex);
 }
 
 struct ProbeCase {
@@ -301,18 +309,21 @@ TEST(BlockLength, GivesBlockPositionsAndPrimeBlocks) {
     HeaderFields f;
     f.bitrateIndex = 10;  // 192 kbit/s Layer II at 44.1 kHz
     Attached a(silentFrame(f));
-    TestDecoder& d = a.decoder;
-    ASSERT_TRUE(d.readHeader(true));
-    d.setLayer2BlockLength(192000);
-    EXPECT_EQ(d.blockUnit, 1);
-    EXPECT_EQ(d.blockQuotient, 626);
-    EXPECT_EQ(d.blockRemainder, 41400);
-    d.setLayer1BlockLength(384000);
-    EXPECT_EQ(d.blockUnit, 4);
-    EXPECT_EQ(d.blockQuotient, 313);  // 36 x 384000 / 44100
-    d.setLayer3BlockLength(128000);
-    EXPECT_EQ(d.blockQuotient, 417);
-    EXPECT_EQ(d.primeBlocks, 510 / (417 - 38) + 3);
+    ASSERT_TRUE(a.readHeader(true));
+    setLayer2BlockLength(a.blocks, a.reference, 192000);
+    EXPECT_EQ(a.blocks.blockUnit, 1);
+    EXPECT_EQ(a.blocks.blockQuotient, 626);
+    EXPECT_EQ(a.blocks.blockRemainder, 41400);
+    // Ten blocks: 10 x 626 bytes and 10 x 41400 / 44100 more; those bytes hold ten blocks.
+    EXPECT_EQ(blockBytesOf(a.blocks, 10), 6269);
+    EXPECT_EQ(blocksIn(a.blocks, 6269, 1000), 10);
+    EXPECT_EQ(blocksIn(a.blocks, 6269, 7), 7);
+    setLayer1BlockLength(a.blocks, a.reference, 384000);
+    EXPECT_EQ(a.blocks.blockUnit, 4);
+    EXPECT_EQ(a.blocks.blockQuotient, 313);  // 36 x 384000 / 44100
+    setLayer3BlockLength(a.blocks, a.reference, 128000);
+    EXPECT_EQ(a.blocks.blockQuotient, 417);
+    EXPECT_EQ(a.blocks.primeBlocks, 510 / (417 - 38) + 3);
 }
 
 }  // namespace

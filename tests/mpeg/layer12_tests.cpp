@@ -5,6 +5,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "mpeg/header_reader.h"
 #include "mpeg/layer12.h"
 #include "mpeg/layer12_tables.h"
 #include "mpeg_test_support.h"
@@ -91,15 +92,33 @@ TEST(Layer2, ChoosesTheAllocationTable) {
     }
 }
 
+// The input, header and Layer I stages over a stream in memory.
 struct Decoded {
     explicit Decoded(std::vector<std::uint8_t> frameBytes) : bytes(std::move(frameBytes)) {
         initLayer12Tables();
         source.open(bytes.data(), static_cast<int>(bytes.size()));
-        decoder.attach(source);
+        resetInput(input, source);
+    }
+    bool readHeader(bool makeReference) {
+        return slideshow::readHeader(input, source, reference, header, makeReference);
+    }
+    // One block: three frames, the first header already read.
+    void decodeLayer1Block() {
+        for (int p = 0; p < 3; ++p) {
+            if (p > 0) {
+                readHeader(false);  // a failure leaves bitrateIndex 0: the frame is silent
+            }
+            input.inputBitPos = decodeLayer1Frame(state, header, input.inputBuffer,
+                                                  input.inputBitPos, subbandSamples, 12 * p);
+        }
     }
     std::vector<std::uint8_t> bytes;
     MemoryStream source;
-    TestDecoder decoder;
+    FrameInput input;
+    HeaderReference reference;
+    FrameHeader header;
+    Layer12State state;
+    alignas(32) SubbandBlock subbandSamples = {};
 };
 
 // The header a frame written with these fields carries, as the header reader gives it.
@@ -229,22 +248,22 @@ TEST(Layer1, SilentFramesDecodeToZeroAndTheBlockEndsAtTheNextFrame) {
     const auto last = silentFrame(marker);
     bytes.insert(bytes.end(), last.begin(), last.end());
     Decoded d(bytes);
-    for (auto& channel : d.decoder.subbandSamples) {
+    for (auto& channel : d.subbandSamples) {
         for (auto& slot : channel) {
             std::fill(std::begin(slot), std::end(slot), 1.0f);
         }
     }
-    ASSERT_TRUE(d.decoder.readHeader(true));
-    d.decoder.decodeLayer1Block();
-    EXPECT_EQ(d.decoder.header.bitrateIndex, 4);
+    ASSERT_TRUE(d.readHeader(true));
+    d.decodeLayer1Block();
+    EXPECT_EQ(d.header.bitrateIndex, 4);
     for (int t = 0; t < 36; ++t) {
         for (int sb = 0; sb < 32; ++sb) {
-            ASSERT_EQ(d.decoder.subbandSamples[0][t][sb], 0.0f);
-            ASSERT_EQ(d.decoder.subbandSamples[1][t][sb], 0.0f);
+            ASSERT_EQ(d.subbandSamples[0][t][sb], 0.0f);
+            ASSERT_EQ(d.subbandSamples[1][t][sb], 0.0f);
         }
     }
-    ASSERT_TRUE(d.decoder.readHeader(false));
-    EXPECT_EQ(d.decoder.header.bitrateIndex, 2);
+    ASSERT_TRUE(d.readHeader(false));
+    EXPECT_EQ(d.header.bitrateIndex, 2);
 }
 
 }  // namespace

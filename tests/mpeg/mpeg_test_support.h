@@ -1,6 +1,6 @@
 #pragma once
-// Helpers shared by the decoder tests: access to the decoder's stages, a bit writer for
-// hand-made frames, file loading, decoding a whole stream, and a non-seekable stream.
+// Helpers shared by the decoder tests: a bit writer for hand-made frames, file loading,
+// decoding a whole stream, and a non-seekable stream.
 
 #include <cstdint>
 #include <string>
@@ -10,72 +10,6 @@
 #include "sound/memory_stream.h"
 
 namespace slideshow::test {
-
-// The decoder with its stages and state opened up for tests.
-class TestDecoder : public MpegAudioDecoder {
-public:
-    using MpegAudioDecoder::blockBytes;
-    using MpegAudioDecoder::blockNumber;
-    using MpegAudioDecoder::blockQuotient;
-    using MpegAudioDecoder::blockReadPos;
-    using MpegAudioDecoder::blockRemainder;
-    using MpegAudioDecoder::blockUnit;
-    using MpegAudioDecoder::bytesPerSample;
-    using MpegAudioDecoder::channelMatrix;
-    using MpegAudioDecoder::decodeBlock;
-    using MpegAudioDecoder::decodeLayer1Block;
-    using MpegAudioDecoder::decodeLayer2Block;
-    using MpegAudioDecoder::downsampleShift;
-    using MpegAudioDecoder::endReached;
-    using MpegAudioDecoder::equaliserOn;
-    using MpegAudioDecoder::findSync;
-    using MpegAudioDecoder::header;
-    using MpegAudioDecoder::initSynthesis;
-    using MpegAudioDecoder::inputBitPos;
-    using MpegAudioDecoder::inputBuffer;
-    using MpegAudioDecoder::inputFill;
-    using MpegAudioDecoder::matrixOn;
-    using MpegAudioDecoder::monoToStereo;
-    using MpegAudioDecoder::mixToMono;
-    using MpegAudioDecoder::outChannels;
-    using MpegAudioDecoder::primeBlocks;
-    using MpegAudioDecoder::readBit;
-    using MpegAudioDecoder::readBits;
-    using MpegAudioDecoder::readHeader;
-    using MpegAudioDecoder::refillInput;
-    using MpegAudioDecoder::refLayer;
-    using MpegAudioDecoder::refModeClass;
-    using MpegAudioDecoder::resetInput;
-    using MpegAudioDecoder::resetSynthesis;
-    using MpegAudioDecoder::sampleRate;
-    using MpegAudioDecoder::setLayer1BlockLength;
-    using MpegAudioDecoder::setLayer2BlockLength;
-    using MpegAudioDecoder::setLayer3BlockLength;
-    using MpegAudioDecoder::sourceChannels;
-    using MpegAudioDecoder::subbandGains;
-    using MpegAudioDecoder::subbandSamples;
-    using MpegAudioDecoder::synthChannels;
-    using MpegAudioDecoder::synthesiseBlock;
-    using MpegAudioDecoder::totalBlocks;
-    using MpegAudioDecoder::upstream;
-    using MpegAudioDecoder::volume;
-    using MpegAudioDecoder::layer3;
-
-    // Points the decoder at an upstream without opening it, for the input-layer tests.
-    void attach(Stream& source) {
-        upstream = &source;
-        resetInput();
-    }
-    // Sets up the output configuration as an opening would, for the synthesis tests.
-    void configure(int sources, int channels, int shift, int sampleBytes) {
-        sourceChannels = sources;
-        outChannels = channels;
-        downsampleShift = shift;
-        bytesPerSample = sampleBytes;
-        initSynthesis();
-        blockBytes = (bytesPerSample * outChannels * 1152) >> downsampleShift;
-    }
-};
 
 // Most significant bit first, as MPEG audio is written.
 class BitWriter {

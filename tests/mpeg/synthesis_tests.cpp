@@ -30,15 +30,32 @@ Block randomBlock(std::mt19937& rng, float scale) {
     return b;
 }
 
-// Runs blocks through a configured decoder's filterbank and returns the output bytes.
-std::vector<std::uint8_t> synthesise(TestDecoder& d, const std::vector<Block>& blocks,
+// The filterbank stage for channels channels at downsampling shift, with sampleBytes-byte
+// samples.
+struct Filterbank {
+    Filterbank(int channels, int shift, int sampleBytes) {
+        initSynthesisTables();
+        format.downsampleShift = shift;
+        format.channels = channels;
+        format.output = {channels, sampleBytes, false, nullptr};
+        blockBytes = (sampleBytes * channels * 1152) >> shift;
+    }
+    SynthesisState state;
+    SynthesisFormat format;
+    int blockBytes = 0;
+    alignas(32) float subbandSamples[2][36][32] = {};
+};
+
+// Runs blocks through the filterbank and returns the output bytes.
+std::vector<std::uint8_t> synthesise(Filterbank& d, const std::vector<Block>& blocks,
                                      bool discardFirst = false) {
     std::vector<std::uint8_t> out;
     std::vector<std::uint8_t> pcm(static_cast<std::size_t>(d.blockBytes));
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         std::memcpy(d.subbandSamples, blocks[i].data(), sizeof d.subbandSamples);
         const bool discard = discardFirst && i == 0;
-        d.synthesiseBlock(discard ? nullptr : pcm.data());
+        synthesiseBlock(d.state, d.format, d.subbandSamples, discard ? nullptr : pcm.data(),
+                        simdPath());
         if (!discard) {
             out.insert(out.end(), pcm.begin(), pcm.end());
         }
@@ -47,8 +64,7 @@ std::vector<std::uint8_t> synthesise(TestDecoder& d, const std::vector<Block>& b
 }
 
 TEST(SynthesisTables, PinKnownValues) {
-    TestDecoder d;
-    d.configure(1, 1, 0, 4);
+    initSynthesisTables();
     EXPECT_NEAR(synthesisWindowValue(256), 37519.0, 0.01);
     EXPECT_NEAR(synthesisWindowValue(0), 0.0, 0.001);
     EXPECT_NEAR(synthesisWindowValue(100), synthesisWindowValue(412), 1e-6);  // symmetric
@@ -166,8 +182,7 @@ TEST(SimdPaths, ForcingAndParsing) {
 
 
 TEST(Synthesis, ImpulseResponseSpansSixteenSlots) {
-    TestDecoder d;
-    d.configure(1, 1, 0, 4);
+    Filterbank d(1, 0, 4);
     Block zero(2 * 36 * 32, 0.0f);
     EXPECT_EQ(asFloats(synthesise(d, {zero})), std::vector<float>(1152, 0.0f));
     Block impulse = zero;
@@ -241,11 +256,9 @@ TEST(Synthesis, SixteenBitOutputClampsAndFloatDoesNot) {
     for (int t = 0; t < 36; ++t) {
         loud[static_cast<std::size_t>(t) * 32] = 3.0f;
     }
-    TestDecoder f;
-    f.configure(1, 1, 0, 4);
+    Filterbank f(1, 0, 4);
     const auto floats = asFloats(synthesise(f, {loud}));
-    TestDecoder s;
-    s.configure(1, 1, 0, 2);
+    Filterbank s(1, 0, 2);
     const auto shorts = asShorts(synthesise(s, {loud}));
     bool overshoot = false;
     for (std::size_t i = 0; i < floats.size(); ++i) {
@@ -256,59 +269,65 @@ TEST(Synthesis, SixteenBitOutputClampsAndFloatDoesNot) {
     EXPECT_TRUE(overshoot);
 }
 
+// A stereo Layer II stream decoded to floats with channels outputs; volume and matrix are
+// set once the decoder is open, so they apply from the second block on.
+std::vector<float> decodeStereoStream(int channels, float volume = 1.0f,
+                                      const float* matrix = nullptr) {
+    const auto clip = readFile(vectorPath("l2-fl10.bit"));
+    MemoryStream source;
+    source.open(clip.data(), static_cast<int>(clip.size()));
+    MpegAudioDecoder decoder;
+    int rate = 0;
+    int stereo = 0;
+    EXPECT_EQ(decoder.openDecoder(source, rate, stereo, 0, 0, channels), 0);
+    decoder.control(CtlSetVolume, &volume, 0);
+    decoder.control(CtlSetChannelMatrix, const_cast<float*>(matrix), 0);
+    const int bytes = decoder.control(CtlGetLength, nullptr, 0);
+    std::vector<std::uint8_t> pcm(static_cast<std::size_t>(bytes));
+    EXPECT_EQ(decoder.read(pcm.data(), bytes), bytes);
+    return asFloats(pcm);
+}
+
 TEST(Synthesis, ChannelConfigurationsMixAndRoute) {
-    std::mt19937 rng(3);
-    const Block stereoBlock = randomBlock(rng, 0.3f);
-    Block mixed(stereoBlock.size());
-    Block swapped(stereoBlock.size());
-    const std::size_t half = stereoBlock.size() / 2;
-    for (std::size_t i = 0; i < half; ++i) {
-        mixed[i] = (stereoBlock[i + half] + stereoBlock[i]) * 0.5f;
-        swapped[i] = stereoBlock[i + half];
-        swapped[i + half] = stereoBlock[i];
+    const auto stereo = decodeStereoStream(0);
+    ASSERT_GT(stereo.size(), 4u * 2304);
+    // Mixed to mono before the filterbank: the mean of the channels, up to the rounding of
+    // the filterbank's sums.
+    const auto mono = decodeStereoStream(1);
+    ASSERT_EQ(mono.size(), stereo.size() / 2);
+    float peak = 0;
+    for (std::size_t i = 0; i < mono.size(); ++i) {
+        const float mean = (stereo[2 * i] + stereo[2 * i + 1]) * 0.5f;
+        peak = std::max(peak, std::abs(mean));
+        ASSERT_NEAR(mono[i], mean, 1e-2f + 1e-5f * std::abs(mean)) << i;
+    }
+    EXPECT_GT(peak, 1000.0f);
+
+    // The swapping matrix routes each channel to the other, bit for bit (from the third
+    // block: the second still holds the first one's history in the filterbank).
+    const float swap[9] = {0, 1, 1, 1, 0, 1, 0.5f, 0.5f, 1};
+    const auto swapped = decodeStereoStream(0, 1.0f, swap);
+    ASSERT_EQ(swapped.size(), stereo.size());
+    for (std::size_t i = 2 * 2 * 1152; i < stereo.size(); i += 2) {
+        ASSERT_EQ(swapped[i], stereo[i + 1]) << i;
+        ASSERT_EQ(swapped[i + 1], stereo[i]) << i;
     }
 
-    TestDecoder mono;
-    mono.configure(2, 1, 0, 4);
-    EXPECT_EQ(mono.mixToMono, 1);
-    TestDecoder monoSource;
-    monoSource.configure(1, 1, 0, 4);
-    EXPECT_EQ(synthesise(mono, {stereoBlock}), synthesise(monoSource, {mixed}));
-
-    TestDecoder matrix;
-    matrix.configure(2, 2, 0, 4);
-    const float swap[9] = {0, 1, 1, 1, 0, 1, 0.5f, 0.5f, 1};
-    matrix.control(CtlSetChannelMatrix, const_cast<float*>(swap), 0);
-    TestDecoder plain;
-    plain.configure(2, 2, 0, 4);
-    EXPECT_EQ(synthesise(matrix, {stereoBlock}), synthesise(plain, {swapped}));
-
-    TestDecoder both;
-    both.configure(2, -2, 0, 4);
-    EXPECT_EQ(both.outChannels, 2);
-    EXPECT_EQ(both.synthChannels, 1);
-    const auto pairs = asFloats(synthesise(both, {stereoBlock}));
-    TestDecoder reference;
-    reference.configure(1, 1, 0, 4);
-    const auto mono1 = asFloats(synthesise(reference, {mixed}));
-    for (std::size_t i = 0; i < mono1.size(); ++i) {
-        ASSERT_EQ(pairs[2 * i], mono1[i]);
-        ASSERT_EQ(pairs[2 * i + 1], mono1[i]);
+    // -2: the mono mix on both outputs.
+    const auto both = decodeStereoStream(-2);
+    ASSERT_EQ(both.size(), stereo.size());
+    for (std::size_t i = 0; i < mono.size(); ++i) {
+        ASSERT_EQ(both[2 * i], mono[i]);
+        ASSERT_EQ(both[2 * i + 1], mono[i]);
     }
 }
 
 TEST(Synthesis, VolumeHalvesTheOutput) {
-    std::mt19937 rng(5);
-    const Block b = randomBlock(rng, 0.3f);
-    TestDecoder full;
-    full.configure(2, 2, 0, 4);
-    TestDecoder halved;
-    halved.configure(2, 2, 0, 4);
-    float volume = 0.5f;
-    halved.control(CtlSetVolume, &volume, 0);
-    const auto a = asFloats(synthesise(full, {b}));
-    const auto h = asFloats(synthesise(halved, {b}));
-    for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto a = decodeStereoStream(0);
+    const auto h = decodeStereoStream(0, 0.5f);
+    ASSERT_EQ(h.size(), a.size());
+    // From the third block: the second still holds the first one's full-volume history.
+    for (std::size_t i = 2 * 2 * 1152; i < a.size(); ++i) {
         ASSERT_NEAR(h[i], a[i] * 0.5f, 1e-3f + 1e-5f * std::abs(a[i])) << i;
     }
 }
@@ -316,8 +335,7 @@ TEST(Synthesis, VolumeHalvesTheOutput) {
 TEST(Synthesis, HalfRateUsesTheLowerSixteenSubbands) {
     std::mt19937 rng(9);
     Block b = randomBlock(rng, 0.3f);
-    TestDecoder d;
-    d.configure(1, 1, 1, 4);
+    Filterbank d(1, 1, 4);
     EXPECT_EQ(d.blockBytes, 4 * 576);
     const auto first = synthesise(d, {b});
     for (int t = 0; t < 36; ++t) {
@@ -325,19 +343,16 @@ TEST(Synthesis, HalfRateUsesTheLowerSixteenSubbands) {
             b[static_cast<std::size_t>(t) * 32 + sb] = 1.0f;
         }
     }
-    TestDecoder e;
-    e.configure(1, 1, 1, 4);
+    Filterbank e(1, 1, 4);
     EXPECT_EQ(synthesise(e, {b}), first);
 }
 
 TEST(Synthesis, DiscardedBlockAdvancesTheFilterbankLikeAnOutputOne) {
     std::mt19937 rng(11);
     const std::vector<Block> blocks = {randomBlock(rng, 0.3f), randomBlock(rng, 0.3f)};
-    TestDecoder written;
-    written.configure(2, 2, 0, 2);
+    Filterbank written(2, 0, 2);
     const auto all = synthesise(written, blocks);
-    TestDecoder discarded;
-    discarded.configure(2, 2, 0, 2);
+    Filterbank discarded(2, 0, 2);
     const auto second = synthesise(discarded, blocks, true);
     EXPECT_EQ(second, std::vector<std::uint8_t>(all.begin() + written.blockBytes, all.end()));
 }

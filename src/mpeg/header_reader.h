@@ -1,0 +1,36 @@
+#pragma once
+// The frame header stage: takes the input buffer at any position and gives the next frame
+// header that matches the stream's first (the reference), with the position after the
+// header and its CRC; the state is the reference.
+
+#include "mpeg/frame_header.h"
+#include "mpeg/frame_input.h"
+
+namespace slideshow {
+
+class Stream;
+
+// The fields of the first header of a stream, which every later header must match (joint
+// stereo counts as stereo), and whether a later one had another bitrate.
+struct HeaderReference {
+    int refVersionShift = 0;
+    int refLayer = 0;
+    int refSampleRateIndex = 0;
+    int refModeClass = 0;
+    int firstBitrateIndex = 0;
+    int bitrateVaried = 0;
+};
+
+// Moves the position to the next sync pattern (eleven set bits at a byte boundary) and
+// past it, 11 bits into the header. In a run of sync bytes the header starts at the last
+// 0xFF, unless an earlier one holds a plausible header (of the reference's version, layer
+// and sample rate when reference is given). Returns false when the input ends first.
+bool findSync(FrameInput& input, Stream& upstream, const HeaderReference* reference);
+
+// Reads the next acceptable header into header. makeReference: the header becomes the
+// reference; otherwise headers that differ from it are skipped. Returns false when the input
+// ends first; header.bitrateIndex is then 0.
+bool readHeader(FrameInput& input, Stream& upstream, HeaderReference& reference,
+                FrameHeader& header, bool makeReference);
+
+}  // namespace slideshow
