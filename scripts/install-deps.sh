@@ -20,6 +20,9 @@ test_packages=(
   xvfb xauth
   g++-mingw-w64-i686 binutils-mingw-w64-i686 dpkg-dev
   wine wine32 fonts-wine xdotool imagemagick
+  # The web player: Emscripten compiles it, headless Chromium runs its end-to-end tests
+  # (driven by puppeteer-core from npm, installed by the tests with npm ci).
+  emscripten chromium
 )
 
 case "${1:-}" in
@@ -34,6 +37,8 @@ for p in "${wanted[@]}"; do
     missing+=("$p")
   fi
 done
+# npm: Debian's package, unless the installed Node.js brings its own.
+if [ "$1" = test ] && ! command -v npm >/dev/null; then missing+=(npm); fi
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 if [ "$(id -u)" -ne 0 ]; then

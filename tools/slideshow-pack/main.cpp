@@ -6,6 +6,8 @@
 #include "commands.h"
 #include "embed.h"
 
+namespace slideshow { int runExportHtml(int argc, char** argv); }
+
 namespace slideshow {
 
 namespace {
@@ -17,6 +19,7 @@ constexpr const char* usageText =
     "       slideshow-pack extract PACKAGE DIR\n"
     "       slideshow-pack check PACKAGE\n"
     "       slideshow-pack embed -o OUT [--player PLAYER] PACKAGE\n"
+    "       slideshow-pack export-html -o OUT [--web-player FILE] PACKAGE|--player-only\n"
     "\n"
     "create   builds a package from JPEG files and folders of them (their .jpg and .jpeg\n"
     "         files in name order). NAME.txt beside NAME.jpg is its caption, NAME.mp3,\n"
@@ -25,7 +28,9 @@ constexpr const char* usageText =
     "list     prints the header and one line per slide.\n"
     "extract  writes every picture, caption and clip into DIR.\n"
     "check    checks the package and every slide in it; exit status 0 when all is well.\n"
-    "embed    makes a player that carries the package.\n";
+    "embed    makes a player that carries the package.\n"
+    "export-html  writes one web page that plays the package in a browser, offline;\n"
+    "         --player-only: a page that asks for a package file.\n";
 
 }  // namespace
 
@@ -61,6 +66,7 @@ int main(int argc, char** argv) {
     constexpr Subcommand subcommands[] = {
         {"create", runCreate}, {"list", runList},   {"extract", runExtract},
         {"check", runCheck},   {"embed", runEmbed},
+        {"export-html", runExportHtml},
     };
     for (const Subcommand& subcommand : subcommands) {
         if (std::strcmp(command, subcommand.name) == 0) {
