@@ -103,7 +103,8 @@ var SlideShowPage = {
         '.ss-body{position:relative}',
         '.ss-item{position:absolute;box-sizing:border-box;margin:0;font:11px sans-serif}',
         '.ss-item input[type=checkbox],.ss-item input[type=radio]{margin:0 4px 0 0;vertical-align:middle}',
-        'fieldset.ss-item{border:2px groove #eee;padding:0}',
+        // A group box lies over the items in it: clicks go through it.
+        'fieldset.ss-item{border:2px groove #eee;padding:0;pointer-events:none}',
         'fieldset.ss-item legend{padding:0 2px;margin-left:6px}',
         '.ss-vertical{writing-mode:vertical-lr;direction:ltr}',
         '.ss-sunken{border:2px inset #e0e0e0}',
@@ -759,6 +760,7 @@ var SlideShowPage = {
 
   slideshow_js_close_audio__deps: ['$SS'],
   slideshow_js_close_audio: function(id) {
+    if (SS.devices[id] && SS.devices[id].clip) SS.devices[id].clip.closed = true;
     delete SS.devices[id];
     SS.takeWaveEvents(id);
   }
