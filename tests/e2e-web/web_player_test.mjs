@@ -281,6 +281,20 @@ try {
     await deadline(500);
     check('sound off: no clip plays', (await caption(page)) === 'First slide' && (await clipCount(page)) === clipsBefore);
 
+    // The page fits a smaller window, keeping the proportions; a button enters full screen.
+    await page.setViewport({width: 300, height: 400});
+    const scaled = await page.$eval('#ss-window', (e) => {
+      const box = e.getBoundingClientRect();
+      return {width: Math.round(box.width), height: Math.round(box.height)};
+    });
+    check('a small page scales the window down, keeping its proportions',
+          scaled.width === 300 && Math.abs(scaled.height - 300 * 318 / 400) <= 1, JSON.stringify(scaled));
+    await page.setViewport({width: 800, height: 600});
+    await page.click('#ss-fullscreen');
+    const full = await page.waitForFunction(() => document.fullscreenElement !== null, {timeout: 3000})
+      .then(() => true, () => false);
+    check('the full-screen button enters full screen', full);
+
     check('sync page: nothing requested outside the file', outside.length === 0, outside.join(' '));
     check('sync page: no script errors', errors.length === 0, errors.join(' | '));
     await page.close();
