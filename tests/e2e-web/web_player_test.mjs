@@ -118,7 +118,7 @@ const browser = await puppeteer.launch({executablePath: options.chromium, headle
 const deadline = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // Opens a page offline, counting every request that leaves the file.
-async function open(name) {
+async function open(name, {noWorklet = false} = {}) {
   const page = await browser.newPage();
   await page.setOfflineMode(true);
   const outside = [];
@@ -128,7 +128,10 @@ async function open(name) {
   });
   const errors = [];
   page.on('pageerror', (error) => errors.push(String(error)));
-  await page.evaluateOnNewDocument(() => { window.slideshowRecordPcm = true; });
+  await page.evaluateOnNewDocument((worklet) => {
+    window.slideshowRecordPcm = true;
+    if (!worklet) window.slideshowNoWorklet = true;
+  }, !noWorklet);
   await page.goto(pathToFileURL(file(name)).href);
   return {page, outside, errors};
 }
@@ -216,6 +219,8 @@ try {
     await waitForCaption(page, 'Second slide', 10000);
     const waited = Date.now() - started;
     check('synchronised: the slide waits for its clip, then the delay', waited >= 2500, `${waited} ms`);
+    check('synchronised page: the sound goes through the AudioWorklet',
+          await page.evaluate(() => Object.values(SS.contexts).some((entry) => entry.worklet)));
     samePcm('synchronised: the queued PCM is the decoder\'s output', await queuedPcm(page, 0),
             file('sync/a.mp3'), syncPcm);
     await waitForCaption(page, 'Third slide', 5000);
@@ -300,9 +305,10 @@ try {
     await page.close();
   }
 
-  // --- Free sound: the show moves on while the clip plays --------------------------------
+  // --- Free sound: the show moves on while the clip plays. This page plays through the
+  // ScriptProcessor that stands in where there is no AudioWorklet. ----------------------
   {
-    const {page, outside, errors} = await open('free.html');
+    const {page, outside, errors} = await open('free.html', {noWorklet: true});
     await waitForCaption(page, 'First slide');
     const started = Date.now();
     await page.click('#ss-overlay');
@@ -314,6 +320,8 @@ try {
       const clip = window.slideshowTest && window.slideshowTest.clips[0];
       return clip && clip.closed;
     }, {timeout: 8000}).catch(() => {});
+    check('free page: the sound goes through the ScriptProcessor',
+          await page.evaluate(() => Object.values(SS.contexts).every((entry) => entry.node && !entry.worklet)));
     samePcm('free: the queued PCM is the decoder\'s output', await queuedPcm(page, 0),
             file('sync/a.mp3'), syncPcm);
     check('free page: nothing requested outside the file', outside.length === 0, outside.join(' '));

@@ -184,6 +184,53 @@ var SlideShowPage = {
       return canvas;
     },
 
+    // The processor that plays the devices' buffers on the audio thread: each buffer comes
+    // as a message and goes back as one once it has been played.
+    workletSource: [
+      'class SlideShowOutput extends AudioWorkletProcessor {',
+      '  constructor() {',
+      '    super();',
+      '    this.queues = {};',
+      '    this.port.onmessage = (event) => {',
+      '      const m = event.data;',
+      '      if (m.reset) { delete this.queues[m.device]; return; }',
+      '      (this.queues[m.device] = this.queues[m.device] || []).push(m);',
+      '      m.position = 0;',
+      '    };',
+      '  }',
+      '  process(inputs, outputs) {',
+      '    const left = outputs[0][0], right = outputs[0][1] || outputs[0][0];',
+      '    let filled = 0;',
+      '    for (const device in this.queues) {',
+      '      const queue = this.queues[device];',
+      '      while (filled < left.length && queue.length) {',
+      '        const chunk = queue[0], channels = chunk.channels, samples = chunk.samples;',
+      '        const count = Math.min(left.length - filled, chunk.frames - chunk.position);',
+      '        for (let i = 0; i < count; ++i) {',
+      '          const at = (chunk.position + i) * channels;',
+      '          left[filled + i] = samples[at] / 32768;',
+      '          right[filled + i] = samples[at + channels - 1] / 32768;',
+      '        }',
+      '        filled += count;',
+      '        chunk.position += count;',
+      '        if (chunk.position >= chunk.frames) {',
+      '          queue.shift();',
+      '          this.port.postMessage({device: chunk.device, header: chunk.header, generation: chunk.generation});',
+      '        }',
+      '      }',
+      '      if (filled > 0) break;',
+      '    }',
+      '    left.fill(0, filled);',
+      '    if (right !== left) right.fill(0, filled);',
+      '    return true;',
+      '  }',
+      '}',
+      "registerProcessor('slideshow-output', SlideShowOutput);"
+    ].join('\n'),
+
+    // One context per sample rate, so that no clip is resampled by the page. Its output is an
+    // AudioWorklet; where there is none (or it can't be loaded), a ScriptProcessor on the
+    // page's thread plays the same queues.
     audioContext: function(rate) {
       var entry = SS.contexts[rate];
       if (entry) return entry;
@@ -195,14 +242,68 @@ var SlideShowPage = {
       } catch (e) {
         return null;
       }
-      // Played on the page's thread: at 4096 frames a call, about ten calls a second.
-      var node = context.createScriptProcessor(4096, 0, 2);
-      entry = {context: context, node: node};
-      node.onaudioprocess = function(event) { SS.fillAudio(rate, event.outputBuffer); };
-      node.connect(context.destination);
-      if (SS.activated) context.resume();
+      entry = {context: context, node: null, worklet: false, pending: []};
       SS.contexts[rate] = entry;
+      var useScriptProcessor = function() {
+        // At 4096 frames a call, about ten calls a second.
+        entry.node = context.createScriptProcessor(4096, 0, 2);
+        entry.node.onaudioprocess = function(event) { SS.fillAudio(rate, event.outputBuffer); };
+        entry.node.connect(context.destination);
+        entry.pending = [];
+      };
+      if (context.audioWorklet && window.AudioWorkletNode && !window.slideshowNoWorklet) {
+        // A page opened from a file has an opaque origin: a blob: module counts as another
+        // origin's there, a data: module does not.
+        var url = 'data:text/javascript;charset=utf-8,' + encodeURIComponent(SS.workletSource);
+        context.audioWorklet.addModule(url).then(function() {
+          entry.node = new AudioWorkletNode(context, 'slideshow-output',
+                                            {numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [2]});
+          entry.node.port.onmessage = function(event) { SS.workletDone(event.data); };
+          entry.node.connect(context.destination);
+          entry.worklet = true;
+          entry.pending.forEach(function(message) { entry.node.port.postMessage(message); });
+          entry.pending = [];
+        }, function(error) {
+          console.warn('AudioWorklet not loaded: ' + error);
+          useScriptProcessor();
+        });
+      } else {
+        useScriptProcessor();
+      }
+      if (SS.activated) context.resume();
       return entry;
+    },
+
+    // Hands a written buffer to the worklet (once it is loaded); the ScriptProcessor reads
+    // the device's queue itself.
+    sendToWorklet: function(device, chunk) {
+      var entry = SS.contexts[device.rate];
+      if (entry.node && !entry.worklet) return;
+      var message = {device: device.id, header: chunk.header, generation: device.generation,
+                     channels: device.channels, samples: chunk.samples, frames: chunk.frames};
+      if (entry.worklet) {
+        entry.node.port.postMessage(message);
+      } else {
+        entry.pending.push(message);
+      }
+    },
+
+    workletDone: function(message) {
+      var device = SS.devices[message.device];
+      // A buffer of before a reset was returned by the reset already.
+      if (!device || message.generation !== device.generation || !device.queue.length) return;
+      var chunk = device.queue.shift();
+      SS.push({kind: 3, a: device.id, b: chunk.header});
+    },
+
+    resetWorklet: function(device) {
+      var entry = SS.contexts[device.rate];
+      ++device.generation;
+      if (entry.worklet) {
+        entry.node.port.postMessage({reset: true, device: device.id});
+      } else {
+        entry.pending = entry.pending.filter(function(message) { return message.device !== device.id; });
+      }
     },
 
     fillAudio: function(rate, output) {
@@ -226,7 +327,7 @@ var SlideShowPage = {
             SS.push({kind: 3, a: device.id, b: chunk.header});
           }
         }
-        break;
+        if (filled > 0) break;
       }
       left.fill(0, filled);
       right.fill(0, filled);
@@ -719,7 +820,7 @@ var SlideShowPage = {
   slideshow_js_open_audio: function(channels, rate) {
     if (!SS.audioContext(rate)) return 0;
     var id = SS.nextDevice++;
-    var device = {id: id, channels: channels, rate: rate, queue: []};
+    var device = {id: id, channels: channels, rate: rate, queue: [], generation: 0};
     var recording = SS.recording();
     if (recording) {
       device.clip = {channels: channels, rate: rate, chunks: []};
@@ -735,8 +836,10 @@ var SlideShowPage = {
     if (!device) return;
     var samples = new Int16Array(HEAPU8.slice(pcm, pcm + (bytes & ~1)).buffer);
     if (device.clip) device.clip.chunks.push(samples);
-    device.queue.push({header: header, samples: samples, position: 0,
-                       frames: Math.floor(samples.length / device.channels)});
+    var chunk = {header: header, samples: samples, position: 0,
+                 frames: Math.floor(samples.length / device.channels)};
+    device.queue.push(chunk);
+    SS.sendToWorklet(device, chunk);
   },
 
   slideshow_js_pending_audio__deps: ['$SS'],
@@ -753,6 +856,7 @@ var SlideShowPage = {
     if (!device) return 0;
     var returned = SS.takeWaveEvents(id).concat(device.queue.map(function(chunk) { return chunk.header; }));
     device.queue = [];
+    SS.resetWorklet(device);
     var count = Math.min(capacity, returned.length);
     for (var i = 0; i < count; ++i) HEAP32[(headers >> 2) + i] = returned[i];
     return count;
@@ -760,7 +864,9 @@ var SlideShowPage = {
 
   slideshow_js_close_audio__deps: ['$SS'],
   slideshow_js_close_audio: function(id) {
-    if (SS.devices[id] && SS.devices[id].clip) SS.devices[id].clip.closed = true;
+    var device = SS.devices[id];
+    if (device && device.clip) device.clip.closed = true;
+    if (device) SS.resetWorklet(device);
     delete SS.devices[id];
     SS.takeWaveEvents(id);
   }
