@@ -13,7 +13,7 @@ import puppeteer from 'puppeteer-core';
 
 const options = {};
 for (let i = 2; i + 1 < process.argv.length; i += 2) options[process.argv[i].slice(2)] = process.argv[i + 1];
-for (const name of ['work', 'pack', 'mpadec', 'pcm-check', 'web-player', 'chromium']) {
+for (const name of ['work', 'pack', 'mpadec', 'pcm-check', 'web-player', 'chromium', 'artwork']) {
   if (!options[name]) {
     console.error(`missing --${name}`);
     process.exit(2);
@@ -211,6 +211,17 @@ try {
     }
     check('slide 0 shows the decoded picture', worst === 0,
           `${shown.width}x${shown.height}, largest difference ${worst}`);
+
+    // The buttons show the artwork: the play/stop button the "playing" bitmap (107).
+    const art = run('convert', [path.join(options.artwork, 'bitmap107.bmp'), '-depth', '8', 'rgb:-']);
+    const button = await page.$eval('#ss-control-2 canvas', (canvas) => ({
+      width: canvas.width, height: canvas.height,
+      rgba: Array.from(canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data)}));
+    let artOk = button.width * button.height * 3 === art.length && art.length > 0;
+    for (let i = 0, k = 0; artOk && k < art.length; i += 4, k += 3) {
+      artOk = button.rgba[i] === art[k] && button.rgba[i + 1] === art[k + 1] && button.rgba[i + 2] === art[k + 2];
+    }
+    check('the play/stop button shows its bitmap', artOk, `${button.width}x${button.height}`);
 
     // The first click starts the sound; the show waits for the clip, then for its delay.
     const started = Date.now();
