@@ -299,6 +299,8 @@ try {
 
     // The page fits a smaller window, keeping the proportions; a button enters full screen.
     await page.setViewport({width: 300, height: 400});
+    await page.waitForFunction(() => document.getElementById('ss-window').getBoundingClientRect().width < 301,
+                               {timeout: 3000}).catch(() => {});
     const scaled = await page.$eval('#ss-window', (e) => {
       const box = e.getBoundingClientRect();
       return {width: Math.round(box.width), height: Math.round(box.height)};

@@ -154,7 +154,7 @@ int runExportHtml(int argc, char** argv) {
         "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n"
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
         "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
-        "script-src 'unsafe-inline' data: 'unsafe-eval' 'wasm-unsafe-eval'; style-src 'unsafe-inline'; "
+        "script-src 'unsafe-inline' data: 'wasm-unsafe-eval'; style-src 'unsafe-inline'; "
         "img-src data: blob:; media-src data: blob:; connect-src data:\">\n<title>";
     page += htmlTitle(package ? package->package->header().title() : pageTitleWithoutPackage);
     page += "</title>\n</head>\n<body>\n";
