@@ -296,6 +296,12 @@ try {
     await page.click('#ss-control-3');  // back to slide a and its clip
     await deadline(500);
     check('sound off: no clip plays', (await caption(page)) === 'First slide' && (await clipCount(page)) === clipsBefore);
+    // The new delay of 3 s holds each slide that long (no clip waits now).
+    await page.keyboard.press('Space');
+    const playing = Date.now();
+    await waitForCaption(page, 'Second slide', 8000);
+    const held = Date.now() - playing;
+    check('settings: the new delay holds the slide', held >= 2800, `${held} ms`);
 
     // The page fits a smaller window, keeping the proportions; a button enters full screen.
     await page.setViewport({width: 300, height: 400});
