@@ -31,8 +31,11 @@ constexpr std::string_view pageTitleWithoutPackage = "SlideShow";
 bool isUtf8(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         const auto byte = static_cast<unsigned char>(text[i]);
-        const std::size_t length = byte < 0x80 ? 1 : (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xE ? 3
-                                 : (byte >> 3) == 0x1E ? 4 : 0;
+        const std::size_t length = byte < 0x80           ? 1
+                                   : (byte >> 5) == 0x6  ? 2
+                                   : (byte >> 4) == 0xE  ? 3
+                                   : (byte >> 3) == 0x1E ? 4
+                                                         : 0;
         if (length == 0 || i + length > text.size()) return false;
         for (std::size_t k = 1; k < length; ++k) {
             if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
@@ -100,8 +103,7 @@ std::string scriptSafe(std::string_view code) {
     std::string out;
     out.reserve(code.size());
     for (std::size_t i = 0; i < code.size(); ++i) {
-        if (code[i] == '<' && i + 1 < code.size() &&
-            (code[i + 1] == '/' || code[i + 1] == '!')) {
+        if (code[i] == '<' && i + 1 < code.size() && (code[i + 1] == '/' || code[i + 1] == '!')) {
             out += "\\x3C";
         } else {
             out += code[i];
@@ -164,7 +166,8 @@ int runExportHtml(int argc, char** argv) {
         page += "</script>\n";
     }
     page += "<script>\n";
-    page += scriptSafe({reinterpret_cast<const char*>(playerBytes.bytes.data()), playerBytes.bytes.size()});
+    page += scriptSafe(
+        {reinterpret_cast<const char*>(playerBytes.bytes.data()), playerBytes.bytes.size()});
     page += "\n</script>\n</body>\n</html>\n";
 
     const std::string error = writeFileReplacing(

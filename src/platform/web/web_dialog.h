@@ -15,7 +15,8 @@ class WebDialogWindow final : public DialogWindow {
 public:
     using BitmapLoader = std::function<ImagePtr(int id)>;
 
-    WebDialogWindow(const DialogTemplate& dialog, DialogProcedure& procedure, BitmapLoader loadBitmap);
+    WebDialogWindow(const DialogTemplate& dialog, DialogProcedure& procedure,
+                    BitmapLoader loadBitmap);
     WebDialogWindow(const WebDialogWindow&) = delete;
     WebDialogWindow& operator=(const WebDialogWindow&) = delete;
 

@@ -26,19 +26,22 @@ std::size_t rowStride(int width, int bitsPerPixel) {
 
 // Pixels of bitCount 4, 8 or 32 as RGBA, top row first.
 std::vector<std::uint8_t> toRgba(int width, int height, bool topDown, int bitCount,
-                                 std::span<const BitmapColor> colorTable, const std::uint8_t* bits) {
+                                 std::span<const BitmapColor> colorTable,
+                                 const std::uint8_t* bits) {
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
     const std::size_t stride = rowStride(width, bitCount);
     std::uint8_t* out = rgba.data();
     for (int y = 0; y < height; ++y) {
-        const std::uint8_t* row = bits + stride * static_cast<std::size_t>(topDown ? y : height - 1 - y);
+        const std::uint8_t* row =
+            bits + stride * static_cast<std::size_t>(topDown ? y : height - 1 - y);
         for (int x = 0; x < width; ++x, out += 4) {
             if (bitCount == 32) {
                 out[0] = row[4 * x + 2];
                 out[1] = row[4 * x + 1];
                 out[2] = row[4 * x];
             } else {
-                const unsigned index = bitCount == 8 ? row[x] : (row[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 0x0F;
+                const unsigned index =
+                    bitCount == 8 ? row[x] : (row[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 0x0F;
                 // An index past the colour table shows black, as the table's missing entries.
                 const BitmapColor c = index < colorTable.size() ? colorTable[index] : BitmapColor{};
                 out[0] = c.red;
@@ -53,7 +56,8 @@ std::vector<std::uint8_t> toRgba(int width, int height, bool topDown, int bitCou
 
 ImagePtr makeImage(int width, int height, bool topDown, int bitCount,
                    std::span<const BitmapColor> colorTable, const std::uint8_t* bits) {
-    const std::vector<std::uint8_t> rgba = toRgba(width, height, topDown, bitCount, colorTable, bits);
+    const std::vector<std::uint8_t> rgba =
+        toRgba(width, height, topDown, bitCount, colorTable, bits);
     const int handle = slideshow_js_create_image(width, height, rgba.data());
     if (handle == 0) return nullptr;
     return std::make_unique<WebImage>(handle, width, height);
@@ -73,7 +77,8 @@ ImagePtr imageFromDib(const BitmapHeader& header, std::span<const BitmapColor> c
     const int width = header.biWidth;
     const int height = std::abs(header.biHeight);
     if (!bits || header.biCompression != bitmapCompressionRgb || width <= 0 || height <= 0 ||
-        width > maxSide || height > maxSide || (header.biBitCount != 32 && header.biBitCount != 8)) {
+        width > maxSide || height > maxSide ||
+        (header.biBitCount != 32 && header.biBitCount != 8)) {
         return nullptr;
     }
     return makeImage(width, height, header.biHeight < 0, header.biBitCount, colorTable, bits);

@@ -29,6 +29,7 @@ var SlideShowPage = {
     contexts: {},
     devices: {},
     nextDevice: 1,
+    largestPackage: 1024 * 1024 * 1024,
     faceColor: '#c0c0c0',
     // Dialog units of an 8-point MS Sans Serif dialog, in pixels.
     unitX: 1.5,
@@ -392,6 +393,12 @@ var SlideShowPage = {
       input.accept = '.show,application/octet-stream';
       var take = function(file) {
         if (!file) return;
+        // The package's own size field is 32 bits; the page's memory holds far less.
+        if (file.size > SS.largestPackage) {
+          SS.showMessage('This file is too big for the player in a browser.', 'SlideShow',
+                         [{text: 'OK', action: function() {}}]);
+          return;
+        }
         file.arrayBuffer().then(function(buffer) {
           picker.remove();
           deliver(new Uint8Array(buffer));
@@ -461,7 +468,7 @@ var SlideShowPage = {
 
   slideshow_js_take_package__deps: ['$SS'],
   slideshow_js_take_package: function(destination) {
-    HEAPU8.set(SS.packageBytes, destination);
+    if (destination) HEAPU8.set(SS.packageBytes, destination);
     SS.packageBytes = null;
   },
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 
 #include "app/slide_show_app.h"
 #include "platform/web/web_js.h"
@@ -14,10 +15,12 @@ int main() {
     for (;;) {
         const int size = slideshow_js_wait_package();
         if (size < 0) return 0;
-        auto bytes = std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(size) + 1);
+        // A file too big for the page's memory is refused like any other unplayable one.
+        const auto length = static_cast<std::size_t>(size);
+        std::unique_ptr<std::uint8_t[]> bytes(new (std::nothrow) std::uint8_t[length + 1]);
         slideshow_js_take_package(bytes.get());
-        {
-            WebPlatform platform({bytes.get(), static_cast<std::size_t>(size)});
+        if (bytes) {
+            WebPlatform platform({bytes.get(), length});
             SlideShowApp app(platform);
             if (app.initInstance({}) != 0) return platform.runMessageLoop();
         }

@@ -20,8 +20,8 @@ void WebPlatform::registerMainWindowClass(const MainWindowClass& windowClass) {
     procedure_ = windowClass.procedure;
 }
 
-bool WebPlatform::createMainWindow(std::string_view className, std::string_view title, int x,
-                                   int y, int width, int height) {
+bool WebPlatform::createMainWindow(std::string_view className, std::string_view title, int x, int y,
+                                   int width, int height) {
     if (className != className_ || windowMade_) return false;
     windowMade_ = true;
     slideshow_js_create_window(title.data(), length(title));
@@ -29,7 +29,8 @@ bool WebPlatform::createMainWindow(std::string_view className, std::string_view 
     return true;
 }
 
-std::optional<std::span<const std::uint8_t>> WebPlatform::findResource(std::string_view type, int id) {
+std::optional<std::span<const std::uint8_t>> WebPlatform::findResource(std::string_view type,
+                                                                       int id) {
     if (type == "LISTIK" && id == 101) {
         if (package_.empty()) return std::nullopt;
         return package_;
@@ -92,8 +93,8 @@ void WebPlatform::setWindowIcon(IconSize size, const Icon* icon) {
 void WebPlatform::createControl(const ControlDescription& description) {
     if (!windowMade_) return;
     slideshow_js_create_control(description.id, static_cast<int>(description.kind),
-                                description.style, description.x, description.y,
-                                description.width, description.height, description.text.data(),
+                                description.style, description.x, description.y, description.width,
+                                description.height, description.text.data(),
                                 length(description.text));
     if (description.imageId != 0) setControlImage(description.id, loadBitmap(description.imageId));
 }
@@ -114,13 +115,16 @@ const Image* WebPlatform::controlImage(int id) {
     return found == controlImages_.end() ? nullptr : found->second.get();
 }
 
-void WebPlatform::showControl(int id, bool visible) { slideshow_js_show_control(id, visible ? 1 : 0); }
+void WebPlatform::showControl(int id, bool visible) {
+    slideshow_js_show_control(id, visible ? 1 : 0);
+}
 
 void WebPlatform::moveControl(int id, int x, int y, int width, int height, bool) {
     slideshow_js_move_control(id, x, y, std::max(0, width), std::max(0, height));
 }
 
-ImagePtr WebPlatform::createBitmap(const BitmapHeader& header, std::span<const BitmapColor> colorTable,
+ImagePtr WebPlatform::createBitmap(const BitmapHeader& header,
+                                   std::span<const BitmapColor> colorTable,
                                    const std::uint8_t* bits) {
     return imageFromDib(header, colorTable, bits);
 }
@@ -187,11 +191,8 @@ void WebPlatform::dispatch(const WebEvent& event) {
     case WebEventKind::DialogNotify:
         if (dialog_) dialog_->handle(event);
         return;
-    case WebEventKind::Answer:
-        answer_ = event.a != 0;
-        return;
-    case WebEventKind::None:
-        return;
+    case WebEventKind::Answer: answer_ = event.a != 0; return;
+    case WebEventKind::None: return;
     }
 }
 

@@ -34,7 +34,8 @@ public:
     bool createMainWindow(std::string_view className, std::string_view title, int x, int y,
                           int width, int height) override;
 
-    std::optional<std::span<const std::uint8_t>> findResource(std::string_view type, int id) override;
+    std::optional<std::span<const std::uint8_t>> findResource(std::string_view type,
+                                                              int id) override;
     ImagePtr loadBitmap(int id) override;
     IconPtr loadIcon(int id) override;
 
@@ -97,9 +98,9 @@ private:
     std::deque<Posted> posted_;
     std::optional<int> exitCode_;
     bool focused_ = false;
-    int modalDepth_ = 0;                   // open dialogs and questions
-    WebDialogWindow* dialog_ = nullptr;    // the dialog the page's dialog events are for
-    std::optional<bool> answer_;           // the open question's answer, once given
+    int modalDepth_ = 0;                 // open dialogs and questions
+    WebDialogWindow* dialog_ = nullptr;  // the dialog the page's dialog events are for
+    std::optional<bool> answer_;         // the open question's answer, once given
 };
 
 }  // namespace slideshow

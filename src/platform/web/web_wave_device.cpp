@@ -27,13 +27,15 @@ WaveOpenResult WebWaveDevice::open(const WaveFormat& format, WaveCallback& callb
         format.channels > 2 || format.samplesPerSec == 0) {
         return WaveOpenResult::Failed;
     }
-    const int handle = slideshow_js_open_audio(format.channels, static_cast<int>(format.samplesPerSec));
+    const int handle =
+        slideshow_js_open_audio(format.channels, static_cast<int>(format.samplesPerSec));
     if (handle == 0) return WaveOpenResult::Failed;
     device = std::make_unique<WebWaveDevice>(handle, callback);
     return WaveOpenResult::Opened;
 }
 
-WebWaveDevice::WebWaveDevice(int handle, WaveCallback& callback) : handle_(handle), callback_(callback) {
+WebWaveDevice::WebWaveDevice(int handle, WaveCallback& callback)
+    : handle_(handle), callback_(callback) {
     openDevices()[handle] = this;
 }
 
@@ -47,10 +49,13 @@ void WebWaveDevice::write(WaveHeader& header) {
 
 void WebWaveDevice::reset() {
     if (handle_ == 0) return;
-    std::vector<std::int32_t> headers(static_cast<std::size_t>(slideshow_js_pending_audio(handle_)));
-    const int count = slideshow_js_reset_audio(handle_, headers.data(), static_cast<int>(headers.size()));
+    std::vector<std::int32_t> headers(
+        static_cast<std::size_t>(slideshow_js_pending_audio(handle_)));
+    const int count =
+        slideshow_js_reset_audio(handle_, headers.data(), static_cast<int>(headers.size()));
     for (int i = 0; i < count; ++i) {
-        callback_.waveBufferDone(reinterpret_cast<WaveHeader*>(static_cast<std::uintptr_t>(headers[i])));
+        callback_.waveBufferDone(
+            reinterpret_cast<WaveHeader*>(static_cast<std::uintptr_t>(headers[i])));
     }
 }
 
