@@ -441,7 +441,11 @@ var SlideShowPage = {
         SS.writeEvent(pointer, SS.events.shift());
         wakeUp();
       };
-      if (SS.events.length) SS.push(SS.events.shift());  // wakes at once
+      if (SS.events.length) {  // an event came in meanwhile: no need to sleep
+        var waiter = SS.waiter;
+        SS.waiter = null;
+        waiter();
+      }
     });
   },
 
