@@ -138,18 +138,20 @@ var SlideShowPage = {
       for (var rate in SS.contexts) SS.contexts[rate].context.resume();
     },
 
-    // The keys of the desktop players, as the commands of the buttons they stand for.
-    keyCommands: {' ': 2, 'Enter': 2, 'ArrowRight': 4, 'PageDown': 4, 'ArrowLeft': 3,
-                  'PageUp': 3, 's': 5, 'S': 5},
+    // The keys of the desktop players: their virtual-key codes, and the buttons Space,
+    // Return, the arrows, PageUp/PageDown and S stand for (Home and End have none).
+    keyCodes: {' ': [0x20, 2], 'Enter': [0x0D, 2], 'ArrowRight': [0x27, 4], 'PageDown': [0x22, 4],
+               'ArrowLeft': [0x25, 3], 'PageUp': [0x21, 3], 'Home': [0x24, 0], 'End': [0x23, 0],
+               'Escape': [0x1B, 0], 's': [0x53, 5], 'S': [0x53, 5]},
     key: function(event) {
       if (!SS.windowElement || SS.dialog || SS.message || event.altKey || event.ctrlKey ||
           event.metaKey) {
         return;
       }
-      var command = SS.keyCommands[event.key];
-      if (command === undefined) return;
+      var code = SS.keyCodes[event.key];
+      if (code === undefined) return;
       event.preventDefault();
-      SS.push({kind: 6, a: command});
+      SS.push({kind: 6, a: code[1], b: code[0]});
     },
 
     // The window keeps its size in pixels; on a smaller page it is scaled down, keeping its
@@ -477,14 +479,13 @@ var SlideShowPage = {
   },
 
   slideshow_js_package_refused__deps: ['$SS'],
-  slideshow_js_package_refused: function() {
+  slideshow_js_package_refused: function(text, textLength) {
     // The refused show's window may exist already: it goes.
     var page = document.querySelector('.ss-page');
     if (page) page.remove();
     SS.windowElement = null;
     SS.controls = {};
-    SS.showMessage('This file is not a slide show that the player can play.', 'SlideShow',
-                   [{text: 'OK', action: function() {}}]);
+    SS.showMessage(SS.text(text, textLength), 'SlideShow', [{text: 'OK', action: function() {}}]);
   },
 
   slideshow_js_create_window__deps: ['$SS'],

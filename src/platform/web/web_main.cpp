@@ -5,10 +5,17 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <string_view>
 
 #include "app/slide_show_app.h"
 #include "platform/web/web_js.h"
 #include "platform/web/web_platform.h"
+
+namespace {
+
+constexpr std::string_view refusedText = "This file is not a slide show that the player can play.";
+
+}  // namespace
 
 int main() {
     using namespace slideshow;
@@ -24,6 +31,6 @@ int main() {
             SlideShowApp app(platform);
             if (app.initInstance({}) != 0) return platform.runMessageLoop();
         }
-        slideshow_js_package_refused();
+        slideshow_js_package_refused(refusedText.data(), static_cast<int>(refusedText.size()));
     }
 }

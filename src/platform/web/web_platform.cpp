@@ -177,7 +177,9 @@ void WebPlatform::dispatch(const WebEvent& event) {
         sendCommand(event.a, 0);
         return;
     case WebEventKind::Key:
-        if (modalDepth_ == 0) sendCommand(event.a, 0);
+        // The keys act as the buttons they stand for (the logic takes no keys of its own);
+        // event.b holds the key's virtual-key code.
+        if (modalDepth_ == 0 && event.a != 0) sendCommand(event.a, 0);
         return;
     case WebEventKind::Timer:
         deliver(WindowMessage::Timer, static_cast<std::uintptr_t>(event.a));
