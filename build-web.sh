@@ -34,7 +34,7 @@ toolchain=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
 # Configured every time, so that the inputs always come from the host tree used now.
 cmake -S . -B build-web -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-  -DCMAKE_BUILD_TYPE=MinSizeRel \
+  -DCMAKE_BUILD_TYPE=Release \
   -DSLIDESHOW_WEB=ON -DSLIDESHOW_GUI=OFF \
   -DJPEG_INCLUDE_DIR="$jpeg/include" \
   -DJPEG_LIBRARY_RELEASE="$jpeg/lib/libjpeg.a" -DJPEG_LIBRARY="$jpeg/lib/libjpeg.a" \

@@ -6,7 +6,7 @@
 //  - the CPU the browser's processes use while a clip plays.
 //
 // node web_player_measure.mjs --work DIR --pack SLIDESHOW_PACK --web-player SLIDESHOW_WEB_JS
-//                             --chromium CHROMIUM [--megabytes 50]
+//                             --chromium CHROMIUM [--megabytes 50] [--no-worklet 1]
 
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
@@ -84,6 +84,8 @@ try {
   for (let attempt = 0; attempt < 3; ++attempt) {
     const page = await browser.newPage();
     await page.setOfflineMode(true);
+    // The ScriptProcessor in place of the AudioWorklet, to compare the two.
+    if (options['no-worklet']) await page.evaluateOnNewDocument(() => { window.slideshowNoWorklet = true; });
     const started = Date.now();
     const navigation = page.goto(pathToFileURL(file('big.html')).href, {timeout: 60000});
     await page.waitForFunction(() => {

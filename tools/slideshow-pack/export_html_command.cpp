@@ -160,15 +160,17 @@ int runExportHtml(int argc, char** argv) {
         "img-src data: blob:; media-src data: blob:; connect-src data:\">\n<title>";
     page += htmlTitle(package ? package->package->header().title() : pageTitleWithoutPackage);
     page += "</title>\n</head>\n<body>\n";
+    page += "<script>\n";
+    page += scriptSafe(
+        {reinterpret_cast<const char*>(playerBytes.bytes.data()), playerBytes.bytes.size()});
+    page += "\n</script>\n";
+    // After the player, so that it compiles while the browser reads the package.
     if (package) {
         page += "<script type=\"application/octet-stream\" id=\"slideshow-package\">";
         appendBase64(page, package->bytes);
         page += "</script>\n";
     }
-    page += "<script>\n";
-    page += scriptSafe(
-        {reinterpret_cast<const char*>(playerBytes.bytes.data()), playerBytes.bytes.size()});
-    page += "\n</script>\n</body>\n</html>\n";
+    page += "</body>\n</html>\n";
 
     const std::string error = writeFileReplacing(
         output, {reinterpret_cast<const std::uint8_t*>(page.data()), page.size()});

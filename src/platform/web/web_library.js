@@ -207,15 +207,13 @@ var SlideShowPage = {
       '    for (const device in this.queues) {',
       '      const queue = this.queues[device];',
       '      while (filled < left.length && queue.length) {',
-      '        const chunk = queue[0], channels = chunk.channels, samples = chunk.samples;',
+      '        const chunk = queue[0];',
       '        const count = Math.min(left.length - filled, chunk.frames - chunk.position);',
-      '        for (let i = 0; i < count; ++i) {',
-      '          const at = (chunk.position + i) * channels;',
-      '          left[filled + i] = samples[at] / 32768;',
-      '          right[filled + i] = samples[at + channels - 1] / 32768;',
-      '        }',
+      '        const end = chunk.position + count;',
+      '        left.set(chunk.left.subarray(chunk.position, end), filled);',
+      '        if (right !== left) right.set(chunk.right.subarray(chunk.position, end), filled);',
       '        filled += count;',
-      '        chunk.position += count;',
+      '        chunk.position = end;',
       '        if (chunk.position >= chunk.frames) {',
       '          queue.shift();',
       '          this.port.postMessage({device: chunk.device, header: chunk.header, generation: chunk.generation});',
@@ -241,7 +239,8 @@ var SlideShowPage = {
       if (!Context) return null;
       var context;
       try {
-        context = new Context({sampleRate: rate});
+        // A slide show needs no low latency: larger device buffers wake the page less often.
+        context = new Context({sampleRate: rate, latencyHint: 'playback'});
       } catch (e) {
         return null;
       }
@@ -264,7 +263,11 @@ var SlideShowPage = {
           entry.node.port.onmessage = function(event) { SS.workletDone(event.data); };
           entry.node.connect(context.destination);
           entry.worklet = true;
-          entry.pending.forEach(function(message) { entry.node.port.postMessage(message); });
+          entry.pending.forEach(function(message) {
+            var transfer = [message.left.buffer];
+            if (message.right !== message.left) transfer.push(message.right.buffer);
+            entry.node.port.postMessage(message, transfer);
+          });
           entry.pending = [];
         }, function(error) {
           console.warn('AudioWorklet not loaded: ' + error);
@@ -279,13 +282,22 @@ var SlideShowPage = {
 
     // Hands a written buffer to the worklet (once it is loaded); the ScriptProcessor reads
     // the device's queue itself.
+    // The worklet gets the samples as they are played, one float array per side, so that
+    // the audio thread only copies them.
     sendToWorklet: function(device, chunk) {
       var entry = SS.contexts[device.rate];
       if (entry.node && !entry.worklet) return;
+      var frames = chunk.frames, channels = device.channels, samples = chunk.samples;
+      var left = new Float32Array(frames), right = channels > 1 ? new Float32Array(frames) : left;
+      for (var i = 0; i < frames; ++i) {
+        left[i] = samples[i * channels] / 32768;
+        if (channels > 1) right[i] = samples[i * channels + 1] / 32768;
+      }
       var message = {device: device.id, header: chunk.header, generation: device.generation,
-                     channels: device.channels, samples: chunk.samples, frames: chunk.frames};
+                     frames: frames, left: left, right: right};
+      var transfer = channels > 1 ? [left.buffer, right.buffer] : [left.buffer];
       if (entry.worklet) {
-        entry.node.port.postMessage(message);
+        entry.node.port.postMessage(message, transfer);
       } else {
         entry.pending.push(message);
       }
@@ -458,17 +470,26 @@ var SlideShowPage = {
         SS.packageBytes = bytes;
         wakeUp(bytes.length);
       };
-      if (SS.embeddedTaken) {
-        wakeUp(-1);
-        return;
+      var take = function() {
+        if (SS.embeddedTaken) {
+          wakeUp(-1);
+          return;
+        }
+        var embedded = SS.embeddedPackage();
+        if (embedded) {
+          SS.embeddedTaken = true;
+          deliver(embedded);
+          return;
+        }
+        SS.showPicker(deliver);
+      };
+      // The package follows the player in the page: the player starts while the browser
+      // still reads it.
+      if (document.readyState === 'loading') {
+        document.addEventListener('DOMContentLoaded', take);
+      } else {
+        take();
       }
-      var embedded = SS.embeddedPackage();
-      if (embedded) {
-        SS.embeddedTaken = true;
-        deliver(embedded);
-        return;
-      }
-      SS.showPicker(deliver);
     });
   },
 
