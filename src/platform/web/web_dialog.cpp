@@ -31,12 +31,18 @@ void WebDialogWindow::open() {
     int group = 0;
     for (const ControlDescription& control : template_.controls) {
         if (control.style & ControlStyle::Group) ++group;
+        // Bitmap statics show their template's bitmap, addressed or not.
+        ImagePtr image = control.imageId != 0 ? loadBitmap_(control.imageId) : nullptr;
         slideshow_js_add_dialog_item(control.id, static_cast<int>(control.kind), control.style,
                                      control.x, control.y, control.width, control.height,
-                                     control.text.data(), length(control.text), group);
+                                     control.text.data(), length(control.text), group,
+                                     webImageHandle(image.get()));
         if (control.kind == ControlKind::Trackbar) trackbars_[control.id] = {};
-        if (control.imageId != 0 && control.id != noControlId) {
-            setItemImage(control.id, loadBitmap_(control.imageId));
+        if (!image) continue;
+        if (control.id == noControlId) {
+            fixedImages_.push_back(std::move(image));
+        } else {
+            images_[control.id] = std::move(image);
         }
     }
     procedure_.dialogProc(*this, {DialogMessage::InitDialog, 0, 0, DialogNotification::Other});

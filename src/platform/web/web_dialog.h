@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "platform/dialog.h"
 
@@ -53,6 +54,7 @@ private:
     DialogProcedure& procedure_;
     BitmapLoader loadBitmap_;
     std::map<int, ImagePtr> images_;
+    std::vector<ImagePtr> fixedImages_;  // of the statics that have no id
     std::map<int, Trackbar> trackbars_;
     bool ended_ = false;
     int result_ = 0;

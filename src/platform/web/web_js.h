@@ -51,8 +51,10 @@ void slideshow_js_kill_timer(int id);
 
 // The modal dialog: made from its description, closed by slideshow_js_close_dialog.
 void slideshow_js_open_dialog(const char* caption, int captionLength, int width, int height);
+// group: the number of the radio group the item is in; image: what a bitmap static shows.
 void slideshow_js_add_dialog_item(int id, int kind, unsigned style, int x, int y, int width,
-                                  int height, const char* text, int textLength, int group);
+                                  int height, const char* text, int textLength, int group,
+                                  int image);
 void slideshow_js_show_dialog();
 void slideshow_js_close_dialog();
 void slideshow_js_set_item_text(int id, const char* text, int textLength);

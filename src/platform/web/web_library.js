@@ -693,7 +693,8 @@ var SlideShowPage = {
   },
 
   slideshow_js_add_dialog_item__deps: ['$SS'],
-  slideshow_js_add_dialog_item: function(id, kind, style, x, y, width, height, text, textLength, group) {
+  slideshow_js_add_dialog_item: function(id, kind, style, x, y, width, height, text, textLength,
+                                         group, image) {
     var body = SS.dialog.body;
     var label = SS.label(SS.text(text, textLength));
     var item = {kind: kind, group: group, style: style};
@@ -748,6 +749,8 @@ var SlideShowPage = {
       element = SS.element('div', 'ss-item', body);
       if (style & 128) {
         item.canvas = SS.makeImageHolder(element);
+        item.image = image;
+        SS.drawImage(item);
       } else {
         element.textContent = label;
       }
