@@ -268,6 +268,8 @@ try {
     // The settings dialog: delay, sound off, placement, colour.
     await page.click('#ss-control-5');
     await page.waitForSelector('#ss-dialog[open]');
+    const pictures = await page.$$eval('#ss-dialog canvas', (canvases) => canvases.filter((c) => c.width > 0).length);
+    check('dialog: the four button pictures and the swatch', pictures === 5, `${pictures} pictures`);
     check('dialog: the delay of the package', (await page.$eval('#ss-item-1003', (e) => e.value)) === '1');
     check('dialog: sound on', await page.$eval('#ss-item-1001 input', (e) => e.checked));
     await page.$eval('#ss-item-1003', (e) => { e.value = '3'; });
