@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Cross-builds the 32-bit Windows player into build-win32/bin/slideshow.exe.
+# Cross-builds the 32-bit Windows players, stripped Release builds: build-win32/bin/slideshow.exe
+# (with the default show) and build-win32/bin/slideshow-bare.exe (without; shows are embedded
+# into it).
 # Installs the missing packages (MinGW-w64, Wine, the deb-src entry for libjpeg-turbo),
 # builds the host tools in build/ (the default show, the artwork, the dialog resource),
 # cross-builds libjpeg-turbo from Debian's source package once, then the player.
@@ -34,7 +36,7 @@ scripts/build-libjpeg-win32.sh build-win32/libjpeg-turbo "$toolchain"
 
 # Configured every time, so that the inputs always come from the host tree used now.
 cmake -S . -B build-win32 -G Ninja \
-  -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+  -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
   -DSLIDESHOW_WIN32=ON -DSLIDESHOW_GUI=OFF \
   -DJPEG_INCLUDE_DIR="$jpeg/include" \
   -DJPEG_LIBRARY_RELEASE="$jpeg/lib/libjpeg.a" -DJPEG_LIBRARY="$jpeg/lib/libjpeg.a" \
@@ -42,4 +44,4 @@ cmake -S . -B build-win32 -G Ninja \
   -DSLIDESHOW_ARTWORK_DIR="$artwork_dir" \
   -DSLIDESHOW_DIALOG_RC="$dialog_rc" >/dev/null
 cmake --build build-win32 -j "$jobs"
-echo "built $root/build-win32/bin/slideshow.exe"
+echo "built $root/build-win32/bin/slideshow.exe and slideshow-bare.exe"

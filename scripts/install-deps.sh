@@ -20,6 +20,9 @@ test_packages=(
   xvfb xauth
   g++-mingw-w64-i686 binutils-mingw-w64-i686 dpkg-dev
   wine wine32 fonts-wine xdotool imagemagick
+  # The packages: cpack's dependency scan (dpkg-dev, above), the Windows zip, and the checks
+  # of the installed package.
+  zip lintian desktop-file-utils shared-mime-info groff-base
   # The web player: Emscripten compiles it, headless Chromium runs its end-to-end tests
   # (driven by puppeteer-core from npm, installed by the tests with npm ci).
   emscripten chromium

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 
 #include "picture/jpeg_decoder.h"
 #include "picture/jpeg_encoder.h"
+#include "picture/pixel_orientation.h"
 #include "picture/pixel_scaling.h"
 #ifdef SLIDESHOW_DEFAULT_SHOW_PATH
 #include "show/show_package.h"
@@ -53,6 +55,46 @@ void decode(benchmark::State& state, const std::vector<std::uint8_t>& jpeg) {
         std::int32_t w = 0, h = 0;
         PixelBuffer pixels = decodeJpegToPixels(jpeg.data(), std::int32_t(jpeg.size()), w, h);
         if (!pixels) state.SkipWithError("picture did not decode");
+        benchmark::DoNotOptimize(pixels.get());
+    }
+}
+
+const std::vector<std::uint8_t>& photo4000x3000() {
+    static const auto jpeg = makePicture({.width = 4000, .height = 3000, .quality = 90});
+    return jpeg;
+}
+
+// The same size with less fine detail (soft gradients, like sky and walls): a smaller file,
+// whose entropy decoding weighs less against the rest of the decode.
+const std::vector<std::uint8_t>& smooth4000x3000() {
+    static const auto jpeg = encodeJpeg({.width = 4000, .height = 3000, .quality = 90}, [](int x, int y, std::uint8_t* s) {
+        for (int c = 0; c < 3; ++c) {
+            const double v = 128 + 90 * std::sin(x * 0.002 * (c + 1) + y * 0.003) * std::cos(y * 0.0015 * (c + 2));
+            s[c] = static_cast<std::uint8_t>(v);
+        }
+    });
+    return jpeg;
+}
+
+// A big photo into a typical slide area: decoded whole and resampled, or decoded by the
+// library at a reduced size (here a quarter) and then resampled, as the slides do.
+void decodeInto(benchmark::State& state, const std::vector<std::uint8_t>& jpeg, int w, int h, bool reduced) {
+    for (auto _ : state) {
+        const JpegDecodeOptions options{.targetWidth = reduced ? w : 0, .targetHeight = reduced ? h : 0};
+        const JpegDecodeResult decoded = decodeJpeg(jpeg.data(), std::int32_t(jpeg.size()), options);
+        if (!decoded.pixels) state.SkipWithError("picture did not decode");
+        PixelBuffer scaled = scaleNearest(decoded.pixels.get(), decoded.width, decoded.height, w, h);
+        benchmark::DoNotOptimize(scaled.get());
+    }
+}
+
+// Turning a decoded picture a quarter (orientation 6), as a photo taken upright needs.
+void turn(benchmark::State& state, int w, int h) {
+    PixelBuffer pixels = allocatePixels(w, h);
+    for (std::size_t i = 0; i < std::size_t(w) * h * 4; ++i) pixels[i] = std::uint8_t(i * 7);
+    std::int32_t width = w, height = h;
+    for (auto _ : state) {
+        applyOrientation(pixels, width, height, 6);
         benchmark::DoNotOptimize(pixels.get());
     }
 }
@@ -139,6 +181,16 @@ void registerDefaultShow() {
 void registerAll() {
     benchmark::RegisterBenchmark("Decode/progressive_800x600", decode, progressive800x600());
     benchmark::RegisterBenchmark("Decode/grey_474x400", decode, grey474x400());
+    benchmark::RegisterBenchmark("Photo/4000x3000_to_800x600_whole", decodeInto, photo4000x3000(), 800, 600, false)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Photo/4000x3000_to_800x600_reduced", decodeInto, photo4000x3000(), 800, 600, true)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Photo/smooth_4000x3000_to_800x600_whole", decodeInto, smooth4000x3000(), 800, 600, false)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Photo/smooth_4000x3000_to_800x600_reduced", decodeInto, smooth4000x3000(), 800, 600, true)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Turn/4000x3000", turn, 4000, 3000)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Turn/1000x750", turn, 1000, 750)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Scale/474x400_to_800x600", scale, 474, 400, 800, 600);
     benchmark::RegisterBenchmark("Scale/800x600_to_1018x725", scale, 800, 600, 1018, 725);
     if (access(djpegPath, X_OK) == 0) {

@@ -20,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     static const int channelChoices[4] = {0, 1, 2, -2};
     MpegAudioDecoder decoder;
+    decoder.control(CtlSetGapless, nullptr, (p[3] & 4) ? 0 : 1);
     int rate = 0;
     int stereo = 0;
     if (decoder.openDecoder(source, rate, stereo, p[0] & 1, p[1] % 3, channelChoices[p[2] & 3]) !=

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 #include "settings/dialog_template.h"
 #include "settings/settings_dialog.h"
@@ -44,7 +45,7 @@ constexpr std::array<ControlDescription, 7> childControls{{
      buttonWidth, buttonHeight},
     {settingsButtonId, ControlKind::PushButton, "BUTTON", "", 0, Visible | Bitmap,
      3 * buttonWidth, 0, buttonWidth, buttonHeight},
-    {captionControlId, ControlKind::Static, "STATIC", "", 0, Visible | AlignRight,
+    {captionControlId, ControlKind::Static, "STATIC", "", 0, Visible | AlignRight | EndEllipsis,
      4 * buttonWidth, 0, buttonWidth, buttonHeight},
 }};
 
@@ -60,16 +61,17 @@ int SlideShowApp::initInstance(std::string_view commandLine) {
     firstIcon = platform.loadIcon(firstIconId);
     secondIcon = platform.loadIcon(secondIconId);
     platform.registerMainWindowClass({className, firstIcon.get(), this});
-    if (!platform.createMainWindow(className, initialTitle, 0, 0, 300, 300)) return 0;
-
-    std::span<const std::uint8_t> embedded;
-    if (commandLine.empty()) {
-        if (const auto resource = platform.findResource(packageType, packageId)) {
-            embedded = *resource;
-        }
+    if (!platform.createMainWindow(className, initialTitle, 0, 0, 300, 300)) {
+        platform.reportFailure("cannot make the main window", initialTitle);
+        return 0;
     }
-    package = selectPackage(commandLine, embedded);
-    if (!package) return 0;
+
+    std::string failure;
+    package = choosePackage(commandLine, failure);
+    if (!package) {
+        platform.reportFailure(failure, initialTitle);
+        return 0;
+    }
 
     loadImages();
     createControls();
@@ -80,6 +82,53 @@ int SlideShowApp::initInstance(std::string_view commandLine) {
     platform.setFocus();
     platform.setTimer(timerId, timerPeriodMs);
     return 1;
+}
+
+std::optional<SelectedPackage> SlideShowApp::choosePackage(std::string_view commandLine,
+                                                           std::string& failure) {
+    if (!commandLine.empty()) {
+        FileBytesPtr file;
+        const FileOpenResult opened = platform.openFile(commandLine, file);
+        if (opened != FileOpenResult::Opened || !file) {
+            failure = openFailureText(commandLine, opened);
+            return std::nullopt;
+        }
+        auto accepted = acceptNamedPackage(file->bytes(), commandLine, failure);
+        if (!accepted) return std::nullopt;
+        return SelectedPackage{std::move(file), *accepted};
+    }
+
+    // A package appended to the executable is the show it was made to carry: when it can't
+    // be read, the program says so rather than play another show.
+    CarriedPackage carried = platform.findCarriedPackage();
+    const std::string executable =
+        carried.executablePath.empty() ? std::string("the program's own file") : carried.executablePath;
+    switch (carried.state) {
+    case CarriedPackage::State::Found: {
+        if (!carried.bytes) break;
+        auto accepted = acceptNamedPackage(carried.bytes->bytes(), executable, failure);
+        if (!accepted) return std::nullopt;
+        return SelectedPackage{std::move(carried.bytes), *accepted};
+    }
+    case CarriedPackage::State::Damaged:
+        failure = executable + " is a damaged show package: its trailer names more bytes " +
+                  "than lie in front of it";
+        return std::nullopt;
+    case CarriedPackage::State::Unreadable:
+        failure = openFailureText(executable, carried.openResult);
+        return std::nullopt;
+    case CarriedPackage::State::None:
+        break;
+    }
+
+    const auto resource = platform.findResource(packageType, packageId);
+    if (!resource) {
+        failure = "no show to play: name a show package on the command line";
+        return std::nullopt;
+    }
+    auto accepted = acceptNamedPackage(*resource, "the built-in show", failure);
+    if (!accepted) return std::nullopt;
+    return SelectedPackage{nullptr, *accepted};
 }
 
 void SlideShowApp::loadImages() {
@@ -118,6 +167,7 @@ WindowResult SlideShowApp::mainWindowProc(const WindowEvent& event) {
         requestQuit();
         return WindowResult::DefaultProcessing;
     case WindowMessage::KeyDown:
+        onKey(event.wParam);
         return WindowResult::Handled;
     case WindowMessage::Command:
         onCommand(event.wParam, event.lParam);
@@ -163,6 +213,36 @@ void SlideShowApp::onCommand(std::uintptr_t command, std::intptr_t param) {
     platform.setFocus();
 }
 
+void SlideShowApp::onKey(std::uintptr_t key) {
+    // The keys work as the buttons do, whether the show plays or not (the buttons for
+    // previous and next are only shown while it is stopped).
+    switch (key) {
+    case KeyCode::Space:
+    case KeyCode::Return:
+        onCommand(playStopButtonId, 0);
+        break;
+    case KeyCode::Right:
+    case KeyCode::PageDown:
+        onCommand(nextButtonId, 0);
+        break;
+    case KeyCode::Left:
+    case KeyCode::PageUp:
+        onCommand(previousButtonId, 0);
+        break;
+    case KeyCode::Home:
+        theShow.firstSlide();
+        break;
+    case KeyCode::End:
+        theShow.lastSlide();
+        break;
+    case KeyCode::letter('S'):
+        onCommand(settingsButtonId, 0);
+        break;
+    default:
+        break;  // Escape and every other key do nothing
+    }
+}
+
 void SlideShowApp::togglePlayStop() {
     // The state is read from the button's look, not from the show's flag.
     if (platform.controlImage(playStopButtonId) == stoppedLook) {
@@ -199,7 +279,7 @@ void SlideShowApp::requestQuit() {
 
 int runSlideShow(Platform& platform, std::string_view commandLine) {
     SlideShowApp app(platform);
-    if (app.initInstance(commandLine) == 0) return 0;
+    if (app.initInstance(commandLine) == 0) return 1;
     return platform.runMessageLoop();
 }
 

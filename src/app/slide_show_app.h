@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/platform.h"
@@ -21,9 +22,10 @@ public:
     SlideShowApp(const SlideShowApp&) = delete;
     SlideShowApp& operator=(const SlideShowApp&) = delete;
 
-    // Makes the main window, takes the package named by commandLine (the embedded one when
-    // it is empty), shows slide 0 and starts the timer. Returns 1, or 0 when the window
-    // can't be made or the package is refused; nothing is shown then.
+    // Makes the main window, takes the package named by commandLine (UTF-8; the one the
+    // executable carries, else the built-in one, when it is empty), shows slide 0 and starts
+    // the timer. Returns 1, or 0 when the window can't be made or the package can't be opened
+    // or is refused: the platform has then reported why, and no window is shown.
     int initInstance(std::string_view commandLine);
 
     WindowResult windowProc(const WindowEvent& event) override { return mainWindowProc(event); }
@@ -41,7 +43,9 @@ private:
     void loadImages();
     void createControls();
     void giveControlsImages();
+    std::optional<SelectedPackage> choosePackage(std::string_view commandLine, std::string& failure);
     void onCommand(std::uintptr_t command, std::intptr_t param);
+    void onKey(std::uintptr_t key);
     void togglePlayStop();
     void timerStep();
 
@@ -63,7 +67,7 @@ private:
 };
 
 // The whole program above the platform: start-up, then the message loop. Returns the exit
-// code (0).
+// code: 0 when the window was closed, 1 when start-up failed.
 int runSlideShow(Platform& platform, std::string_view commandLine);
 
 }  // namespace slideshow

@@ -1,4 +1,5 @@
-// The decoder's control codes: volume, channel matrix, equalisers and the seek mode.
+// The decoder's control codes: volume, channel matrix, equalisers, the seek mode and the
+// gapless trim.
 
 #include "mpeg/mpeg_audio_decoder.h"
 
@@ -45,7 +46,10 @@ void averageGroups(const float* values, float* out, int outCount, int shift) {
 int MpegAudioDecoder::control(int code, void* pointer, int value) {
     switch (code) {
     case CtlAtEnd:
-        return blockReadPos == blockBytes && endReached ? 1 : 0;
+        return (blockReadPos == blockBytes && endReached) ||
+                       (outputLimit >= 0 && allowedBytes(1) == 0)
+                   ? 1
+                   : 0;
     case CtlSetVolume:
         volume = pointer != nullptr ? *static_cast<const float*>(pointer) : 1.0f;
         return 0;
@@ -83,6 +87,11 @@ int MpegAudioDecoder::control(int code, void* pointer, int value) {
     }
     case CtlGetQuickSeek:
         return quickSeek;
+    case CtlSetGapless: {
+        const int previous = gapless;
+        gapless = value != 0 ? 1 : 0;
+        return previous;
+    }
     default:
         return Stream::control(code, pointer, value);
     }

@@ -1,6 +1,7 @@
 // The input side of the decoder: the compressed-input buffer and its refill, the sync search
 // and the reading of frame headers against the first header of the stream.
 
+#include <algorithm>
 #include <cstring>
 
 #include "mpeg/mpeg_audio_decoder.h"
@@ -59,14 +60,23 @@ void MpegAudioDecoder::refillInput() {
     inputBitPos -= 8 * consumed;
     // A read that delivers nothing also ends the loop: an upstream without a length of its
     // own (non-seekable) may never report its end through CtlReadEnded.
+    // Nothing is read past the end of the MPEG data (the data chunk of a RIFF/WAVE file).
+    int room = inputSize - inputFill;
+    if (upstreamEnd >= 0) {
+        room = std::clamp(upstreamEnd - upstream->control(CtlGetPosition, nullptr, 0), 0, room);
+    }
     int got = 0;
-    do {
-        got = upstream->read(inputBuffer + inputFill, inputSize - inputFill);
+    while (room > 0) {
+        got = upstream->read(inputBuffer + inputFill, room);
         if (got > 0) {
             inputFill += got;
+            room -= got;
         }
-    } while (got > 0 && inputFill < refillMinimum &&
-             upstream->control(CtlReadEnded, nullptr, 0) == 0);
+        if (got <= 0 || inputFill >= refillMinimum ||
+            upstream->control(CtlReadEnded, nullptr, 0) != 0) {
+            break;
+        }
+    }
     std::memset(inputBuffer + inputFill, 0, static_cast<std::size_t>(inputSize - inputFill));
 }
 
@@ -121,6 +131,7 @@ bool MpegAudioDecoder::readHeader(bool makeReference) {
         readBits(4);  // copyright, original, emphasis
 
         if (makeReference) {
+            firstBitrateIndex = header.bitrateIndex;
             refVersionShift = header.versionShift;
             refLayer = header.layer;
             refSampleRateIndex = header.sampleRateIndex;
@@ -132,6 +143,7 @@ bool MpegAudioDecoder::readHeader(bool makeReference) {
                               header.sampleRateIndex != 3 &&
                               modeClass(header.mode) == refModeClass;
         if (accepted) {
+            bitrateVaried |= header.bitrateIndex != firstBitrateIndex ? 1 : 0;
             if (header.crcPresent) {
                 readBits(16);
             }

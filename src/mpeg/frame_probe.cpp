@@ -1,4 +1,9 @@
-// The probe that looks at the first frame header(s) of a stream before it is decoded.
+// The probe that finds where the MPEG audio of a stream begins before it is decoded.
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
 
 #include "mpeg/frame_header.h"
 #include "sound/stream.h"
@@ -7,58 +12,274 @@ namespace slideshow {
 
 namespace {
 
-// A seekable Layer III stream reports the mean bitrate of this many frames.
+// Frames that must follow one another for a stream to be accepted (fewer when it ends).
 constexpr int probeFrames = 8;
+
+// Beyond the search, room for eight of the longest frames (1729 bytes: Layer II at
+// 384 kbit/s and 32 kHz, padded) that begin near its end.
+constexpr int probeWindowBytes = probeSearchBytes + 16384;
+
+// After a damaged frame the next one begins within two of the longest frames.
+constexpr int resyncBytes = 2 * 1729;
+
+// Joint stereo counts as stereo when headers are compared, as in the decoder.
+int modeClass(int mode) { return mode == 1 ? 0 : mode; }
+
+bool consistent(const HeaderBytes& h, const HeaderBytes& ref) {
+    return h.valid && h.versionShift == ref.versionShift && h.layer == ref.layer &&
+           h.sampleRateIndex == ref.sampleRateIndex && modeClass(h.mode) == modeClass(ref.mode);
+}
+
+bool startsWith(const std::uint8_t* p, int left, const char* text) {
+    const int n = static_cast<int>(std::strlen(text));
+    return left >= n && std::memcmp(p, text, static_cast<std::size_t>(n)) == 0;
+}
+
+// A tag that may follow the last frame: ID3v1, APE, Lyrics3 or another ID3v2.
+bool trailingTag(const std::uint8_t* p, int left) {
+    return startsWith(p, left, "TAG") || startsWith(p, left, "APETAGEX") ||
+           startsWith(p, left, "LYRICSBEGIN") || startsWith(p, left, "ID3");
+}
+
+// The size of the ID3v2 tag whose header is at t, 0 when there is none. The size bytes are
+// taken whole, as the player has always taken them; a version 4 tag with the footer flag has
+// 10 more.
+long long id3TagBytes(const std::uint8_t* t) {
+    if (std::memcmp(t, "ID3", 3) != 0) return 0;
+    long long size = 10 + (static_cast<long long>(t[6]) << 21) + (t[7] << 14) + (t[8] << 7) + t[9];
+    if (t[3] == 4 && (t[5] & 0x10)) size += 10;
+    return size;
+}
+
+// Steps over the ID3v2 tags at the start of the stream: a seekable stream is left at their
+// end, a non-seekable one has them read (consumed counts the bytes). Returns the offset of
+// their end, or -1 when a tag runs past the end of the stream.
+long long skipId3Tags(Stream& stream, bool seekable, int& consumed) {
+    long long at = 0;
+    const long long length = seekable ? stream.control(CtlGetLength, nullptr, 0) : 0;
+    for (;;) {
+        std::uint8_t head[10];
+        if (stream.peek(head, 10) < 10) return at;
+        const long long tag = id3TagBytes(head);
+        if (tag == 0) return at;
+        if (seekable) {
+            if (at + tag > length) return -1;
+            at += tag;
+            stream.seek(static_cast<int>(at));
+        } else {
+            if (at + tag > 0x7FFFFFFF) return -1;
+            const int got = stream.read(nullptr, static_cast<int>(tag));
+            consumed += got;
+            at += got;
+            if (got < tag) return -1;
+        }
+    }
+}
+
+// The span of a RIFF/WAVE file's data chunk when its format is MPEG audio (tag 0x0050 or
+// 0x0055). Returns false when the window holds no RIFF/WAVE file; isMpeg tells the format.
+bool riffData(const std::uint8_t* w, int n, int& begin, int& end, bool& isMpeg) {
+    if (n < 12 || std::memcmp(w, "RIFF", 4) != 0 || std::memcmp(w + 8, "WAVE", 4) != 0) {
+        return false;
+    }
+    isMpeg = false;
+    int formatTag = -1;
+    long long at = 12;
+    while (at + 8 <= n) {
+        const std::uint8_t* c = w + at;
+        const long long size =
+            c[4] | (c[5] << 8) | (c[6] << 16) | (static_cast<long long>(c[7]) << 24);
+        if (std::memcmp(c, "fmt ", 4) == 0 && at + 10 <= n) {
+            formatTag = c[8] | (c[9] << 8);
+        } else if (std::memcmp(c, "data", 4) == 0) {
+            isMpeg = formatTag == 0x0050 || formatTag == 0x0055;
+            begin = static_cast<int>(at + 8);
+            end = static_cast<int>(std::min<long long>(at + 8 + size, 0x7FFFFFFF));
+            return true;
+        }
+        at += 8 + size + (size & 1);
+    }
+    begin = end = n;
+    return true;
+}
+
+// The frames a walk passed, with their bitrates.
+struct Walk {
+    int frames = 0;
+    int bitrates[probeFrames] = {};
+};
+
+// Follows the frames from the header at start. Accepted when eight consistent frames follow
+// one another, with at most one damaged frame stepped over after the first pair; or when
+// fewer frames fill the data up to its end or to a trailing tag. end is where the data ends;
+// whole says whether it is the stream's real end or only the end of the window.
+bool walkFrames(const std::uint8_t* w, int start, int end, bool whole, Walk& walk) {
+    const HeaderBytes ref = parseHeaderBytes(w + start);
+    int pos = start;
+    HeaderBytes h = ref;
+    int links = 0;
+    bool stepped = false;
+    walk = Walk{};
+    for (;;) {
+        walk.bitrates[walk.frames++] = h.bitrate;
+        if (walk.frames >= probeFrames) return true;
+        const long long next = static_cast<long long>(pos) + h.frameBytes;
+        if (next == end) return whole || links >= 1;
+        if (next + 4 > end) return links >= 1 || (whole && next <= end);
+        const HeaderBytes n = parseHeaderBytes(w + next);
+        if (consistent(n, ref)) {
+            pos = static_cast<int>(next);
+            h = n;
+            ++links;
+            continue;
+        }
+        if (trailingTag(w + next, end - static_cast<int>(next))) return true;
+        // The first frame must be confirmed by the next; later, one damaged frame is stepped
+        // over the way the decoder resynchronises: at the next consistent header.
+        if (links == 0 || stepped) return false;
+        stepped = true;
+        int q = static_cast<int>(next);
+        const int searchEnd = static_cast<int>(std::min<long long>(end, next + resyncBytes));
+        while (q + 4 <= searchEnd && !consistent(parseHeaderBytes(w + q), ref)) ++q;
+        if (q + 4 > searchEnd) return links >= 2 && searchEnd == end;
+        pos = q;
+        h = parseHeaderBytes(w + q);
+    }
+}
+
+ProbeFailure whatWasFound(const std::uint8_t* w, int begin, int end) {
+    if (begin >= end) return ProbeFailure::Empty;
+    const int n = end - begin;
+    const std::uint8_t* p = w + begin;
+    if (n >= 3 && p[0] == 0xFF && p[1] == 0xD8 && p[2] == 0xFF) return ProbeFailure::Jpeg;
+    const HeaderBytes first = parseHeaderBytes(p);
+    if (n >= 4 && first.bitrateIndex == 0 && p[0] == 0xFF && p[1] >= 0xE0 &&
+        first.versionShift != 3 && first.layer != 3 && first.sampleRateIndex != 3) {
+        return ProbeFailure::FreeFormat;
+    }
+    int zeros = 0;
+    int text = 0;
+    for (int i = 0; i < n; ++i) {
+        const unsigned char c = p[i];
+        zeros += c == 0;
+        text += (c >= 0x20 && c < 0x7F) || c == '\n' || c == '\r' || c == '\t';
+    }
+    if (zeros == n) return ProbeFailure::OnlyZeros;
+    if (text >= n - n / 50) return ProbeFailure::Text;
+    return ProbeFailure::NoFrames;
+}
+
+// Fills result for the stream whose first frame is at `at` in the window (stream offset
+// base + at); walk holds the frames the probe followed.
+void describeStart(const std::uint8_t* w, int at, int end, int base, bool seekable,
+                   const Walk& walk, ProbeResult& result) {
+    const HeaderBytes h = parseHeaderBytes(w + at);
+    result.failure = ProbeFailure::None;
+    result.firstFrame = base + at;
+    result.audioStart = base + at;
+    result.layer = h.layer;
+    result.versionShift = h.versionShift;
+    result.sampleRate = h.sampleRate;
+    result.twoChannels = h.mode == 3 ? 0 : 1;
+    const int frameEnd = std::min(at + h.frameBytes, end);
+    int firstAudio = 0;  // the header frame's bitrate is not that of the audio
+    if (readVbrHeader(w + at, frameEnd - at, h, result.vbr)) {
+        result.audioStart = base + std::min(at + h.frameBytes, end);
+        firstAudio = walk.frames > 1 ? 1 : 0;
+    }
+    long long sum = 0;
+    for (int i = firstAudio; i < walk.frames; ++i) {
+        sum += walk.bitrates[i];
+        result.bitrateVaries |= walk.bitrates[i] != walk.bitrates[firstAudio];
+    }
+    result.bitrate = seekable ? static_cast<int>(sum / (walk.frames - firstAudio))
+                              : walk.bitrates[firstAudio];
+}
 
 }  // namespace
 
-bool probeStream(Stream& stream, int& layer, int& versionShift, int& sampleRate,
-                 int& twoChannels, int& bitrate) {
+const char* describeProbeFailure(ProbeFailure failure) {
+    switch (failure) {
+    case ProbeFailure::None: return "MPEG audio";
+    case ProbeFailure::Empty: return "no data after the ID3v2 tags";
+    case ProbeFailure::NoFrames: return "no MPEG audio frames in the first 64 KiB";
+    case ProbeFailure::OnlyZeros:
+        return "no MPEG audio frames in the first 64 KiB (only zero bytes)";
+    case ProbeFailure::Text: return "no MPEG audio frames in the first 64 KiB (it is text)";
+    case ProbeFailure::Jpeg: return "a JPEG picture, not MPEG audio";
+    case ProbeFailure::FreeFormat:
+        return "free-format MPEG audio (bitrate index 0), which is not supported";
+    case ProbeFailure::RiffNotMpeg:
+        return "a RIFF/WAVE file whose data is not MPEG audio (format tag 0x0050 or 0x0055)";
+    }
+    return "not MPEG audio";
+}
+
+bool probeStream(Stream& stream, ProbeResult& result) {
+    result = ProbeResult{};
     const bool seekable = (stream.getFlags() & StreamSeekable) != 0;
     if (seekable) {
         stream.seek(0);
     }
-    // Bytes a short peek does not deliver keep the previous header's values.
-    unsigned char bytes[4] = {};
-    long long sum = 0;
-    int count = 0;
-    do {
-        if (stream.peek(bytes, 4) < 4 && count == 0) {
+    int consumed = 0;
+    const long long tags = skipId3Tags(stream, seekable, consumed);
+    result.consumed = consumed;
+    if (tags < 0) {
+        result.failure = ProbeFailure::Empty;
+        if (seekable) stream.seek(0);
+        return false;
+    }
+    const std::unique_ptr<std::uint8_t[]> window(
+        new (std::nothrow) std::uint8_t[probeWindowBytes + 4]);
+    if (!window) return false;
+    std::uint8_t* w = window.get();
+    const int n = std::max(0, stream.peek(w, probeWindowBytes));
+    std::memset(w + n, 0, static_cast<std::size_t>(probeWindowBytes + 4 - n));
+    if (seekable) stream.seek(0);
+    bool whole = n < probeWindowBytes;
+    const int base = static_cast<int>(tags);  // stream offset of the window
+
+    // The bytes to search: the window, or the data chunk of a RIFF/WAVE file.
+    int begin = 0;
+    int end = n;
+    int riffEnd = 0;
+    bool riffMpeg = false;
+    if (riffData(w, n, begin, riffEnd, riffMpeg)) {
+        if (!riffMpeg) {
+            result.failure = ProbeFailure::RiffNotMpeg;
             return false;
         }
-        if (bytes[0] != 0xFF || bytes[1] < 0xE0) {
-            return false;
+        result.dataEnd = base + riffEnd;
+        if (riffEnd <= n) {
+            end = riffEnd;
+            whole = true;
         }
-        versionShift = versionShiftTable[(bytes[1] >> 3) & 3];
-        if (versionShift == 3) {
-            return false;
-        }
-        layer = 3 - ((bytes[1] >> 1) & 3);
-        if (layer == 3 || (versionShift == 2 && layer != 2)) {
-            return false;
-        }
-        const int padding = (bytes[2] >> 1) & 1;
-        twoChannels = (bytes[3] >> 6) == 3 ? 0 : 1;
-        sampleRate = sampleRateTable[(bytes[2] >> 2) & 3] >> versionShift;
-        if (sampleRate == 0) {
-            return false;
-        }
-        bitrate = bitrateTable[(versionShift != 0 ? 3 : 0) + layer][bytes[2] >> 4] * 1000;
-        if (bitrate == 0) {
-            return false;
-        }
-        if (!seekable || layer != 2) {
-            return true;
-        }
-        sum += bitrate;
-        const int frameBytes =
-            static_cast<int>(static_cast<long long>(bitrate) * (versionShift != 0 ? 72 : 144) /
-                             sampleRate) + padding;
-        stream.skip(frameBytes);
-        ++count;
-    } while (count < probeFrames);
-    bitrate = static_cast<int>(sum / count);
-    stream.seek(0);
+    }
+
+    const int searchEnd = std::min(end - 3, begin + probeSearchBytes);
+    for (int at = begin; at < searchEnd; ++at) {
+        if (w[at] != 0xFF || w[at + 1] < 0xE0) continue;
+        const HeaderBytes h = parseHeaderBytes(w + at);
+        if (!h.valid) continue;
+        Walk walk;
+        if (!walkFrames(w, at, end, whole, walk)) continue;
+
+        describeStart(w, at, end, base, seekable, walk, result);
+        return true;
+    }
+    result.failure = whatWasFound(w, begin, std::min(end, begin + probeSearchBytes));
+    return false;
+}
+
+bool probeStream(Stream& stream, int& layer, int& versionShift, int& sampleRate,
+                 int& twoChannels, int& bitrate) {
+    ProbeResult r;
+    if (!probeStream(stream, r)) return false;
+    layer = r.layer;
+    versionShift = r.versionShift;
+    sampleRate = r.sampleRate;
+    twoChannels = r.twoChannels;
+    bitrate = r.bitrate;
     return true;
 }
 

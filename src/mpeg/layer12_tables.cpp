@@ -1,13 +1,23 @@
 #include "mpeg/layer12_tables.h"
 
 #include <cmath>
+#include <mutex>
 
 namespace slideshow {
 
-float scaleFactorTable[64];
-float layer1Factors[16];
-QuantClass quantClasses[17];
-Layer2AllocTable layer2AllocTables[layer2AllocTableCount];
+namespace {
+
+float scaleFactorStore[64];
+float layer1FactorStore[16];
+QuantClass quantClassStore[17];
+Layer2AllocTable allocTableStore[layer2AllocTableCount];
+
+}  // namespace
+
+const float (&scaleFactorTable)[64] = scaleFactorStore;
+const float (&layer1Factors)[16] = layer1FactorStore;
+const QuantClass (&quantClasses)[17] = quantClassStore;
+const Layer2AllocTable (&layer2AllocTables)[layer2AllocTableCount] = allocTableStore;
 
 namespace {
 
@@ -24,9 +34,10 @@ const AllocSource allocSources[layer2AllocTableCount] = {
 #include "layer2_alloc_data.inc"
 };
 
-}  // namespace
-
-void initLayer12Tables() {
+void computeTables() {
+    float* scaleFactorTable = scaleFactorStore;
+    float* layer1Factors = layer1FactorStore;
+    QuantClass* quantClasses = quantClassStore;
     const double third = 1.0 / 3.0;
     for (int i = 0; i < 63; ++i) {
         scaleFactorTable[i] = static_cast<float>(std::exp(std::log(2.0) * (3 - i) * third));
@@ -50,7 +61,7 @@ void initLayer12Tables() {
 
     for (int t = 0; t < layer2AllocTableCount; ++t) {
         const AllocSource& source = allocSources[t];
-        Layer2AllocTable& table = layer2AllocTables[t];
+        Layer2AllocTable& table = allocTableStore[t];
         table.sblimit = source.sblimit;
         for (int sb = 0; sb < 32; ++sb) {
             table.nbal[sb] = sb < source.sblimit ? source.subbands[sb].nbal : 0;
@@ -60,6 +71,13 @@ void initLayer12Tables() {
             }
         }
     }
+}
+
+}  // namespace
+
+void initLayer12Tables() {
+    static std::once_flag once;
+    std::call_once(once, computeTables);
 }
 
 }  // namespace slideshow

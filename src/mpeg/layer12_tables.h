@@ -1,7 +1,7 @@
 #pragma once
 // The global tables of the Layer I and Layer II decoders: scale factors, Layer I factors, the
-// Layer II quantisation classes and allocation tables. initLayer12Tables fills them; it runs
-// at every decoder opening and always writes the same values.
+// Layer II quantisation classes and allocation tables. initLayer12Tables computes them once
+// (thread-safe); they are constant afterwards.
 
 namespace slideshow {
 
@@ -23,10 +23,10 @@ struct Layer2AllocTable {
 
 inline constexpr int layer2AllocTableCount = 5;
 
-extern float scaleFactorTable[64];
-extern float layer1Factors[16];
-extern QuantClass quantClasses[17];
-extern Layer2AllocTable layer2AllocTables[layer2AllocTableCount];
+extern const float (&scaleFactorTable)[64];
+extern const float (&layer1Factors)[16];
+extern const QuantClass (&quantClasses)[17];
+extern const Layer2AllocTable (&layer2AllocTables)[layer2AllocTableCount];
 
 void initLayer12Tables();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "mpeg/layer12.h"
 #include "mpeg/mpeg_audio_decoder.h"
 
 namespace slideshow {
@@ -16,35 +17,44 @@ void MpegAudioDecoder::decodeLayer1Block() {
 }
 
 void MpegAudioDecoder::decodeLayer1Frame(int firstSlot) {
+    inputBitPos =
+        slideshow::decodeLayer1Frame(layer12, header, inputBuffer, inputBitPos, subbandSamples,
+                                     firstSlot);
+}
+
+int decodeLayer1Frame(Layer12State& state, const FrameHeader& header, const std::uint8_t* input,
+                      int bitPos, SubbandBlock& subbandSamples, int firstSlot) {
     if (header.bitrateIndex == 0) {
         for (auto& channel : subbandSamples) {
             for (int s = firstSlot; s < firstSlot + 12; ++s) {
                 std::fill(std::begin(channel[s]), std::end(channel[s]), 0.0f);
             }
         }
-        return;
+        return bitPos;
     }
     const int rate = sampleRateTable[header.sampleRateIndex] >> header.versionShift;
     const int bitrate = bitrateTable[header.versionShift != 0 ? 3 : 0][header.bitrateIndex];
-    const int frameEnd = inputBitPos - 32 - (header.crcPresent ? 16 : 0) +
+    const int frameEnd = bitPos - 32 - (header.crcPresent ? 16 : 0) +
                          32 * (12000 * bitrate / rate + header.padding);
 
+    auto read = [input, &bitPos](int n) { return readFrameBits(input, bitPos, n); };
     const int channels = header.mode == 3 ? 1 : 2;
     // Below the bound each channel has its own allocation and samples; at and above it the
     // two channels share them (joint stereo). A single channel has everything below it.
     const int bound = header.mode == 1 ? 4 * header.modeExtension + 4 : 32;
 
     for (int sb = 0; sb < 32; ++sb) {
-        allocationL1[0][sb] = static_cast<int>(readBits(4));
+        state.allocationL1[0][sb] = static_cast<int>(read(4));
         if (channels == 2) {
-            allocationL1[1][sb] = sb < bound ? static_cast<int>(readBits(4)) : allocationL1[0][sb];
+            state.allocationL1[1][sb] =
+                sb < bound ? static_cast<int>(read(4)) : state.allocationL1[0][sb];
         }
     }
     for (int sb = 0; sb < 32; ++sb) {
         for (int ch = 0; ch < channels; ++ch) {
-            const int c = allocationL1[ch][sb];
+            const int c = state.allocationL1[ch][sb];
             if (c != 0) {
-                scaleL1[ch][sb] = scaleFactorTable[readBits(6)] * layer1Factors[c];
+                state.scaleL1[ch][sb] = scaleFactorTable[read(6)] * layer1Factors[c];
             }
         }
     }
@@ -55,28 +65,28 @@ void MpegAudioDecoder::decodeLayer1Frame(int firstSlot) {
         const int ownLimit = channels == 2 ? bound : 32;
         for (int sb = 0; sb < ownLimit; ++sb) {
             for (int ch = 0; ch < channels; ++ch) {
-                const int c = allocationL1[ch][sb];
+                const int c = state.allocationL1[ch][sb];
                 float value = 0.0f;
                 if (c != 0) {
-                    const int v = static_cast<int>(readBits(c + 1)) + 1 - (1 << c);
-                    value = static_cast<float>(v) * scaleL1[ch][sb];
+                    const int v = static_cast<int>(read(c + 1)) + 1 - (1 << c);
+                    value = static_cast<float>(v) * state.scaleL1[ch][sb];
                 }
                 (ch == 0 ? out0 : out1)[sb] = value;
             }
         }
         for (int sb = ownLimit; sb < 32; ++sb) {
-            const int c = allocationL1[0][sb];
+            const int c = state.allocationL1[0][sb];
             if (c != 0) {
-                const float v = static_cast<float>(static_cast<int>(readBits(c + 1)) + 1 - (1 << c));
-                out0[sb] = v * scaleL1[0][sb];
-                out1[sb] = v * scaleL1[1][sb];
+                const float v = static_cast<float>(static_cast<int>(read(c + 1)) + 1 - (1 << c));
+                out0[sb] = v * state.scaleL1[0][sb];
+                out1[sb] = v * state.scaleL1[1][sb];
             } else {
                 out0[sb] = 0.0f;
                 out1[sb] = 0.0f;
             }
         }
     }
-    inputBitPos = frameEnd;
+    return frameEnd;
 }
 
 }  // namespace slideshow

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "mpeg/layer12.h"
 #include "mpeg/mpeg_audio_decoder.h"
 
 namespace slideshow {
@@ -67,20 +68,22 @@ inline void readTriple(Reader& readBits, const QuantClass& q, int v[3]) {
 
 }  // namespace
 
-void MpegAudioDecoder::decodeLayer2Block() {
+int decodeLayer2Frame(Layer12State& state, const FrameHeader& header, const std::uint8_t* input,
+                      int bitPos, SubbandBlock& subbandSamples) {
     if (header.bitrateIndex == 0) {
         for (auto& channel : subbandSamples) {
             for (auto& slot : channel) {
                 std::fill(std::begin(slot), std::end(slot), 0.0f);
             }
         }
-        return;
+        return bitPos;
     }
     const int rate = sampleRateTable[header.sampleRateIndex] >> header.versionShift;
     const int bitrate = bitrateTable[header.versionShift != 0 ? 4 : 1][header.bitrateIndex];
-    const int frameEnd = inputBitPos - 32 - (header.crcPresent ? 16 : 0) +
+    const int frameEnd = bitPos - 32 - (header.crcPresent ? 16 : 0) +
                          8 * (144000 * bitrate / rate + header.padding);
 
+    auto read = [input, &bitPos](int n) { return readFrameBits(input, bitPos, n); };
     const int channels = header.mode == 3 ? 1 : 2;
     const Layer2AllocTable& table = layer2AllocTables[layer2AllocTableIndex(header, channels)];
     const int sblimit = table.sblimit;
@@ -92,62 +95,54 @@ void MpegAudioDecoder::decodeLayer2Block() {
 
     for (int sb = 0; sb < sblimit; ++sb) {
         const int nbal = table.nbal[sb];
-        allocationL2[0][sb] = table.classes[sb][readBits(nbal)];
+        state.allocationL2[0][sb] = table.classes[sb][read(nbal)];
         if (channels == 2) {
-            allocationL2[1][sb] =
-                sb < bound ? table.classes[sb][readBits(nbal)] : allocationL2[0][sb];
+            state.allocationL2[1][sb] =
+                sb < bound ? table.classes[sb][read(nbal)] : state.allocationL2[0][sb];
         }
     }
     for (int sb = 0; sb < sblimit; ++sb) {
         for (int ch = 0; ch < channels; ++ch) {
-            if (allocationL2[ch][sb] != nullptr) {
-                scfsiL2[ch][sb] = static_cast<int>(readBits(2));
+            if (state.allocationL2[ch][sb] != nullptr) {
+                state.scfsiL2[ch][sb] = static_cast<int>(read(2));
             }
         }
     }
     for (int sb = 0; sb < sblimit; ++sb) {
         for (int ch = 0; ch < channels; ++ch) {
-            const QuantClass* q = allocationL2[ch][sb];
+            const QuantClass* q = state.allocationL2[ch][sb];
             if (q == nullptr) {
                 continue;
             }
             int index[3];
-            switch (scfsiL2[ch][sb]) {
+            switch (state.scfsiL2[ch][sb]) {
             case 0:
-                index[0] = static_cast<int>(readBits(6));
-                index[1] = static_cast<int>(readBits(6));
-                index[2] = static_cast<int>(readBits(6));
+                index[0] = static_cast<int>(read(6));
+                index[1] = static_cast<int>(read(6));
+                index[2] = static_cast<int>(read(6));
                 break;
             case 1:
-                index[0] = index[1] = static_cast<int>(readBits(6));
-                index[2] = static_cast<int>(readBits(6));
+                index[0] = index[1] = static_cast<int>(read(6));
+                index[2] = static_cast<int>(read(6));
                 break;
             case 2:
-                index[0] = index[1] = index[2] = static_cast<int>(readBits(6));
+                index[0] = index[1] = index[2] = static_cast<int>(read(6));
                 break;
             default:
-                index[0] = static_cast<int>(readBits(6));
-                index[1] = index[2] = static_cast<int>(readBits(6));
+                index[0] = static_cast<int>(read(6));
+                index[1] = index[2] = static_cast<int>(read(6));
                 break;
             }
             for (int part = 0; part < 3; ++part) {
-                scaleL2[ch][part][sb] = scaleFactorTable[index[part]] * q->levelFactor;
+                state.scaleL2[ch][part][sb] = scaleFactorTable[index[part]] * q->levelFactor;
             }
         }
     }
 
     // The samples are read with a local copy of the bit position, which the compiler keeps
-    // in a register; it is the same reader as readBits.
-    const std::uint8_t* const base = bitBase;
-    int position = *bitCursor;
-    auto reader = [base, &position](int n) {
-        const std::uint8_t* q = base + (position >> 3);
-        const std::uint32_t word = (std::uint32_t{q[0]} << 24) | (std::uint32_t{q[1]} << 16) |
-                                   (std::uint32_t{q[2]} << 8) | std::uint32_t{q[3]};
-        const unsigned value = static_cast<unsigned>((word << (position & 7)) >> (32 - n));
-        position += n;
-        return value;
-    };
+    // in a register.
+    int position = bitPos;
+    auto reader = [input, &position](int n) { return readFrameBits(input, position, n); };
     for (int g = 0; g < 12; ++g) {
         const int part = g / 4;
         float(*slots0)[32] = &subbandSamples[0][3 * g];
@@ -155,21 +150,21 @@ void MpegAudioDecoder::decodeLayer2Block() {
         for (int sb = 0; sb < bound; ++sb) {
             for (int ch = 0; ch < channels; ++ch) {
                 float(*slots)[32] = ch == 0 ? slots0 : slots1;
-                const QuantClass* q = allocationL2[ch][sb];
+                const QuantClass* q = state.allocationL2[ch][sb];
                 if (q == nullptr) {
                     slots[0][sb] = slots[1][sb] = slots[2][sb] = 0.0f;
                     continue;
                 }
                 int v[3];
                 readTriple(reader, *q, v);
-                const float scale = scaleL2[ch][part][sb];
+                const float scale = state.scaleL2[ch][part][sb];
                 for (int j = 0; j < 3; ++j) {
                     slots[j][sb] = static_cast<float>(v[j]) * scale;
                 }
             }
         }
         for (int sb = bound; sb < sblimit; ++sb) {
-            const QuantClass* q = allocationL2[0][sb];
+            const QuantClass* q = state.allocationL2[0][sb];
             if (q == nullptr) {
                 for (int j = 0; j < 3; ++j) {
                     slots0[j][sb] = slots1[j][sb] = 0.0f;
@@ -178,8 +173,8 @@ void MpegAudioDecoder::decodeLayer2Block() {
             }
             int v[3];
             readTriple(reader, *q, v);
-            const float scale0 = scaleL2[0][part][sb];
-            const float scale1 = scaleL2[1][part][sb];
+            const float scale0 = state.scaleL2[0][part][sb];
+            const float scale1 = state.scaleL2[1][part][sb];
             for (int j = 0; j < 3; ++j) {
                 slots0[j][sb] = static_cast<float>(v[j]) * scale0;
                 slots1[j][sb] = static_cast<float>(v[j]) * scale1;
@@ -190,8 +185,11 @@ void MpegAudioDecoder::decodeLayer2Block() {
             std::fill(slots1[j] + sblimit, slots1[j] + 32, 0.0f);
         }
     }
-    *bitCursor = position;
-    inputBitPos = frameEnd;
+    return frameEnd;
+}
+
+void MpegAudioDecoder::decodeLayer2Block() {
+    inputBitPos = decodeLayer2Frame(layer12, header, inputBuffer, inputBitPos, subbandSamples);
 }
 
 }  // namespace slideshow

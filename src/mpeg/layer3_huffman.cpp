@@ -1,6 +1,8 @@
 #include "mpeg/layer3_huffman.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "mpeg/layer3_bit_reader.h"
 #include "mpeg/layer3_huffman_tree.h"
@@ -10,38 +12,17 @@ namespace slideshow {
 
 namespace {
 
-// Walks one code word at the top of bits (first bit in bit 63): an 8-bit lookup, then one bit
-// per tree level. Returns the leaf and adds the code length to used.
-inline int walkCode(const HuffmanTree& tree, std::uint64_t bits, int& used) {
-    const HuffmanLookupEntry entry = tree.lookup[bits >> (64 - huffmanLookupBits)];
-    if (entry.leaf) {
-        used += entry.length;
-        return entry.value;
-    }
-    int depth = huffmanLookupBits;
-    int p = entry.value;
-    for (;;) {
-        const int v = tree.nodes[p++];
-        if (v >= 0) {
-            used += depth;
-            return v;
-        }
-        if ((bits << depth) >> 63) p += -v;
-        ++depth;
-    }
-}
-
 // One value of a pair from the bit window: linbits (when the magnitude is 15), then the sign.
 inline float pairValue(int x, int linbits, std::uint64_t bits, int& used) {
-    if (x == 0) return 0.0f;
     if (x == 15 && linbits) {
         x += static_cast<int>((bits << used) >> (64 - linbits));
         used += linbits;
     }
-    const float value = pow43Table[x];
-    const bool negative = (bits << used) >> 63;
-    ++used;
-    return negative ? -value : value;
+    // A zero takes no sign bit; the sign goes straight into the float's sign bit.
+    const std::uint32_t nonZero = x != 0;
+    const std::uint32_t negative = static_cast<std::uint32_t>((bits << used) >> 63) & nonZero;
+    used += static_cast<int>(nonZero);
+    return std::bit_cast<float>(std::bit_cast<std::uint32_t>(pow43Table[x]) ^ (negative << 31));
 }
 
 // The pairs of lines n .. end - 1 of one region. A pair takes at most 19 + 2 x (13 + 1) = 47
@@ -52,7 +33,7 @@ int decodePairs(const HuffmanTree& tree, int linbits, ReservoirReader& reader, c
     for (; n < end; n += 2) {
         const std::uint64_t bits = reader.peek();
         int used = 0;
-        const int v = walkCode(tree, bits, used);
+        const int v = decodeHuffmanCode(tree, bits, used);
         const float x = pairValue(v >> 4, linbits, bits, used);
         const float y = pairValue(v & 15, linbits, bits, used);
         reader.skip(used);

@@ -1,6 +1,8 @@
 #include "mpeg/layer3_huffman_tree.h"
 
+#include <algorithm>
 #include <memory>
+#include <mutex>
 
 namespace slideshow {
 
@@ -11,8 +13,15 @@ const int huffmanTreeIndex[34] = {0,  1,  2,  3,  0,  5,  6,  7,  8,  9,  10, 11
 const int huffmanLinbits[34] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1,
                                 2, 3, 4, 6, 8, 10, 13, 4, 5, 6, 7, 8, 9, 11, 13, 0, 0};
 
-HuffmanTree huffmanTrees[34];
-QuadLookupEntry quadLookup[2][1 << quadLookupBits];
+namespace {
+
+HuffmanTree treeSlots[34];
+QuadLookupEntry quadStore[2][1 << quadLookupBits];
+
+}  // namespace
+
+const HuffmanTree (&huffmanTrees)[34] = treeSlots;
+const QuadLookupEntry (&quadLookup)[2][1 << quadLookupBits] = quadStore;
 
 namespace {
 
@@ -42,27 +51,53 @@ constexpr int distinctTables[] = {0, 1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15,
 constexpr int distinctCount = sizeof(distinctTables) / sizeof(distinctTables[0]);
 
 std::vector<int> treeStore[distinctCount];
-HuffmanLookupEntry lookupStore[distinctCount][1 << huffmanLookupBits];
+std::vector<HuffmanLookupEntry> lookupStore[distinctCount];
 
-void buildLookup(const std::vector<int>& tree, HuffmanLookupEntry* lookup) {
-    for (int prefix = 0; prefix < (1 << huffmanLookupBits); ++prefix) {
-        int p = 0, used = 0;
-        HuffmanLookupEntry entry{0, huffmanLookupBits, 0};
-        for (;;) {
-            const int v = tree[p++];
-            if (v >= 0) {
-                entry = {static_cast<std::int16_t>(v), static_cast<std::uint8_t>(used), 1};
-                break;
-            }
-            if (used == huffmanLookupBits) {
-                entry = {static_cast<std::int16_t>(p - 1), huffmanLookupBits, 0};
-                break;
-            }
-            if ((prefix >> (huffmanLookupBits - 1 - used)) & 1) p += -v;
-            ++used;
+// The depth of the subtree at node p: 0 for a leaf.
+int treeDepth(const std::vector<int>& tree, int p) {
+    const int v = tree[p];
+    if (v >= 0) return 0;
+    return 1 + std::max(treeDepth(tree, p + 1), treeDepth(tree, p + 1 + -v));
+}
+
+// Walks at most n bits of prefix (most significant first) from node p. Returns true with the
+// leaf's value and depth in value and used, or false with the node reached after n bits in p.
+bool walkBits(const std::vector<int>& tree, int& p, unsigned prefix, int n, int& value,
+              int& used) {
+    for (used = 0;; ++used) {
+        const int v = tree[p];
+        if (v >= 0) {
+            value = v;
+            return true;
         }
-        lookup[prefix] = entry;
+        if (used == n) return false;
+        p += 1 + (((prefix >> (n - 1 - used)) & 1) ? -v : 0);
     }
+}
+
+// The two-level table of one tree; returns its first level's index bits.
+int buildLookup(const std::vector<int>& tree, std::vector<HuffmanLookupEntry>& lookup) {
+    const int primary = std::clamp(treeDepth(tree, 0), 1, huffmanLookupBits);
+    lookup.assign(std::size_t{1} << primary, HuffmanLookupEntry{});
+    for (unsigned prefix = 0; prefix < (1u << primary); ++prefix) {
+        int p = 0, value = 0, used = 0;
+        if (walkBits(tree, p, prefix, primary, value, used)) {
+            lookup[prefix] = {static_cast<std::uint16_t>(value), static_cast<std::uint8_t>(used),
+                              1};
+            continue;
+        }
+        const int node = p;
+        const int rest = treeDepth(tree, node);
+        lookup[prefix] = {static_cast<std::uint16_t>(lookup.size()),
+                          static_cast<std::uint8_t>(rest), 0};
+        for (unsigned suffix = 0; suffix < (1u << rest); ++suffix) {
+            int q = node;
+            walkBits(tree, q, suffix, rest, value, used);
+            lookup.push_back({static_cast<std::uint16_t>(value),
+                              static_cast<std::uint8_t>(primary + used), 1});
+        }
+    }
+    return primary;
 }
 
 // The quadruple tree walked bit by bit, then the sign bits, for every 10-bit prefix.
@@ -109,23 +144,22 @@ std::vector<int> buildPreorderTree(int table) {
 }
 
 void initHuffmanTrees() {
-    // The trees are constant: built once, then only re-pointed.
-    static const bool built = [] {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        int primaryBits[distinctCount];
         for (int i = 0; i < distinctCount; ++i) {
             treeStore[i] = buildPreorderTree(distinctTables[i]);
-            buildLookup(treeStore[i], lookupStore[i]);
+            primaryBits[i] = buildLookup(treeStore[i], lookupStore[i]);
             if (distinctTables[i] >= 32)
-                buildQuadLookup(treeStore[i], quadLookup[distinctTables[i] - 32]);
+                buildQuadLookup(treeStore[i], quadStore[distinctTables[i] - 32]);
         }
-        return true;
-    }();
-    (void)built;
-    for (int t = 0; t < 34; ++t) {
-        int slot = 0;
-        while (distinctTables[slot] != huffmanTreeIndex[t]) ++slot;
-        huffmanTrees[t] = {treeStore[slot].data(), static_cast<int>(treeStore[slot].size()),
-                           lookupStore[slot]};
-    }
+        for (int t = 0; t < 34; ++t) {
+            int slot = 0;
+            while (distinctTables[slot] != huffmanTreeIndex[t]) ++slot;
+            treeSlots[t] = {treeStore[slot].data(), static_cast<int>(treeStore[slot].size()),
+                            lookupStore[slot].data(), primaryBits[slot]};
+        }
+    });
 }
 
 }  // namespace slideshow

@@ -1,6 +1,7 @@
 #include "mpeg/layer3_tables.h"
 
 #include <cmath>
+#include <mutex>
 
 #include "mpeg/layer3_huffman_tree.h"
 
@@ -61,21 +62,41 @@ const int scaleFactorPartitions[7][3][5] = {
     {{0, 6, 11, 16, 21}, {0, 9, 18, 24, 36}, {0, 8, 17, 23, 35}},
 };
 
-float pow43Table[pow43Size];
-float globalGainTable[256];
-float halfStepGainTable[65];
-float intensityRatioTable[3][32][2];
-float msScale;
-float antialiasTable[8][2];
-float cos18Table[9];
-float imdctHalfSec36[9];
-float imdctTwiddle36[18];
-float longWindowCot[9];
-float startStopWindow[12];
-float cos6Table[3];
-float imdctHalfSec12[3];
-float imdctTwiddle12[6];
-float shortWindowCot[3];
+namespace {
+
+float pow43TableStore[pow43Size];
+float globalGainTableStore[256];
+float halfStepGainTableStore[65];
+float intensityRatioTableStore[3][32][2];
+float msScaleStore;
+float antialiasTableStore[8][2];
+float cos18TableStore[9];
+float imdctHalfSec36Store[9];
+float imdctTwiddle36Store[18];
+float longWindowCotStore[9];
+float startStopWindowStore[12];
+float cos6TableStore[3];
+float imdctHalfSec12Store[3];
+float imdctTwiddle12Store[6];
+float shortWindowCotStore[3];
+
+}  // namespace
+
+const float (&pow43Table)[pow43Size] = pow43TableStore;
+const float (&globalGainTable)[256] = globalGainTableStore;
+const float (&halfStepGainTable)[65] = halfStepGainTableStore;
+const float (&intensityRatioTable)[3][32][2] = intensityRatioTableStore;
+const float& msScale = msScaleStore;
+const float (&antialiasTable)[8][2] = antialiasTableStore;
+const float (&cos18Table)[9] = cos18TableStore;
+const float (&imdctHalfSec36)[9] = imdctHalfSec36Store;
+const float (&imdctTwiddle36)[18] = imdctTwiddle36Store;
+const float (&longWindowCot)[9] = longWindowCotStore;
+const float (&startStopWindow)[12] = startStopWindowStore;
+const float (&cos6Table)[3] = cos6TableStore;
+const float (&imdctHalfSec12)[3] = imdctHalfSec12Store;
+const float (&imdctTwiddle12)[6] = imdctTwiddle12Store;
+const float (&shortWindowCot)[3] = shortWindowCotStore;
 
 namespace {
 
@@ -86,74 +107,79 @@ constexpr double antialiasCoefficients[8] = {-0.6,   -0.535, -0.33,   -0.185,
                                              -0.095, -0.041, -0.0142, -0.0037};
 
 void initGains() {
-    pow43Table[0] = 0.0f;
+    pow43TableStore[0] = 0.0f;
     for (int i = 1; i < pow43Size; ++i)
-        pow43Table[i] = static_cast<float>(std::exp(4.0 / 3.0 * std::log(double(i))));
+        pow43TableStore[i] = static_cast<float>(std::exp(4.0 / 3.0 * std::log(double(i))));
     for (int g = 0; g < 256; ++g)
-        globalGainTable[g] = static_cast<float>(std::exp2((g - 210) / 4.0));
-    for (int i = 0; i < 65; ++i) halfStepGainTable[i] = static_cast<float>(std::exp2(-i / 2.0));
+        globalGainTableStore[g] = static_cast<float>(std::exp2((g - 210) / 4.0));
+    for (int i = 0; i < 65; ++i)
+        halfStepGainTableStore[i] = static_cast<float>(std::exp2(-i / 2.0));
     for (int set = 0; set < 2; ++set) {
         const double io = std::exp2(set == 0 ? -0.25 : -0.5);
         for (int p = 0; p < 32; ++p) {
             double left = 1.0, right = 1.0;
             if (p % 2 == 1) left = std::pow(io, (p + 1) / 2);
             else if (p > 0) right = std::pow(io, p / 2);
-            intensityRatioTable[set][p][0] = static_cast<float>(left);
-            intensityRatioTable[set][p][1] = static_cast<float>(right);
+            intensityRatioTableStore[set][p][0] = static_cast<float>(left);
+            intensityRatioTableStore[set][p][1] = static_cast<float>(right);
         }
     }
     for (int p = 0; p < 32; ++p) {
         const double a = p * pi / 12.0;
         const double sum = std::sin(a) + std::cos(a);
-        intensityRatioTable[2][p][0] = static_cast<float>(std::sin(a) / sum);
-        intensityRatioTable[2][p][1] = static_cast<float>(std::cos(a) / sum);
+        intensityRatioTableStore[2][p][0] = static_cast<float>(std::sin(a) / sum);
+        intensityRatioTableStore[2][p][1] = static_cast<float>(std::cos(a) / sum);
     }
-    msScale = static_cast<float>(std::sqrt(0.5));
+    msScaleStore = static_cast<float>(std::sqrt(0.5));
 }
 
 void initTransformConstants() {
     for (int i = 0; i < 8; ++i) {
         const double c = antialiasCoefficients[i];
-        antialiasTable[i][0] = static_cast<float>(1.0 / std::sqrt(1.0 + c * c));
-        antialiasTable[i][1] = static_cast<float>(c / std::sqrt(1.0 + c * c));
+        antialiasTableStore[i][0] = static_cast<float>(1.0 / std::sqrt(1.0 + c * c));
+        antialiasTableStore[i][1] = static_cast<float>(c / std::sqrt(1.0 + c * c));
     }
     for (int k = 0; k < 9; ++k) {
-        cos18Table[k] = static_cast<float>(std::cos(k * pi / 18.0));
-        imdctHalfSec36[k] = static_cast<float>(0.5 / std::cos((2 * k + 1) * pi / 36.0));
+        cos18TableStore[k] = static_cast<float>(std::cos(k * pi / 18.0));
+        imdctHalfSec36Store[k] = static_cast<float>(0.5 / std::cos((2 * k + 1) * pi / 36.0));
         const double a = (2 * k + 1) * pi / 72.0;
-        longWindowCot[k] = static_cast<float>(std::cos(a) / std::sin(a));
+        longWindowCotStore[k] = static_cast<float>(std::cos(a) / std::sin(a));
     }
     for (int m = 0; m < 18; ++m) {
         const double a = (2 * m + 1) * pi / 72.0;
-        imdctTwiddle36[m] = static_cast<float>(std::sin(a - pi / 4.0) / (2.0 * std::cos(a)));
+        imdctTwiddle36Store[m] =
+            static_cast<float>(std::sin(a - pi / 4.0) / (2.0 * std::cos(a)));
     }
     for (int k = 0; k < 6; ++k)
-        startStopWindow[k] = static_cast<float>(1.0 / std::sin((2 * k + 1) * pi / 72.0));
+        startStopWindowStore[k] = static_cast<float>(1.0 / std::sin((2 * k + 1) * pi / 72.0));
     for (int i = 0; i < 3; ++i) {
         const int j = 13 + 2 * i;
-        startStopWindow[6 + i] =
+        startStopWindowStore[6 + i] =
             static_cast<float>(std::sin(j * pi / 24.0) / std::sin(j * pi / 72.0));
         const int l = 19 + 2 * i;
-        startStopWindow[9 + i] =
+        startStopWindowStore[9 + i] =
             static_cast<float>(std::sin(l * pi / 24.0) / std::cos(l * pi / 72.0));
     }
     for (int k = 0; k < 3; ++k) {
-        cos6Table[k] = static_cast<float>(std::cos(k * pi / 6.0));
-        imdctHalfSec12[k] = static_cast<float>(0.5 / std::cos((2 * k + 1) * pi / 12.0));
+        cos6TableStore[k] = static_cast<float>(std::cos(k * pi / 6.0));
+        imdctHalfSec12Store[k] = static_cast<float>(0.5 / std::cos((2 * k + 1) * pi / 12.0));
         const double a = (2 * k + 1) * pi / 24.0;
-        shortWindowCot[k] = static_cast<float>(std::cos(a) / std::sin(a));
+        shortWindowCotStore[k] = static_cast<float>(std::cos(a) / std::sin(a));
     }
     for (int m = 0; m < 6; ++m) {
         const double a = (2 * m + 1) * pi / 24.0;
-        imdctTwiddle12[m] = static_cast<float>(std::sin(a - pi / 4.0) / (2.0 * std::cos(a)));
+        imdctTwiddle12Store[m] = static_cast<float>(std::sin(a - pi / 4.0) / (2.0 * std::cos(a)));
     }
 }
 
 }  // namespace
 
 void initLayer3Tables() {
-    initGains();
-    initTransformConstants();
+    static std::once_flag once;
+    std::call_once(once, [] {
+        initGains();
+        initTransformConstants();
+    });
     initHuffmanTrees();
 }
 

@@ -5,7 +5,8 @@
 
 namespace slideshow {
 
-// Computes the global Layer III tables; runs at every decoder opening, with the same result.
+// Computes the global Layer III tables on the first call (thread-safe); they are constant
+// afterwards.
 void initLayer3Tables();
 
 // Scale-factor band boundaries in lines, one row per bandRow (sampleRateIndex + 3 x versionShift).
@@ -18,21 +19,21 @@ extern const int slenTable[2][16];
 extern const int scaleFactorPartitions[7][3][5];
 
 inline constexpr int pow43Size = 8207;  // 15 + 2^13 - 1, the largest pair magnitude, plus one
-extern float pow43Table[pow43Size];
-extern float globalGainTable[256];
-extern float halfStepGainTable[65];
-extern float intensityRatioTable[3][32][2];
-extern float msScale;
+extern const float (&pow43Table)[pow43Size];
+extern const float (&globalGainTable)[256];
+extern const float (&halfStepGainTable)[65];
+extern const float (&intensityRatioTable)[3][32][2];
+extern const float& msScale;
 
-extern float antialiasTable[8][2];  // cs, ca
-extern float cos18Table[9];
-extern float imdctHalfSec36[9];
-extern float imdctTwiddle36[18];
-extern float longWindowCot[9];
-extern float startStopWindow[12];
-extern float cos6Table[3];
-extern float imdctHalfSec12[3];
-extern float imdctTwiddle12[6];
-extern float shortWindowCot[3];
+extern const float (&antialiasTable)[8][2];  // cs, ca
+extern const float (&cos18Table)[9];
+extern const float (&imdctHalfSec36)[9];
+extern const float (&imdctTwiddle36)[18];
+extern const float (&longWindowCot)[9];
+extern const float (&startStopWindow)[12];
+extern const float (&cos6Table)[3];
+extern const float (&imdctHalfSec12)[3];
+extern const float (&imdctTwiddle12)[6];
+extern const float (&shortWindowCot)[3];
 
 }  // namespace slideshow

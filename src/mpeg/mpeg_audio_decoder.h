@@ -10,8 +10,9 @@
 #include <cstdint>
 
 #include "mpeg/frame_header.h"
-#include "mpeg/layer12_tables.h"
+#include "mpeg/layer12.h"
 #include "mpeg/layer3_state.h"
+#include "mpeg/synthesis.h"
 #include "sound/stream.h"
 
 namespace slideshow {
@@ -23,6 +24,13 @@ inline constexpr int CtlSetSubbandGains = 4098;   // pointer: 32 floats, or null
 inline constexpr int CtlSetLineGains = 4099;      // pointer: 576 floats, or null
 inline constexpr int CtlSetQuickSeek = 4100;      // value; returns the previous setting
 inline constexpr int CtlGetQuickSeek = 4101;
+// value: 1 (the default) drops the encoder delay and padding that a LAME tag records, from
+// the next opening on; 0 keeps every sample. Returns the previous setting.
+inline constexpr int CtlSetGapless = 4102;
+
+// Samples by which the Layer III decoder's output lags its input: the hybrid filterbank's
+// overlap and the polyphase synthesis (measured against lame's encodes).
+inline constexpr int layer3DecoderDelay = 529;
 
 class MpegAudioDecoder : public Stream {
 public:
@@ -38,21 +46,46 @@ public:
     MpegAudioDecoder() = default;
     ~MpegAudioDecoder() override = default;
 
-    // Opens the decoder on upstream, which must be open, readable and begin with a frame
-    // header. sixteenBit: 16-bit samples, else 32-bit float on the 16-bit scale. downsample:
-    // 0..2 (full, half, quarter rate). channels: 0 as the stream, 1 mono, 2 stereo, -2 mono
-    // mix on both outputs. sampleRate receives the PCM rate, stereo 1 for two channels.
-    // Returns 0, or -1 when the stream is refused (the decoder then stays closed).
+    // Opens the decoder on upstream, which must be open and readable; the probe finds where
+    // its MPEG audio begins (probeStream). sixteenBit: 16-bit samples, else 32-bit float on
+    // the 16-bit scale. downsample: 0..2 (full, half, quarter rate). channels: 0 as the
+    // stream, 1 mono, 2 stereo, -2 mono mix on both outputs. sampleRate receives the PCM
+    // rate, stereo 1 for two channels. Returns 0, or -1 when the stream is refused (the
+    // decoder then stays closed; probeResult says why).
     int openDecoder(Stream& upstream, int& sampleRate, int& stereo, int sixteenBit,
                     int downsample, int channels);
 
     int control(int code, void* pointer, int value) override;
+
+    // What the probe found when the decoder was last opened (or refused): where the audio
+    // begins, the first frame's fields, and a Xing/Info/VBRI header.
+    const ProbeResult& probeResult() const { return probe; }
+    // Whether the reported length is exact: it comes from a Xing/Info/VBRI frame count.
+    bool lengthIsExact() const { return lengthExact != 0; }
+    // Whether a frame read so far had another bitrate than the first.
+    bool bitrateChanged() const { return bitrateVaried != 0; }
+    // Samples per channel dropped at the start for the encoder and decoder delay; 0 when no
+    // gapless trim applies.
+    int trimmedStartSamples() const { return trimStartSamples; }
 
 protected:
     // Stream slots.
     int rawRead(void* buffer, int count) override;
     int rawPeek(void* buffer, int count) override;
     int rawSeek(int target) override;
+
+    // The block layer under the slots: positions count every sample the decoder makes, from
+    // the first audio frame on, before the gapless trim. A null buffer discards.
+    int readUntrimmed(std::uint8_t* buffer, int count);
+    int seekUntrimmed(int target);
+    int untrimmedPosition() const { return (blockNumber - 1) * blockBytes + blockReadPos; }
+    // Bytes a read at the current position may still deliver before the trimmed end.
+    int allowedBytes(int count) const;
+    // Sets the length, the gapless trim and the seek origin from the probe, once the first
+    // block has fixed the output format.
+    void setStreamLength();
+    // Upstream byte position of block k.
+    long long blockPosition(int k) const;
 
     // Input buffer, bit reader and headers.
     void resetInput();
@@ -107,8 +140,6 @@ protected:
     void resetSynthesis();
     void synthesiseBlock(std::uint8_t* destination);
     void mixTimeSlot(float* left, float* right, int n);
-    void writeTimeSlot(std::uint8_t* destination, const float* samples0, const float* samples1,
-                       int n);
 
     // Layer III (defined in the layer3_* files).
     void decodeLayer3Frame();
@@ -159,6 +190,16 @@ protected:
     int totalBlocks = 0;
     int blockBytes = 0;
     int endReached = 0;
+    ProbeResult probe;
+    int gapless = 1;
+    int lengthExact = 0;
+    int framesPerBlock = 1;
+    int trimStartSamples = 0;
+    int trimStartBytes = 0;  // untrimmed PCM bytes before the first one delivered
+    int outputLimit = -1;    // trimmed PCM bytes delivered at most; -1 without a trim
+    int upstreamEnd = -1;    // upstream offset where the MPEG data ends; -1 at its end
+    int firstBitrateIndex = 0;
+    int bitrateVaried = 0;
 
     // Output configuration, volume, matrix and equaliser.
     int outChannels = 0;
@@ -175,15 +216,10 @@ protected:
     int equaliserOn = 0;
 
     // Synthesis filterbank history.
-    int synthOffset = 0;
-    alignas(32) float synthBuffer[2][2][272] = {};
+    SynthesisState synthesis;
 
     // Layer I and II scratch for one frame.
-    int allocationL1[2][32] = {};
-    float scaleL1[2][32] = {};
-    const QuantClass* allocationL2[2][32] = {};
-    int scfsiL2[2][32] = {};
-    float scaleL2[2][3][32] = {};
+    Layer12State layer12;
 
     // Subband samples of one block: channel, time slot, subband.
     alignas(32) float subbandSamples[2][36][32] = {};
@@ -193,8 +229,6 @@ protected:
 
     alignas(32) std::uint8_t pcmBlock[pcmBlockCapacity] = {};
     std::uint8_t inputBuffer[inputCapacity + inputGuard] = {};
-
-    // Layer III
 };
 
 }  // namespace slideshow

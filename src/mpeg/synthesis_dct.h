@@ -1,16 +1,23 @@
 #pragma once
-// The fast cosine transform of the synthesis filterbank, one routine per size n = 32, 16, 8.
+// The fast cosine transform of the synthesis filterbank, for n = 32, 16, 8 inputs.
 //
-// For n inputs S each routine computes X[m] = sum_k cos(m (2k + 1) pi / 2n) S[k], m < n, with
-// every intermediate value a float, for four time slots at once: in and out are four rows of
-// 32 floats (the first n of each used), the layout of consecutive slots in a block. The
-// filterbank stores X[M - r] (r = 0..M) and X[M + r] (r < M), M = n / 2, in its ring. Needs
-// the cosine factors of initSynthesisTables.
+// Each form computes X[m] = sum_k cos(m (2k + 1) pi / 2n) S[k], m < n, with every
+// intermediate value a float, for four time slots at once: in and out are four rows of 32
+// floats (the first n of each used), the layout of consecutive slots in a block. The pair
+// form does the four slots of both channels in one pass. Every path performs the same float
+// operations per slot, so all give the same values. The filterbank stores X[M - r]
+// (r = 0..M) and X[M + r] (r < M), M = n / 2, in its ring. Needs initSynthesisTables.
+
+#include "mpeg/simd_path.h"
 
 namespace slideshow {
 
-void cosineTransformFour32(const float* in, float* out);
-void cosineTransformFour16(const float* in, float* out);
-void cosineTransformFour8(const float* in, float* out);
+using TransformFunction = void (*)(const float* in, float* out);
+using TransformPairFunction = void (*)(const float* in0, const float* in1, float* out0,
+                                       float* out1);
+
+// n = 32 >> downsampleShift.
+TransformFunction transformFunction(int downsampleShift, SimdPath path);
+TransformPairFunction transformPairFunction(int downsampleShift, SimdPath path);
 
 }  // namespace slideshow

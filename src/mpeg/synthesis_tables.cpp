@@ -1,15 +1,25 @@
 #include "mpeg/synthesis_tables.h"
 
 #include <cmath>
+#include <mutex>
 
 namespace slideshow {
 
-float synthWindow[1024];
-float synthWindowHalf[512];
-float synthWindowQuarter[256];
-float dctCosTable[32];
-float synthTaps[3][8][32][16];
-bool synthesisWideVectorsAllowed = true;
+namespace {
+
+float windowStore[1024];
+float windowHalfStore[512];
+float windowQuarterStore[256];
+float cosineStore[32];
+float tapStore[3][8][32][16];
+
+}  // namespace
+
+const float (&synthWindow)[1024] = windowStore;
+const float (&synthWindowHalf)[512] = windowHalfStore;
+const float (&synthWindowQuarter)[256] = windowQuarterStore;
+const float (&dctCosTable)[32] = cosineStore;
+const float (&synthTaps)[3][8][32][16] = tapStore;
 
 namespace {
 
@@ -38,7 +48,13 @@ double synthesisWindowValue(int m) {
     return sum;
 }
 
-void initSynthesisTables() {
+namespace {
+
+void computeTables() {
+    float* synthWindow = windowStore;
+    float* synthWindowHalf = windowHalfStore;
+    float* synthWindowQuarter = windowQuarterStore;
+    float* dctCosTable = cosineStore;
     for (int i = 0; i < 1024; ++i) {
         const int m = 32 * i + i / 32;
         const float w = static_cast<float>(synthesisWindowValue(m));
@@ -64,7 +80,7 @@ void initSynthesisTables() {
             const float* w0 = windows[shift] + 16 - odd;
             const float* w1 = windows[shift] + odd;
             for (int j = 0; j < 2 * m; ++j) {
-                float* taps = synthTaps[shift][v][j];
+                float* taps = tapStore[shift][v][j];
                 for (int i = 0; i < 16; ++i) {
                     if (j <= m) {
                         taps[i] = (i & 1) ? -w0[32 * j + i] : w0[32 * j + i];
@@ -83,6 +99,13 @@ void initSynthesisTables() {
             dctCosTable[n + t] = static_cast<float>(1.0 / (2.0 * std::cos((2 * t + 1) * pi / (4 * n))));
         }
     }
+}
+
+}  // namespace
+
+void initSynthesisTables() {
+    static std::once_flag once;
+    std::call_once(once, computeTables);
 }
 
 }  // namespace slideshow

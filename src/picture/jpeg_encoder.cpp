@@ -44,7 +44,8 @@ J_COLOR_SPACE inputSpace(JpegKind kind) {
     switch (kind) {
     case JpegKind::Grey: return JCS_GRAYSCALE;
     case JpegKind::Colour: return JCS_RGB;
-    case JpegKind::Cmyk: return JCS_CMYK;
+    case JpegKind::Cmyk:
+    case JpegKind::Ycck: return JCS_CMYK;
     case JpegKind::TwoComponent: return JCS_UNKNOWN;
     }
     return JCS_UNKNOWN;
@@ -56,7 +57,8 @@ int samplesPerPixel(JpegKind kind) {
     switch (kind) {
     case JpegKind::Grey: return 1;
     case JpegKind::Colour: return 3;
-    case JpegKind::Cmyk: return 4;
+    case JpegKind::Cmyk:
+    case JpegKind::Ycck: return 4;
     case JpegKind::TwoComponent: return 2;
     }
     return 0;
@@ -70,7 +72,11 @@ std::vector<std::uint8_t> encodeJpeg(const JpegDescription& description, const S
     c.cinfo.input_components = components;
     c.cinfo.in_color_space = inputSpace(description.kind);
     jpeg_set_defaults(&c.cinfo);
-    if (description.kind == JpegKind::Cmyk) jpeg_set_colorspace(&c.cinfo, JCS_CMYK);
+    if (description.kind == JpegKind::Cmyk) {
+        jpeg_set_colorspace(&c.cinfo, JCS_CMYK);
+        c.cinfo.write_Adobe_marker = description.adobeMarker ? TRUE : FALSE;
+    }
+    if (description.kind == JpegKind::Ycck) jpeg_set_colorspace(&c.cinfo, JCS_YCCK);
     jpeg_set_quality(&c.cinfo, description.quality, TRUE);
     if (description.progressive) jpeg_simple_progression(&c.cinfo);
     jpeg_start_compress(&c.cinfo, TRUE);
@@ -87,6 +93,75 @@ std::vector<std::uint8_t> encodeJpeg(const JpegDescription& description, const S
     }
     jpeg_finish_compress(&c.cinfo);
     return c.bytes();
+}
+
+namespace {
+
+class TiffWriter {
+public:
+    explicit TiffWriter(bool little) : little(little) {}
+    void put16(std::uint32_t v) { put(v, 2); }
+    void put32(std::uint32_t v) { put(v, 4); }
+    void put16At(std::size_t at, std::uint32_t v) { putAt(at, v, 2); }
+    void put32At(std::size_t at, std::uint32_t v) { putAt(at, v, 4); }
+    std::vector<std::uint8_t> bytes;
+
+private:
+    void put(std::uint32_t v, int n) {
+        bytes.resize(bytes.size() + std::size_t(n));
+        putAt(bytes.size() - std::size_t(n), v, n);
+    }
+    void putAt(std::size_t at, std::uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) {
+            bytes[at + std::size_t(i)] = std::uint8_t(v >> (8 * (little ? i : n - 1 - i)));
+        }
+    }
+    bool little;
+};
+
+}  // namespace
+
+std::vector<std::uint8_t> withExifSegment(const std::vector<std::uint8_t>& jpeg, int orientation,
+                                          bool littleEndian, const std::string& dateTimeOriginal) {
+    TiffWriter t(littleEndian);
+    t.bytes = littleEndian ? std::vector<std::uint8_t>{'I', 'I', 42, 0}
+                           : std::vector<std::uint8_t>{'M', 'M', 0, 42};
+    t.put32(8);  // the first directory follows the header
+    const bool dated = !dateTimeOriginal.empty();
+    t.put16(dated ? 2 : 1);
+    t.put16(0x0112);  // Orientation, SHORT, 1
+    t.put16(3);
+    t.put32(1);
+    t.put16(static_cast<std::uint32_t>(orientation));
+    t.put16(0);
+    std::size_t pointer = 0;
+    if (dated) {
+        t.put16(0x8769);  // the Exif directory, LONG, 1
+        t.put16(4);
+        t.put32(1);
+        pointer = t.bytes.size();
+        t.put32(0);
+    }
+    t.put32(0);  // no next directory
+    if (dated) {
+        t.put32At(pointer, static_cast<std::uint32_t>(t.bytes.size()));
+        const std::size_t count = dateTimeOriginal.size() + 1;
+        t.put16(1);
+        t.put16(0x9003);  // DateTimeOriginal, ASCII
+        t.put16(2);
+        t.put32(static_cast<std::uint32_t>(count));
+        t.put32(static_cast<std::uint32_t>(t.bytes.size() + 8));
+        t.put32(0);
+        t.bytes.insert(t.bytes.end(), dateTimeOriginal.begin(), dateTimeOriginal.end());
+        t.bytes.push_back(0);
+    }
+    const std::size_t length = 2 + 6 + t.bytes.size();
+    std::vector<std::uint8_t> out{0xFF, 0xD8, 0xFF, 0xE1, std::uint8_t(length >> 8),
+                                  std::uint8_t(length), 'E', 'x', 'i', 'f', 0, 0};
+    out.reserve(out.size() + t.bytes.size() + jpeg.size());
+    for (const std::uint8_t b : t.bytes) out.push_back(b);
+    for (std::size_t i = 2; i < jpeg.size(); ++i) out.push_back(jpeg[i]);
+    return out;
 }
 
 std::vector<std::uint8_t> encodeTablesOnly() {

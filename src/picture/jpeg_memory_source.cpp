@@ -18,6 +18,7 @@ struct MemorySource {
     std::int32_t position;
     JOCTET* chunk;
     boolean startOfFile;
+    boolean ranOut;
 };
 
 MemorySource* sourceOf(j_decompress_ptr cinfo) {
@@ -28,6 +29,7 @@ void initSource(j_decompress_ptr cinfo) {
     MemorySource* src = sourceOf(cinfo);
     src->position = 0;
     src->startOfFile = TRUE;
+    src->ranOut = FALSE;
 }
 
 boolean fillInputBuffer(j_decompress_ptr cinfo) {
@@ -48,6 +50,7 @@ boolean fillInputBuffer(j_decompress_ptr cinfo) {
     }
     // Past the end: an end-of-image marker, every time, so that a picture cut short ends as
     // if its data stopped here and the library fills in the rest.
+    src->ranOut = TRUE;
     src->chunk[0] = 0xFF;
     src->chunk[1] = JPEG_EOI;
     src->pub.next_input_byte = src->chunk;
@@ -90,6 +93,11 @@ void attachMemorySource(j_decompress_ptr cinfo, const std::uint8_t* data, std::i
     src->dataLength = length;
     src->position = 0;
     src->startOfFile = TRUE;
+    src->ranOut = FALSE;
+}
+
+bool memorySourceRanOut(j_decompress_ptr cinfo) {
+    return cinfo->src != nullptr && sourceOf(cinfo)->ranOut != FALSE;
 }
 
 }  // namespace slideshow

@@ -13,4 +13,8 @@ namespace slideshow {
 // bytes are not copied as a whole and must outlive the decode.
 void attachMemorySource(j_decompress_ptr cinfo, const std::uint8_t* data, std::int32_t length);
 
+// True once the library asked for more than the bytes hold and got the end-of-image marker
+// that stands in for the rest: the picture was cut short.
+bool memorySourceRanOut(j_decompress_ptr cinfo);
+
 }  // namespace slideshow

@@ -30,11 +30,33 @@ Size fitInside(std::int32_t pictureWidth, std::int32_t pictureHeight, std::int32
 
 }  // namespace
 
-void SlidePicture::decodePicture() {
-    pixels = decodeJpegToPixels(pictureData, pictureSize, pixelWidth, pixelHeight);
+void SlidePicture::decodePicture(std::int32_t targetWidth, std::int32_t targetHeight) {
+    JpegDecodeResult decoded;
+    if (pictureData == nullptr || pictureSize <= 0) {
+        decoded.failure = JpegFailure::notJpeg;
+    } else {
+        decoded = decodeJpeg(pictureData, pictureSize,
+                             {.targetWidth = targetWidth, .targetHeight = targetHeight});
+    }
+    failure = decoded.failure;
+    pixels = std::move(decoded.pixels);
+    pixelWidth = pixels ? decoded.width : 0;
+    pixelHeight = pixels ? decoded.height : 0;
+    if (pixels && decoded.scaleEighths == 8) {
+        pictureWidth = pixelWidth;
+        pictureHeight = pixelHeight;
+    }
     bitmapHeader.biHeight = -pixelHeight;
     bitmapHeader.biBitCount = 32;
     bitmapHeader.biWidth = pixelWidth;
+}
+
+void SlidePicture::releasePixels() { pixels.reset(); }
+
+std::size_t SlidePicture::pixelBytes() const {
+    if (!pixels) return 0;
+    return static_cast<std::size_t>(pixelWidth) * static_cast<std::size_t>(pixelHeight) *
+           bytesPerPixel;
 }
 
 void SlidePicture::scalePixels(std::int32_t width, std::int32_t height) {
@@ -52,18 +74,35 @@ void SlidePicture::scalePixels(std::int32_t width, std::int32_t height) {
 ImagePtr SlidePicture::buildBitmap(BitmapMaker& maker, std::int32_t frameWidth,
                                    std::int32_t frameHeight, bool stretch, bool keepProportions) {
     if (needsRebuild && pixels) pixels.reset();
-    if (!pixels) {
-        if (pictureData == nullptr) return nullptr;
-        decodePicture();
-        if (!pixels) return nullptr;
+    if (pictureFailed()) return nullptr;
+    if (!pixels && stretch && pictureWidth == 0) {
+        // The picture's size decides the target; only the header is read for it.
+        const JpegDecodeResult header =
+            decodeJpeg(pictureData, pictureSize, {.headerOnly = true});
+        if (header.failure == JpegFailure::none) {
+            pictureWidth = header.width;
+            pictureHeight = header.height;
+        }
     }
-    if (stretch) {
-        Size target{frameWidth, frameHeight};
-        if (keepProportions && frameWidth > 0 && frameHeight > 0) {
+    // The target of a scaled layout, from the picture's full size once it is known.
+    Size target{frameWidth, frameHeight};
+    const bool sized = pictureWidth > 0 && pictureHeight > 0;
+    if (stretch && keepProportions && frameWidth > 0 && frameHeight > 0) {
+        target = sized ? fitInside(pictureWidth, pictureHeight, frameWidth, frameHeight)
+                       : Size{0, 0};
+    }
+    if (!pixels) {
+        if (stretch && sized) {
+            decodePicture(target.width, target.height);
+        } else {
+            decodePicture();
+        }
+        if (!pixels) return nullptr;
+        if (stretch && keepProportions && !sized && frameWidth > 0 && frameHeight > 0) {
             target = fitInside(pixelWidth, pixelHeight, frameWidth, frameHeight);
         }
-        scalePixels(target.width, target.height);
     }
+    if (stretch) scalePixels(target.width, target.height);
     needsRebuild = 0;
     return maker.makeBitmap(bitmapHeader, pixels.get());
 }

@@ -37,6 +37,10 @@ inline constexpr unsigned Vertical = 1u << 11;      // TBS_VERT (trackbars)
 inline constexpr unsigned BothSides = 1u << 12;     // TBS_BOTH
 inline constexpr unsigned NoTicks = 1u << 13;       // TBS_NOTICKS
 inline constexpr unsigned Auto = 1u << 14;          // BS_AUTOCHECKBOX / BS_AUTORADIOBUTTON
+// SS_ENDELLIPSIS (text statics): one line, line breaks shown as spaces; a text too wide for
+// the control is cut at its end, which shows "…". Where the toolkit can, the full text is the
+// control's tooltip.
+inline constexpr unsigned EndEllipsis = 1u << 15;
 }  // namespace ControlStyle
 
 // The id of a control that is never addressed (IDC_STATIC).

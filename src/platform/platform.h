@@ -20,6 +20,7 @@
 #include "picture/bitmap_header.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
+#include "platform/file_bytes.h"
 #include "platform/icon.h"
 #include "platform/image.h"
 #include "platform/wave_device.h"
@@ -86,6 +87,11 @@ public:
     // and unchanged for the whole run.
     virtual std::optional<std::span<const std::uint8_t>> findResource(std::string_view type,
                                                                       int id) = 0;
+    // The package the program's own executable carries, appended to it by slideshow-pack.
+    // Asked once, before the built-in package (findResource "LISTIK" 101).
+    virtual CarriedPackage findCarriedPackage() = 0;
+    // Opens the file at path (UTF-8) read-only, whole. On Opened, file holds its bytes.
+    virtual FileOpenResult openFile(std::string_view path, FileBytesPtr& file) = 0;
     // Bitmap and icon resources by id; null when missing.
     virtual ImagePtr loadBitmap(int id) = 0;
     virtual IconPtr loadIcon(int id) = 0;
@@ -166,6 +172,10 @@ public:
     // A message box owned by the main window with the buttons Yes and No and no icon;
     // true when the user answers Yes.
     virtual bool askYesNo(std::string_view text, std::string_view caption) = 0;
+    // Tells the user why the program can't start (text is UTF-8, one line): a message box
+    // with the caption, an error icon and an OK button where there is a desktop to show it;
+    // a line on standard error on Linux. Returns once the user has seen it.
+    virtual void reportFailure(std::string_view text, std::string_view caption) = 0;
 
     // --- Sound ----------------------------------------------------------------------------
 

@@ -59,7 +59,8 @@ int SettingsDialog::settingsDialogProc(DialogWindow& dialog, const DialogEvent& 
 }
 
 void SettingsDialog::initDialog(DialogWindow& dialog) {
-    dialog.setItemText(delayEdit, std::to_string(show.delayTicks / ticksPerSecond));
+    shownDelay = std::to_string(show.delayTicks / ticksPerSecond);
+    dialog.setItemText(delayEdit, shownDelay);
     dialog.setItemText(fullScreenWidthEdit, std::to_string(show.fullScreenWidth));
     dialog.setItemText(fullScreenHeightEdit, std::to_string(show.fullScreenHeight));
     dialog.setItemText(defaultWidthEdit, std::to_string(show.defaultWidth));
@@ -100,7 +101,9 @@ void SettingsDialog::takeSettings(DialogWindow& dialog) {
         }
     }
 
-    if (const auto seconds = readNumber(dialog, delayEdit)) {
+    // The box shows whole seconds: a delay such as 0.5 s only changes when the box was edited.
+    const std::string delayText = dialog.itemText(delayEdit, maxEditText);
+    if (const auto seconds = scanInteger(delayText); seconds && delayText != shownDelay) {
         show.delayTicks = std::clamp(*seconds, minDelaySeconds, maxDelaySeconds) * ticksPerSecond;
     }
     if (const auto height = readNumber(dialog, customHeightEdit)) settings.customHeight = *height;

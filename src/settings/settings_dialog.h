@@ -2,6 +2,8 @@
 // The "SlideShow Control" dialog's procedure: shows the show's values when it opens, takes
 // them back on OK, and keeps the colour swatch in step with the three trackbars.
 
+#include <string>
+
 #include "platform/platform.h"
 #include "show/show.h"
 
@@ -26,6 +28,7 @@ private:
 
     Show& show;
     Platform& platform;
+    std::string shownDelay;  // the delay box's text at opening
 };
 
 }  // namespace slideshow

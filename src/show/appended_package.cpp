@@ -13,18 +13,24 @@ struct Trailer {
 
 std::optional<Trailer> readTrailer(std::span<const std::uint8_t> bytes) {
     if (bytes.size() < appendedTrailerSize) return std::nullopt;
-    auto trailer = bytes.last(appendedTrailerSize);
-    if (!std::equal(appendedPackageMagic.begin(), appendedPackageMagic.end(), trailer.begin() + 4)) {
-        return std::nullopt;
-    }
-    const std::size_t size = trailer[0] | trailer[1] << 8 | trailer[2] << 16 |
-                             static_cast<std::size_t>(trailer[3]) << 24;
-    const std::size_t room = bytes.size() - appendedTrailerSize;
-    if (size == 0 || size > room) return std::nullopt;
-    return Trailer{size, room - size};
+    const AppendedPlace place = locateAppendedPackage(bytes.last(appendedTrailerSize), bytes.size());
+    if (place.state != AppendedPlace::State::Found) return std::nullopt;
+    return Trailer{place.size, static_cast<std::size_t>(place.offset)};
 }
 
 }  // namespace
+
+AppendedPlace locateAppendedPackage(std::span<const std::uint8_t> trailer, std::uint64_t fileSize) {
+    if (trailer.size() != appendedTrailerSize || fileSize < appendedTrailerSize ||
+        !std::equal(appendedPackageMagic.begin(), appendedPackageMagic.end(), trailer.begin() + 4)) {
+        return {};
+    }
+    const std::uint32_t size = trailer[0] | trailer[1] << 8 | trailer[2] << 16 |
+                               static_cast<std::uint32_t>(trailer[3]) << 24;
+    const std::uint64_t room = fileSize - appendedTrailerSize;
+    if (size == 0 || size > room) return {AppendedPlace::State::Damaged, 0, size};
+    return {AppendedPlace::State::Found, room - size, size};
+}
 
 std::span<const std::uint8_t> findAppendedPackage(std::span<const std::uint8_t> executableBytes) {
     auto trailer = readTrailer(executableBytes);

@@ -16,6 +16,21 @@ inline constexpr std::array<std::uint8_t, 8> appendedPackageMagic = {'S', 'L', '
                                                                      'H', 'P', 'K', 'G'};
 inline constexpr std::size_t appendedTrailerSize = 12;
 
+// Where the package an executable carries lies, from the executable's last
+// appendedTrailerSize bytes and its size, so that only the trailer and the package need
+// reading.
+struct AppendedPlace {
+    enum class State {
+        None,     // no trailer: the executable carries no package
+        Found,    // the package lies at offset, size bytes long
+        Damaged,  // the trailer is there but its size is 0 or more than lies in front of it
+    };
+    State state = State::None;
+    std::uint64_t offset = 0;
+    std::uint32_t size = 0;
+};
+AppendedPlace locateAppendedPackage(std::span<const std::uint8_t> trailer, std::uint64_t fileSize);
+
 // The package an executable carries; empty when it has no trailer or the trailer's size does
 // not fit in front of it.
 std::span<const std::uint8_t> findAppendedPackage(std::span<const std::uint8_t> executableBytes);

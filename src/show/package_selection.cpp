@@ -1,68 +1,52 @@
 #include "show/package_selection.h"
 
-#include <cstdio>
-#include <limits>
-#include <new>
-
 namespace slideshow {
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-struct FileBytes {
-    std::unique_ptr<std::uint8_t[]> data;
-    std::size_t size = 0;
-};
+std::uint32_t wordAt(std::span<const std::uint8_t> bytes, std::size_t at) {
+    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
+           static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+}
 
-std::optional<FileBytes> readWholeFile(const std::string& path) {
-    File file(std::fopen(path.c_str(), "rb"));
-    if (!file || std::fseek(file.get(), 0, SEEK_END) != 0) {
-        return std::nullopt;
+// Whether a block whose size word does not match its length still has a package's header: a
+// size word and entry table that fit each other and a title that ends. Such a block is a
+// package that was cut short or added to, not some other file.
+bool looksLikePackage(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < packageHeaderSize) return false;
+    const std::uint64_t declaredSize = wordAt(bytes, 0);
+    const auto entryCount = static_cast<std::int32_t>(wordAt(bytes, 4));
+    if (entryCount < 0 || declaredSize < packageHeaderSize) return false;
+    const std::uint64_t tableEnd =
+        packageHeaderSize + packageEntrySize * static_cast<std::uint64_t>(entryCount);
+    if (tableEnd > declaredSize) return false;
+    const auto title = bytes.subspan(packageTitleOffset, packageTitleSize);
+    for (const std::uint8_t byte : title) {
+        if (byte == 0) return true;
     }
-    const long length = std::ftell(file.get());
-    // A block bigger than the 32-bit size word can say could never be accepted.
-    if (length < 0 ||
-        static_cast<std::uint64_t>(length) > std::numeric_limits<std::uint32_t>::max() ||
-        std::fseek(file.get(), 0, SEEK_SET) != 0) {
-        return std::nullopt;
-    }
-    FileBytes bytes;
-    bytes.size = static_cast<std::size_t>(length);
-    bytes.data.reset(new (std::nothrow) std::uint8_t[bytes.size == 0 ? 1 : bytes.size]);
-    if (!bytes.data) {
-        return std::nullopt;
-    }
-    // One read; a short one is not retried.
-    if (std::fread(bytes.data.get(), 1, bytes.size, file.get()) != bytes.size) {
-        return std::nullopt;
-    }
-    return bytes;
+    return false;
 }
 
 }  // namespace
 
-std::optional<SelectedPackage> selectPackage(std::string_view commandLine,
-                                             std::span<const std::uint8_t> embedded) {
-    if (commandLine.empty()) {
-        auto package = ShowPackage::accept(embedded);
-        if (!package) {
-            return std::nullopt;
-        }
-        return SelectedPackage{nullptr, *package};
+std::string_view windowsCommandLinePath(std::string_view commandLine) {
+    std::size_t at = 0;
+    // The program's name: up to the closing quote when it starts with one, else to a blank.
+    if (!commandLine.empty() && commandLine[0] == '"') {
+        const std::size_t close = commandLine.find('"', 1);
+        at = close == std::string_view::npos ? commandLine.size() : close + 1;
+    } else {
+        while (at < commandLine.size() && !isBlank(commandLine[at])) ++at;
     }
-    auto file = readWholeFile(std::string(commandLine));
-    if (!file) {
-        return std::nullopt;
+    std::string_view path = commandLine.substr(at);
+    while (!path.empty() && isBlank(path.front())) path.remove_prefix(1);
+    while (!path.empty() && isBlank(path.back())) path.remove_suffix(1);
+    if (path.size() >= 2 && path.front() == '"' && path.back() == '"') {
+        path = path.substr(1, path.size() - 2);
     }
-    auto package = ShowPackage::accept({file->data.get(), file->size});
-    if (!package) {
-        return std::nullopt;
-    }
-    return SelectedPackage{std::move(file->data), *package};
+    return path;
 }
 
 std::string commandLineText(int argc, const char* const* argv) {
@@ -74,6 +58,51 @@ std::string commandLineText(int argc, const char* const* argv) {
         text += argv[i];
     }
     return text;
+}
+
+std::string openFailureText(std::string_view path, FileOpenResult result) {
+    std::string_view reason = "could not be read";
+    switch (result) {
+    case FileOpenResult::Opened:
+        return {};
+    case FileOpenResult::NotFound:
+        reason = "no such file";
+        break;
+    case FileOpenResult::IsFolder:
+        reason = "is a folder";
+        break;
+    case FileOpenResult::AccessDenied:
+        reason = "permission denied";
+        break;
+    case FileOpenResult::InUse:
+        reason = "in use by another program";
+        break;
+    case FileOpenResult::TooBig:
+        reason = "too big for a show package";
+        break;
+    case FileOpenResult::ReadFailed:
+        break;
+    }
+    return "cannot open " + std::string(path) + ": " + std::string(reason);
+}
+
+std::optional<ShowPackage> acceptNamedPackage(std::span<const std::uint8_t> bytes,
+                                              std::string_view name, std::string& failure) {
+    const Acceptance acceptance = checkAcceptance(bytes);
+    if (acceptance == Acceptance::accepted) {
+        failure.clear();
+        return ShowPackage::accept(bytes);
+    }
+    if (acceptance == Acceptance::sizeMismatch && looksLikePackage(bytes)) {
+        const std::uint32_t declared = wordAt(bytes, 0);
+        failure = std::string(name) + " is a damaged show package: it holds " +
+                  std::to_string(bytes.size()) + " bytes where its header says " +
+                  std::to_string(declared) +
+                  (declared > bytes.size() ? " (cut short)" : " (bytes added at its end)");
+    } else {
+        failure = std::string(name) + " is not a show package";
+    }
+    return std::nullopt;
 }
 
 }  // namespace slideshow

@@ -1,31 +1,41 @@
 #pragma once
-// Chooses the package the program plays: the file named by the command-line text, or the
-// bytes embedded in the program when the text is empty; then applies the acceptance rule.
+// The pieces of choosing the package the program plays: the path in the command line, the
+// messages for a file that can't be opened, and the acceptance rule with a message that says
+// why a block is refused.
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "platform/file_bytes.h"
 #include "show/show_package.h"
 
 namespace slideshow {
 
 struct SelectedPackage {
-    std::unique_ptr<std::uint8_t[]> fileBytes;  // owns the bytes read from a file; else empty
-    ShowPackage package;                        // over fileBytes or the embedded bytes
+    FileBytesPtr file;    // the file or carried package the bytes are in; empty when built in
+    ShowPackage package;  // over file's bytes or the built-in resource
 };
 
-// The whole text is the path: no quotes are removed and nothing is split. The file is read
-// whole with one read; a file that can't be opened, sized or read in full is refused, and so
-// is a package that fails acceptance.
-std::optional<SelectedPackage> selectPackage(std::string_view commandLine,
-                                             std::span<const std::uint8_t> embedded);
+// The package path of a Windows command line (the whole text, program name first): what
+// follows the program's name, quoted or not, without the blanks around it and without one
+// pair of double quotes around the whole, as Explorer, file associations and drag-and-drop
+// pass a path.
+std::string_view windowsCommandLinePath(std::string_view commandLine);
 
 // The command-line text of a program started with argv: its arguments joined with single
 // spaces, empty when there are none.
 std::string commandLineText(int argc, const char* const* argv);
+
+// "cannot open PATH: no such file" and the like.
+std::string openFailureText(std::string_view path, FileOpenResult result);
+
+// The package in bytes, or none with failure saying why, naming the block by name: "NAME is
+// not a show package" when it does not look like one, "NAME is a damaged show package: ..."
+// when its header is there but its size word does not match its length.
+std::optional<ShowPackage> acceptNamedPackage(std::span<const std::uint8_t> bytes,
+                                              std::string_view name, std::string& failure);
 
 }  // namespace slideshow

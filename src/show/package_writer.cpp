@@ -1,7 +1,6 @@
 #include "show/package_writer.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "show/little_endian.h"
 #include "show/show_package.h"
@@ -9,8 +8,6 @@
 namespace slideshow {
 
 namespace {
-
-constexpr std::uint64_t maxPackageSize = std::numeric_limits<std::int32_t>::max();
 
 std::uint64_t textFieldSize(const std::optional<std::string>& text) {
     return text ? text->size() + 1 : 0;
@@ -66,9 +63,9 @@ std::string checkContents(const PackageContents& contents) {
     return {};
 }
 
-}  // namespace
-
-PackageWriteResult writePackage(const PackageContents& contents) {
+// Writes contents; when released is not null (it is then contents itself), each slide's bytes
+// are freed once they are in the package.
+PackageWriteResult write(const PackageContents& contents, PackageContents* released) {
     if (std::string error = checkContents(contents); !error.empty()) {
         return {{}, error};
     }
@@ -103,7 +100,8 @@ PackageWriteResult writePackage(const PackageContents& contents) {
         writer.word(0);
         bodyOffset += size;
     }
-    for (const PackageSlide& slide : contents.slides) {
+    for (std::size_t row = 0; row < contents.slides.size(); ++row) {
+        const PackageSlide& slide = contents.slides[row];
         writer.lengthAndText(slide.name);
         if (slide.caption) {
             writer.lengthAndText(*slide.caption);
@@ -112,9 +110,19 @@ PackageWriteResult writePackage(const PackageContents& contents) {
         }
         writer.lengthAndBytes(slide.picture);
         writer.lengthAndBytes(slide.sound);
+        if (released != nullptr) {
+            std::vector<std::uint8_t>().swap(released->slides[row].picture);
+            std::vector<std::uint8_t>().swap(released->slides[row].sound);
+        }
     }
     writeLe32(std::span<std::uint8_t>(out).first<4>(), static_cast<std::uint32_t>(out.size()));
     return {std::move(out), {}};
 }
+
+}  // namespace
+
+PackageWriteResult writePackage(const PackageContents& contents) { return write(contents, nullptr); }
+
+PackageWriteResult writePackage(PackageContents&& contents) { return write(contents, &contents); }
 
 }  // namespace slideshow

@@ -8,6 +8,14 @@
 
 namespace slideshow {
 
+// The largest package: its offsets and lengths are signed 32-bit values.
+inline constexpr std::uint64_t maxPackageSize = 0x7FFFFFFF;
+
+// The bytes of a package beyond its slides' texts, pictures and clips: the header, and per
+// slide a row of the entry table and four length words.
+inline constexpr std::uint64_t packageFixedSize = 108;
+inline constexpr std::uint64_t packageSizePerSlide = 16 + 16;
+
 struct PackageSlide {
     std::string name;                    // stored with its NUL
     std::optional<std::string> caption;  // stored with its NUL; absent = captionLength 0
@@ -33,5 +41,9 @@ struct PackageWriteResult {
 // Fails when the title is over 79 bytes, a text holds a NUL, or the package would not fit the
 // signed 32-bit offsets of its layout.
 PackageWriteResult writePackage(const PackageContents& contents);
+
+// The same, releasing each slide's pictures and clips as soon as they are copied, so that a
+// large show is not held twice in memory.
+PackageWriteResult writePackage(PackageContents&& contents);
 
 }  // namespace slideshow

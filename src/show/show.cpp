@@ -21,6 +21,7 @@ void Show::initFromPackage(const ShowPackage& package) {
     delayTicks = header.delayTicks();
     synchronize = header.synchronize();
     title = header.title();
+    for (const auto& slide : slides) pictureCache.forget(*slide);
     slides.clear();
     slides.reserve(records.size());
     for (std::int32_t i = 0; i < slideCount; ++i) {
@@ -29,38 +30,54 @@ void Show::initFromPackage(const ShowPackage& package) {
         slides.push_back(std::move(slide));
     }
     layoutWindow();
-    showSlide(0, 0);
+    showFirstWithPicture(-1, 1, 0);
 }
 
 ImagePtr Show::buildCurrentBitmap(Slide& slide) {
-    return slide.buildBitmap(bitmapMaker, frameWidth, frameHeight, stretchToWindow != 0,
-                             keepProportions != 0);
+    ImagePtr bitmap = slide.buildBitmap(bitmapMaker, frameWidth, frameHeight,
+                                        stretchToWindow != 0, keepProportions != 0);
+    const Slide* onScreen =
+        currentIndex == -1 ? nullptr : slides[static_cast<std::size_t>(currentIndex)].get();
+    if (slide.pixels) pictureCache.keep(slide, onScreen);
+    return bitmap;
 }
 
-void Show::showSlide(std::int32_t index, std::int32_t automatic) {
-    if (index == currentIndex || index < 0 || index > slideCount - 1) return;
+SlideChange Show::showSlide(std::int32_t index, std::int32_t automatic) {
+    if (index == currentIndex || index < 0 || index > slideCount - 1) return SlideChange::notShown;
     Slide& slide = *slides[static_cast<std::size_t>(index)];
     ImagePtr bitmap = buildCurrentBitmap(slide);
-    if (!bitmap) return;
+    if (!bitmap) return slide.pictureFailed() ? SlideChange::noPicture : SlideChange::notShown;
+    SlideChange change = SlideChange::shown;
     if (synchronize != 0) {
-        presentSynchronised(slide, automatic, std::move(bitmap));
+        change = presentSynchronised(slide, automatic, std::move(bitmap));
     } else {
         presentFree(slide, std::move(bitmap));
     }
+    // The slide before it is no longer on screen and takes its turn in the budget.
+    if (change == SlideChange::shown && slide.pixels) pictureCache.keep(slide);
+    return change;
 }
 
-void Show::presentSynchronised(Slide& slide, std::int32_t automatic, ImagePtr bitmap) {
+void Show::showFirstWithPicture(std::int32_t from, std::int32_t step, std::int32_t automatic) {
+    for (std::int32_t i = 1; i <= slideCount; ++i) {
+        const std::int32_t index = ((from + step * i) % slideCount + slideCount) % slideCount;
+        if (showSlide(index, automatic) != SlideChange::noPicture) return;
+    }
+}
+
+SlideChange Show::presentSynchronised(Slide& slide, std::int32_t automatic, ImagePtr bitmap) {
     // An automatic change waits while the current clip plays; the countdown stays below 0,
     // so the next tick tries again.
     if (currentIndex != -1 &&
         slides[static_cast<std::size_t>(currentIndex)]->stopSound(automatic) == 0) {
-        return;
+        return SlideChange::notShown;
     }
     setCaption(slide);
     placePicture(slide.pixelWidth, slide.pixelHeight, std::move(bitmap));
     currentIndex = slide.index;
     startCurrentSound();
     countdown = delayTicks;
+    return SlideChange::shown;
 }
 
 void Show::presentFree(Slide& slide, ImagePtr bitmap) {
@@ -90,13 +107,23 @@ void Show::tick() {
 
 void Show::nextSlide(std::int32_t automatic) {
     if (slideCount == 0) return;
-    showSlide((currentIndex + 1) % slideCount, automatic);
+    showFirstWithPicture(currentIndex, 1, automatic);
 }
 
 void Show::previousSlide(std::int32_t automatic) {
     if (slideCount == 0) return;
-    const std::int32_t previous = currentIndex - 1;
-    showSlide(previous < 0 ? slideCount - 1 : previous, automatic);
+    // With no slide on screen, the one before slide 0: the last.
+    showFirstWithPicture(currentIndex == -1 ? 0 : currentIndex, -1, automatic);
+}
+
+void Show::firstSlide() {
+    if (slideCount == 0) return;
+    showFirstWithPicture(-1, 1, 0);
+}
+
+void Show::lastSlide() {
+    if (slideCount == 0) return;
+    showFirstWithPicture(slideCount, -1, 0);
 }
 
 void Show::onClipFinished(std::int32_t finishedIndex) {
@@ -107,6 +134,8 @@ void Show::onClipFinished(std::int32_t finishedIndex) {
     if (slideCount == 0) return;
     for (std::int32_t i = 0; i < slideCount; ++i) {
         const std::int32_t next = ((finishedIndex + 1 + i) % slideCount + slideCount) % slideCount;
+        // A slide whose picture does not decode is passed over with its clip.
+        if (slides[static_cast<std::size_t>(next)]->pictureFailed()) continue;
         slides[static_cast<std::size_t>(next)]->startSound();
         if (player.clipPlaying == 1 || soundEnabled == 0) return;
     }
@@ -115,7 +144,10 @@ void Show::onClipFinished(std::int32_t finishedIndex) {
 void Show::clearSlides() {
     if (slideCount != 0) {
         slideCount = 0;
-        for (auto& slide : slides) slide->release();
+        for (auto& slide : slides) {
+            pictureCache.forget(*slide);
+            slide->release();
+        }
     }
     slides.clear();
 }

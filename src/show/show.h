@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "picture/picture_cache.h"
 #include "platform/platform.h"
 #include "show/display_settings.h"
 #include "show/platform_bitmap_maker.h"
@@ -16,6 +17,13 @@
 #include "sound/wave_player.h"
 
 namespace slideshow {
+
+// What became of a request to show a slide.
+enum class SlideChange {
+    shown,
+    notShown,   // already on screen, out of range, or waiting for the current clip to end
+    noPicture,  // its picture does not decode: the slide is passed over
+};
 
 class Show {
 public:
@@ -28,14 +36,20 @@ public:
     Show& operator=(const Show&) = delete;
 
     // Builds one slide per entry, lays out the window for the package's slide area and shows
-    // slide 0 with its clip. Called once; the package must outlive the show.
+    // slide 0 with its clip, or the first slide after it whose picture decodes. Called once;
+    // the package must outlive the show.
     void initFromPackage(const ShowPackage& package);
 
     // Shows the slide at index, unless it is already on screen, out of range, gives no
     // bitmap, or (synchronised, automatic) the current clip still plays.
-    void showSlide(std::int32_t index, std::int32_t automatic);
+    SlideChange showSlide(std::int32_t index, std::int32_t automatic);
+    // The next (previous) slide with wrap-around; slides whose picture does not decode are
+    // passed over, with their caption and clip, for at most one round of the show.
     void nextSlide(std::int32_t automatic);
     void previousSlide(std::int32_t automatic);
+    // The first (last) slide whose picture decodes, counting from slide 0 (the last slide).
+    void firstSlide();
+    void lastSlide();
     // One focused timer tick: counts down while playing, and asks for the next slide once
     // the countdown falls below 0.
     void tick();
@@ -82,9 +96,14 @@ public:
     std::int32_t minCustomHeight = 100;
     std::int32_t stretchToWindow = 1;  // always (placementMode == placementFullWindow)
     std::int32_t keepProportions = 0;
+    // Decoded pixels of the slide on screen and of recently shown ones, within a budget.
+    PictureCache pictureCache;
 
 private:
-    void presentSynchronised(Slide& slide, std::int32_t automatic, ImagePtr bitmap);
+    // Tries the slides from + step, from + 2 x step, ... (wrapping around) until one is shown
+    // or refused for another reason than its picture, at most slideCount of them.
+    void showFirstWithPicture(std::int32_t from, std::int32_t step, std::int32_t automatic);
+    SlideChange presentSynchronised(Slide& slide, std::int32_t automatic, ImagePtr bitmap);
     void presentFree(Slide& slide, ImagePtr bitmap);
     void setCaption(const Slide& slide);
     ImagePtr buildCurrentBitmap(Slide& slide);

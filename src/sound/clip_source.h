@@ -15,8 +15,9 @@ class PcmSource {
 public:
     virtual ~PcmSource() = default;
     // Opens the clip of size bytes at data (which must outlive the reads) and returns the
-    // format of its PCM, with the PCM byte count it expects to deliver in length; null when
-    // the clip can't be played.
+    // format of its PCM, with the PCM byte count it expects to deliver in length (exact only
+    // when the stream says it; the player reads until the source runs dry); null when the
+    // clip can't be played.
     virtual std::unique_ptr<WaveFormat> openClip(const std::uint8_t* data, std::int32_t size,
                                                  std::int32_t& length) = 0;
     // Up to count bytes of PCM into buffer; fewer (down to 0) once the clip runs dry.

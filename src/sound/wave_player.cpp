@@ -89,15 +89,12 @@ std::int32_t WavePlayer::onBufferDone(WaveHeader* header) {
 
 void WavePlayer::fillBuffer(WaveHeader& header) {
     if (clipPlaying == 0) return;
-    if (remaining == 0) {
-        header.bufferLength = 0;
-        return;
-    }
-    const int wanted = std::min(remaining, bufferBytes);
-    const int got = std::clamp(source->readPcm(header.data, wanted), 0, wanted);
+    // The clip plays until its source runs dry: the length the source expects is only an
+    // estimate for most streams, and stopping at it would cut a clip short.
+    const int got = std::clamp(source->readPcm(header.data, bufferBytes), 0, bufferBytes);
     header.bufferLength = static_cast<std::uint32_t>(got);
     if (got == 0) return;
-    remaining -= got;
+    remaining = std::max(0, remaining - got);
     ++queued;
     device->prepare(header);
     device->write(header);

@@ -61,7 +61,7 @@ private:
     std::array<std::unique_ptr<std::uint8_t[]>, headerCount> blocks;
     std::int32_t queued = 0;       // headers handed to the device and not yet seen back
     std::int32_t bufferCount = 0;  // headers whose data block was obtained
-    std::int32_t remaining = 0;    // PCM bytes of the clip not yet handed to the device
+    std::int32_t remaining = 0;    // PCM bytes the source expects, not yet handed to the device
     std::unique_ptr<PcmSource> source;
     // Notices still to come from earlier openings of the device: the headers a stop found
     // queued. The device returns all of them before reset returns and posts them in order,

@@ -42,6 +42,11 @@ TEST(SkipId3Tags, StepsOverEveryLeadingTagAndStaysInsideTheClip) {
         {"high bits taken whole", joined({id3Tag(0x80, 0, 0, 0, 0), audio}), 0},
         {"header cut short", {'I', 'D', '3', 4, 0}, 0},
         {"tag is the whole clip", id3Tag(0, 0, 0, 6, 6), 0},
+        // Version 4 with the footer flag: ten more bytes ("3DI" and a copy of the header).
+        {"footer", joined({{'I', 'D', '3', 4, 0, 0x10, 0, 0, 0, 2, 0, 0},
+                           {'3', 'D', 'I', 4, 0, 0x10, 0, 0, 0, 2}, audio}), 4},
+        {"footer flag of version 3 means nothing",
+         joined({{'I', 'D', '3', 3, 0, 0x10, 0, 0, 0, 2, 0, 0}, audio}), 4},
     };
     for (const Case& c : cases) {
         const auto rest = skipId3Tags(c.clip);
@@ -182,7 +187,12 @@ TEST_F(EncodedClipTest, ClipPlaysOutThroughTheDevice) {
     EXPECT_EQ(harness.player.clipPlaying, 0);
     std::int64_t written = 0;
     for (std::uint32_t bytes : platform.writtenLengths) written += bytes;
-    EXPECT_EQ(written, length);
+    // The whole of the decoder's PCM plays, not only the estimated length.
+    std::int64_t decoded = 0;
+    std::vector<std::uint8_t> chunk(65536);
+    for (int got = 0; (got = probe.readPcm(chunk.data(), 65536)) > 0;) decoded += got;
+    EXPECT_GE(decoded, length);
+    EXPECT_EQ(written, decoded);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 // Window layout, the settings the dialog applies, and the picture's place.
+#include <map>
+
 #include "app_test_support.h"
+#include "picture/jpeg_encoder.h"
 
 namespace slideshow::testing {
 namespace {
@@ -178,6 +181,66 @@ TEST_F(LayoutTest, PlacementCentredOrScaled) {
         show().applySettings(settings);
         EXPECT_EQ(show().stretchToWindow, c.placement == placementFullWindow ? 1 : 0);
         expectPicture(c.x, c.y, c.width, c.height);
+    }
+}
+
+}  // namespace
+}  // namespace slideshow::testing
+
+namespace slideshow::testing {
+namespace {
+
+TEST_F(AppTest, PictureCacheStaysWithinItsBudgetAndRedecodesTheSame) {
+    // Six different photos, every second one big enough to be decoded reduced; each slide's
+    // pixels, scaled to the 800 x 600 area, take 1,920,000 bytes.
+    PackageContents contents = contentsOf(6, 1);
+    for (int i = 0; i < 6; ++i) {
+        const int width = i % 2 ? 2000 : 1000, height = i % 2 ? 1500 : 750;
+        contents.slides[std::size_t(i)].picture =
+            encodeJpeg({.width = width, .height = height, .quality = 80}, [i](int x, int y, std::uint8_t* s) {
+                photoLikeSamples(JpegKind::Colour, x + 37 * i, y, s);
+            });
+    }
+    ASSERT_EQ(start(contents), 1);
+    EXPECT_EQ(show().pictureCache.budgetBytes, std::size_t{sizeof(void*) == 8 ? 256 : 128} << 20);
+    const std::size_t slideBytes = 800 * 600 * 4;
+    show().pictureCache.budgetBytes = 2 * slideBytes + 1000;
+
+    std::map<int, std::uint64_t> firstLook;
+    for (int change = 0; change < 3 * 6; ++change) {
+        const int index = show().currentIndex;
+        ASSERT_EQ(index, change % 6);
+        const auto* image = dynamic_cast<const fake::FakeImage*>(control(1).image.get());
+        ASSERT_NE(image, nullptr);
+        ASSERT_EQ(image->w, 800);
+        ASSERT_EQ(image->h, 600);
+        if (change < 6) {
+            firstLook[index] = image->colourHash;
+        } else {
+            EXPECT_EQ(image->colourHash, firstLook[index]) << "slide " << index << " in round " << change / 6;
+        }
+        std::size_t held = 0;
+        int slidesHeld = 0;
+        for (const auto& slide : show().slides) {
+            held += slide->pixelBytes();
+            slidesHeld += slide->pixels ? 1 : 0;
+        }
+        EXPECT_LE(held, show().pictureCache.budgetBytes) << "change " << change;
+        EXPECT_EQ(slidesHeld, change == 0 ? 1 : 2) << "change " << change;
+        EXPECT_TRUE(show().slides[std::size_t(index)]->pixels);
+        ticks(2);
+    }
+}
+
+TEST_F(AppTest, SlideOnScreenKeepsItsPixelsOverABudgetTooSmallForOne) {
+    ASSERT_EQ(start(contentsOf(3, 1)), 1);
+    show().pictureCache.budgetBytes = 1;
+    for (int change = 0; change < 4; ++change) {
+        EXPECT_TRUE(show().slides[std::size_t(show().currentIndex)]->pixels);
+        int slidesHeld = 0;
+        for (const auto& slide : show().slides) slidesHeld += slide->pixels ? 1 : 0;
+        EXPECT_EQ(slidesHeld, 1);
+        ticks(2);
     }
 }
 

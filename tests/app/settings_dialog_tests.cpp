@@ -42,8 +42,27 @@ TEST_F(SettingsDialogTest, OpeningShowsTheShowsValues) {
         EXPECT_EQ(dialog.item(greenTrackbar)->lineSize, 1);  // the control's default
         dialog.pressOk();
     });
-    EXPECT_EQ(show().delayTicks, 10);  // the half second is lost
+    EXPECT_EQ(show().delayTicks, 15);  // the box was not edited: the half second stays
     EXPECT_EQ(show().keepProportions, 1);
+}
+
+TEST_F(SettingsDialogTest, ASubSecondDelayChangesOnlyWhenTheBoxIsEdited) {
+    struct Case {
+        int delayTicks;
+        std::optional<std::string> typed;  // none: the box is left as it opened
+        int after;
+    };
+    const std::vector<Case> cases{{5, std::nullopt, 5},  {15, std::nullopt, 15}, {5, "2", 20},
+                                  {15, "1 ", 10},        {5, "", 5},             {25, "x", 25}};
+    startShow();
+    for (const Case& c : cases) {
+        show().delayTicks = c.delayTicks;
+        runDialog([&](fake::FakeDialog& dialog) {
+            if (c.typed) dialog.type(delayEdit, *c.typed);
+            dialog.pressOk();
+        });
+        EXPECT_EQ(show().delayTicks, c.after) << c.delayTicks << " '" << c.typed.value_or("-") << "'";
+    }
 }
 
 TEST_F(SettingsDialogTest, OkTakesTheDelay) {

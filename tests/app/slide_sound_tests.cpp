@@ -37,6 +37,18 @@ TEST_F(SlideSoundTest, SynchronisedSlideWaitsForItsClip) {
     EXPECT_EQ(show().countdown, 10);
 }
 
+TEST_F(SlideSoundTest, SynchronisedSlideWaitsForTheRealEndOfItsClip) {
+    // The decoder estimates 1 s but delivers 4.95 s (a VBR clip without a Xing frame): the
+    // slide waits for the sound, not for the estimate.
+    const int realBytes = static_cast<int>(4.95 * 44100) * 4;
+    ASSERT_EQ(startWithClips({describedClip(0, 44100 * 4, 44100, 2, realBytes), {}}, 10, 1), 1);
+    ticks(49);
+    EXPECT_EQ(show().currentIndex, 0);
+    EXPECT_EQ(show().player.clipPlaying, 1);
+    ticks(1);
+    EXPECT_EQ(show().currentIndex, 1);
+}
+
 TEST_F(SlideSoundTest, SynchronisedClipShorterThanTheDelay) {
     ASSERT_EQ(startWithClips({secondsClip(0, 0.3), {}}, 10, 1), 1);
     ticks(4);

@@ -1,6 +1,4 @@
 // Start-up and shutdown of the shell.
-#include <fstream>
-#include <filesystem>
 
 #include "app_test_support.h"
 
@@ -47,58 +45,145 @@ TEST_F(AppTest, ControlsGetTheirBitmapsAndInitialVisibility) {
     for (int id : {1, 2, 5, 6, 7}) EXPECT_TRUE(control(id).visible) << "control " << id;
 }
 
-TEST_F(AppTest, RefusedPackagesEndStartupAndShowNothing) {
+// A failed start shows no window and reports one message, captioned "SlideShow".
+void expectFailedStart(const fake::FakePlatform& platform, const std::string& message) {
+    EXPECT_FALSE(platform.windowVisible) << message;
+    EXPECT_TRUE(platform.controls.empty()) << message;
+    EXPECT_TRUE(platform.timers.empty()) << message;
+    ASSERT_EQ(platform.failures.size(), 1u) << message;
+    EXPECT_EQ(platform.failures[0].first, message);
+    EXPECT_EQ(platform.failures[0].second, "SlideShow");
+}
+
+int startFresh(fake::FakePlatform& platform, std::string_view commandLine = {}) {
+    std::vector<int> opened;
+    SlideShowApp app(platform, std::make_unique<DescribedPcmSource>(opened));
+    return app.initInstance(commandLine);
+}
+
+TEST_F(AppTest, RefusedPackagesEndStartupWithAMessage) {
     std::vector<std::uint8_t> good = writePackage(contentsOf(1)).bytes;
+    const std::string size = std::to_string(good.size());
     struct Case {
         const char* name;
         std::vector<std::uint8_t> bytes;
+        std::string message;
     };
     std::vector<std::uint8_t> longer = good;
     longer.push_back(0);
     std::vector<std::uint8_t> shorter(good.begin(), good.end() - 1);
-    const std::vector<Case> cases{{"one byte more", longer}, {"one byte less", shorter}, {"empty", {}}};
+    const std::vector<std::uint8_t> jpeg = makeJpeg(8, 8);
+    const std::vector<Case> cases{
+        {"one byte more", longer,
+         "the built-in show is a damaged show package: it holds " + std::to_string(good.size() + 1) +
+             " bytes where its header says " + size + " (bytes added at its end)"},
+        {"one byte less", shorter,
+         "the built-in show is a damaged show package: it holds " + std::to_string(good.size() - 1) +
+             " bytes where its header says " + size + " (cut short)"},
+        {"empty", {}, "the built-in show is not a show package"},
+        {"a picture", jpeg, "the built-in show is not a show package"},
+    };
     for (const Case& c : cases) {
         fake::FakePlatform fresh;
         fresh.resources[{"LISTIK", 101}] = c.bytes;
-        std::vector<int> opened;
-        SlideShowApp refused(fresh, std::make_unique<DescribedPcmSource>(opened));
-        EXPECT_EQ(refused.initInstance(""), 0) << c.name;
-        EXPECT_FALSE(fresh.windowVisible) << c.name;
-        EXPECT_TRUE(fresh.controls.empty()) << c.name;
-        EXPECT_TRUE(fresh.timers.empty()) << c.name;
+        EXPECT_EQ(startFresh(fresh), 0) << c.name;
+        expectFailedStart(fresh, c.message);
     }
 }
 
-TEST_F(AppTest, MissingResourceOrWindowEndsStartup) {
-    std::vector<int> opened;
+TEST_F(AppTest, MissingResourceOrWindowEndsStartupWithAMessage) {
     fake::FakePlatform noResource;
-    EXPECT_EQ(SlideShowApp(noResource, std::make_unique<DescribedPcmSource>(opened)).initInstance(""), 0);
+    EXPECT_EQ(startFresh(noResource), 0);
+    expectFailedStart(noResource, "no show to play: name a show package on the command line");
 
     fake::FakePlatform noWindow;
     noWindow.failWindowCreation = true;
     noWindow.resources[{"LISTIK", 101}] = writePackage(contentsOf(1)).bytes;
-    SlideShowApp app(noWindow, std::make_unique<DescribedPcmSource>(opened));
-    EXPECT_EQ(app.initInstance(""), 0);
-    EXPECT_FALSE(noWindow.windowVisible);
+    EXPECT_EQ(startFresh(noWindow), 0);
+    expectFailedStart(noWindow, "cannot make the main window");
 }
 
 TEST_F(AppTest, CommandLineNamesThePackageFile) {
-    const auto path = scratchDirectory() / "other.show";
     PackageContents other = contentsOf(2);
     other.title = "From a file";
-    const auto bytes = writePackage(other).bytes;
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-
-    ASSERT_EQ(startWithBytes(writePackage(contentsOf(1)).bytes, path.string()), 1);
+    platform.files["/shows/my show.pkg"] = writePackage(other).bytes;
+    ASSERT_EQ(startWithBytes(writePackage(contentsOf(1)).bytes, "/shows/my show.pkg"), 1);
     EXPECT_EQ(platform.title, "From a file");
     EXPECT_EQ(show().slideCount, 2);
+    EXPECT_TRUE(platform.failures.empty());
+}
 
-    // Quotes are part of the path: no such file.
-    fake::FakePlatform quoted;
-    std::vector<int> opened;
-    SlideShowApp app(quoted, std::make_unique<DescribedPcmSource>(opened));
-    EXPECT_EQ(app.initInstance("\"" + path.string() + "\""), 0);
+TEST_F(AppTest, AFileThatCannotBePlayedEndsStartupWithAMessage) {
+    struct Case {
+        std::string path;
+        std::optional<FileOpenResult> failure;  // none: the file holds the bytes
+        std::vector<std::uint8_t> bytes;
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        {"/shows/missing.pkg", std::nullopt, {}, ""},
+        {"/shows", FileOpenResult::IsFolder, {}, "cannot open /shows: is a folder"},
+        {"/shows/locked.pkg", FileOpenResult::AccessDenied, {},
+         "cannot open /shows/locked.pkg: permission denied"},
+        {"/shows/huge.pkg", FileOpenResult::TooBig, {},
+         "cannot open /shows/huge.pkg: too big for a show package"},
+        {"/shows/notes.txt", std::nullopt, {'h', 'e', 'l', 'l', 'o', '\n'},
+         "/shows/notes.txt is not a show package"},
+    };
+    for (const Case& c : cases) {
+        fake::FakePlatform fresh;
+        fresh.resources[{"LISTIK", 101}] = writePackage(contentsOf(1)).bytes;  // never played
+        if (c.failure) {
+            fresh.fileFailures[c.path] = *c.failure;
+        } else if (!c.bytes.empty()) {
+            fresh.files[c.path] = c.bytes;
+        }
+        EXPECT_EQ(startFresh(fresh, c.path), 0) << c.path;
+        expectFailedStart(fresh, c.message.empty() ? "cannot open " + c.path + ": no such file" : c.message);
+    }
+}
+
+TEST_F(AppTest, ACarriedShowPlaysInsteadOfTheBuiltInOne) {
+    PackageContents carried = contentsOf(3);
+    carried.title = "Carried";
+    platform.carriedState = CarriedPackage::State::Found;
+    platform.carriedBytes = writePackage(carried).bytes;
+    ASSERT_EQ(startWithBytes(writePackage(contentsOf(1)).bytes), 1);
+    EXPECT_EQ(platform.title, "Carried");
+    EXPECT_EQ(show().slideCount, 3);
+}
+
+TEST_F(AppTest, ACarriedShowThatCannotBeReadIsNeverReplacedByTheBuiltInOne) {
+    const std::string exe = "C:\\Shows\\holiday.exe";
+    struct Case {
+        CarriedPackage::State state;
+        FileOpenResult openResult;
+        std::vector<std::uint8_t> bytes;
+        std::string message;
+    };
+    std::vector<std::uint8_t> cut = writePackage(contentsOf(2)).bytes;
+    cut.resize(cut.size() - 10);
+    const std::vector<Case> cases{
+        {CarriedPackage::State::Damaged, FileOpenResult::Opened, {},
+         exe + " is a damaged show package: its trailer names more bytes than lie in front of it"},
+        {CarriedPackage::State::Unreadable, FileOpenResult::AccessDenied, {},
+         "cannot open " + exe + ": permission denied"},
+        {CarriedPackage::State::Found, FileOpenResult::Opened, {1, 2, 3, 4, 5},
+         exe + " is not a show package"},
+        {CarriedPackage::State::Found, FileOpenResult::Opened, cut,
+         exe + " is a damaged show package: it holds " + std::to_string(cut.size()) +
+             " bytes where its header says " + std::to_string(cut.size() + 10) + " (cut short)"},
+    };
+    for (const Case& c : cases) {
+        fake::FakePlatform fresh;
+        fresh.resources[{"LISTIK", 101}] = writePackage(contentsOf(1)).bytes;
+        fresh.executablePath = exe;
+        fresh.carriedState = c.state;
+        fresh.carriedOpenResult = c.openResult;
+        fresh.carriedBytes = c.bytes;
+        EXPECT_EQ(startFresh(fresh), 0) << c.message;
+        expectFailedStart(fresh, c.message);
+    }
 }
 
 TEST_F(AppTest, EmptyShowShowsNothingAndIgnoresNavigation) {
@@ -149,8 +234,9 @@ TEST(RunSlideShow, RunsUntilTheWindowIsClosed) {
     EXPECT_TRUE(platform.windowDestroyed);
 
     fake::FakePlatform refused;
-    EXPECT_EQ(runSlideShow(refused, ""), 0);
+    EXPECT_EQ(runSlideShow(refused, ""), 1);
     EXPECT_FALSE(refused.windowVisible);
+    EXPECT_EQ(refused.failures.size(), 1u);
 }
 
 }  // namespace

@@ -91,6 +91,8 @@ TEST_F(WavePlayerTest, ShortClipIsQueuedWholeAndShortReadsEndIt) {
     const std::vector<Case> cases{
         {"fits in two buffers", 65536 + 1000, -1, {65536, 1000}},
         {"the decoder delivers less", 3 * 65536, 65536 + 4, {65536, 4}},
+        // An estimated length stops nothing: the clip plays until the decoder runs dry.
+        {"the decoder delivers more", 1000, 2 * 65536 + 8, {65536, 65536, 8}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

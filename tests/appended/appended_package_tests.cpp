@@ -70,6 +70,35 @@ TEST(AppendedPackage, NothingIsFoundWithoutAFittingTrailer) {
     }
 }
 
+TEST(AppendedPackage, TheTrailerAloneLocatesThePackageOrSaysItIsDamaged) {
+    using State = AppendedPlace::State;
+    struct Case {
+        const char* what;
+        Bytes trailer;
+        std::uint64_t fileSize;
+        State state;
+        std::uint64_t offset;
+    };
+    const std::uint64_t big = 5'000'000'000;  // past 4 GiB: only the offset needs 64 bits
+    const Case cases[] = {
+        {"fits", trailer(100), 1000, State::Found, 888},
+        {"fills the file", trailer(100), 112, State::Found, 0},
+        {"in a big file", trailer(0x40000000), big, State::Found, big - 12 - 0x40000000},
+        {"one byte too many", trailer(101), 112, State::Damaged, 0},
+        {"size zero", trailer(0), 1000, State::Damaged, 0},
+        {"wrong magic", trailer(100, "SLDSHPKX"), 1000, State::None, 0},
+        {"short trailer", Bytes(11, 0), 1000, State::None, 0},
+        {"file shorter than the trailer", trailer(0), 11, State::None, 0},
+    };
+    for (const Case& c : cases) {
+        const AppendedPlace place = locateAppendedPackage(c.trailer, c.fileSize);
+        EXPECT_EQ(place.state, c.state) << c.what;
+        if (c.state == State::Found) {
+            EXPECT_EQ(place.offset, c.offset) << c.what;
+        }
+    }
+}
+
 TEST(AppendedPackage, APackageMayFillEverythingBeforeTheTrailer) {
     const Bytes package = bytesOf("whole");
     EXPECT_EQ(found(concat(package, trailer(5))), package);

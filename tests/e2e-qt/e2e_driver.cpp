@@ -1,7 +1,7 @@
 // The Linux player with a test script attached: the same program, started the same way, with
 // a scenario that looks at its windows and works its controls from inside the event loop.
 //
-//   SLIDESHOW_E2E_SCENARIO  look | settings | listen
+//   SLIDESHOW_E2E_SCENARIO  look | settings | listen | clicks | keys
 //   SLIDESHOW_E2E_OUT       folder for report.txt and the screenshots
 //   SLIDESHOW_E2E_WAIT_MS   look: longest wait for the next slide; listen: least time to
 //                           listen (it goes on until the sound device has been closed)
@@ -19,6 +19,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMouseEvent>
@@ -26,6 +29,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSlider>
+#include <QTest>
 #include <QTimer>
 
 #include "platform/qt/qt_platform.h"
@@ -56,7 +60,11 @@ public:
         if (scenario == "look") {
             after(200, [this] { look(); });
         } else if (scenario == "settings") {
-            after(200, [this] { openSettings(); });
+            after(200, [this] { openSettings([this] { workDialog(); }); });
+        } else if (scenario == "clicks") {
+            after(200, [this] { openSettings([this] { clickEveryControl(); }); });
+        } else if (scenario == "keys") {
+            after(200, [this] { pressKeys(); });
         } else if (scenario == "listen") {
             after(200, [this] { report("caption", captionText()); });
             after(100, [this] { listen(); });
@@ -77,9 +85,10 @@ private:
 
     MainWindow* window() const { return platform_.mainWindow(); }
 
-    // The caption text at the right end of the button row.
+    // The caption text at the right end of the button row, and its tooltip.
+    QLabel* captionLabel() { return qobject_cast<QLabel*>(window()->childAt(window()->width() - 2, 9)); }
     std::string captionText() {
-        auto* label = qobject_cast<QLabel*>(window()->childAt(window()->width() - 2, 9));
+        QLabel* label = captionLabel();
         return label ? label->text().toStdString() : std::string();
     }
 
@@ -102,6 +111,8 @@ private:
         const QRect screen = w->screen()->geometry();
         report("screen", std::to_string(screen.width()) + "x" + std::to_string(screen.height()));
         report("focus", QApplication::focusWidget() == w ? "main" : "other");
+        report("caption", captionText());
+        report("caption_tooltip", captionLabel() ? captionLabel()->toolTip().toStdString() : "");
         shot(w, "main");
         first_ = w->grab().toImage();
         waitForChange();
@@ -151,7 +162,7 @@ private:
         return nullptr;
     }
 
-    void openSettings() {
+    void openSettings(std::function<void()> work) {
         // The settings button sits in the fourth cell of the button row.
         auto* button = qobject_cast<QAbstractButton*>(window()->childAt(3 * 20 + 10, 9));
         if (!button) {
@@ -159,7 +170,7 @@ private:
             closeMainWindow();
             return;
         }
-        after(300, [this] { workDialog(); });
+        after(300, std::move(work));
         button->click();  // returns when the dialog closes
         report("dialog_closed", "1");
         after(300, [this] {
@@ -207,6 +218,67 @@ private:
             }
             ok->click();
         });
+    }
+
+    // Clicks each control of the settings dialog where a user would, through the dialog's
+    // window, so that whatever lies on top at that point gets the click; reports for each
+    // control whether it answered (a box or radio button checked, an edit or trackbar
+    // focused). Then cancels.
+    void clickEveryControl() {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            report("error", "no dialog");
+            return;
+        }
+        const int ids[] = {1001, 1032, 1003, 1023, 1024, 1025, 1005, 1006, 1026, 1004, 1007, 1030, 1034, 1033};
+        for (int id : ids) {
+            auto* control = dialog->findChild<QWidget*>(QString::number(id));
+            if (!control) {
+                report("click_" + std::to_string(id), "missing");
+                continue;
+            }
+            auto* button = qobject_cast<QAbstractButton*>(control);
+            // A check box or radio button on its text, the others in their middle.
+            const QPoint inside = button ? QPoint(std::min(24, control->width() - 2), control->height() / 2)
+                                         : control->rect().center();
+            const bool checkedBefore = button && button->isChecked();
+            QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                              control->mapTo(dialog, inside));
+            QApplication::processEvents();
+            bool answered = false;
+            if (qobject_cast<QCheckBox*>(control)) {
+                answered = button->isChecked() != checkedBefore;
+            } else if (button) {
+                answered = button->isChecked();
+            } else {
+                answered = QApplication::focusWidget() == control;
+            }
+            QWidget* hit = dialog->childAt(control->mapTo(dialog, inside));
+            report("click_" + std::to_string(id),
+                   answered ? "1" : "0 (hit " + (hit ? hit->metaObject()->className() + std::string(" ") +
+                                                      hit->objectName().toStdString()
+                                                : std::string("nothing")) + ")");
+        }
+        dialog->reject();
+    }
+
+    // Stops the show with a click on the play/stop button, then moves it with keys sent to
+    // the window, as the keyboard does; a screenshot after each.
+    void pressKeys() {
+        MainWindow* w = window();
+        QTest::mouseClick(w->windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 9));
+        QApplication::processEvents();
+        report("focus_after_click", QApplication::focusWidget() == w ? "main" : "other");
+        const std::pair<Qt::Key, const char*> keys[] = {
+            {Qt::Key_Right, "key_right"}, {Qt::Key_End, "key_end"},     {Qt::Key_Home, "key_home"},
+            {Qt::Key_Left, "key_left"},   {Qt::Key_PageDown, "key_pagedown"}, {Qt::Key_Escape, "key_escape"},
+        };
+        for (const auto& [key, name] : keys) {
+            QTest::keyClick(w->windowHandle(), key);
+            QApplication::processEvents();
+            shot(w, name);
+        }
+        closeMainWindow();
     }
 
     void closeMainWindow() {

@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
@@ -92,10 +93,24 @@ TEST(QtBitmap, UnsupportedDescriptionsGiveNoBitmap) {
     EXPECT_FALSE(imageFromDib(header, {}, nullptr));
 }
 
-TEST(QtText, PackageTextsAreUtf8OrElseLatin1) {
-    EXPECT_EQ(toQString("Caf\xC3\xA9"), QString::fromUtf8("Caf\xC3\xA9"));
-    EXPECT_EQ(toQString("Caf\xE9"), QString::fromUtf8("Caf\xC3\xA9"));  // written on Windows
-    EXPECT_EQ(toQString(""), QString());
+TEST(QtText, PackageTextsAreUtf8OrElseWindows1252) {
+    struct Case {
+        const char* bytes;
+        const char* utf8;
+    };
+    const Case cases[] = {
+        {"Caf\xC3\xA9", "Caf\xC3\xA9"},
+        {"Pr\xC3\xBC" "fung \xE2\x9C\x93 \xF0\x9F\x8E\x89", "Pr\xC3\xBC" "fung \xE2\x9C\x93 \xF0\x9F\x8E\x89"},
+        {"Caf\xE9", "Caf\xC3\xA9"},  // written on Windows
+        {"\x93quoted\x94 \x80 5", "\xE2\x80\x9Cquoted\xE2\x80\x9D \xE2\x82\xAC 5"},
+        {"\x81\x9F\xA0\xFF", "\xC2\x81\xC5\xB8\xC2\xA0\xC3\xBF"},
+        {"\xC0\xAF over-long", "\xC3\x80\xC2\xAF over-long"},
+        {"\xED\xA0\x80 surrogate", "\xC3\xAD\xC2\xA0\xE2\x82\xAC surrogate"},
+        {"cut \xE2\x9C", "cut \xC3\xA2\xC5\x93"},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(toQString(c.bytes), QString::fromUtf8(c.utf8)) << c.bytes;
+    EXPECT_EQ(toOneLineQString("one\r\ntwo\nthree\rfour"), QString("one two three four"));
 }
 
 TEST(QtTrackbar, ZeroIsAtTheTopAndUpMovesTowardIt) {
@@ -117,6 +132,33 @@ TEST(QtTrackbar, ZeroIsAtTheTopAndUpMovesTowardIt) {
     press(Qt::Key_Down);
     EXPECT_EQ(trackbar.value(), 255);
     EXPECT_TRUE(trackbar.invertedAppearance());  // the minimum is drawn at the top
+}
+
+TEST(QtControls, AnEndEllipsisCaptionKeepsItsStartAndShowsOneLine) {
+    QWidget parent;
+    parent.resize(300, 40);
+    ControlSet controls(&parent, [](int) {}, [](int) {});
+    using namespace ControlStyle;
+    auto* label = qobject_cast<QLabel*>(controls.create(
+        {6, ControlKind::Static, "STATIC", "", 0, Visible | AlignRight | EndEllipsis}, QRect(0, 0, 120, 18), nullptr));
+    ASSERT_NE(label, nullptr);
+    controls.setText(6, "two\nlines");
+    EXPECT_EQ(label->text(), "two lines");
+    EXPECT_EQ(label->toolTip(), "two lines");
+    // Two long texts with the same start and different ends look the same: the start is what
+    // shows. Without the cut, right-aligned text would show its end.
+    const QString start = "The beginning of a long caption ";
+    controls.setText(6, (start + QString(40, 'W')).toStdString());
+    const QImage endsInW = label->grab().toImage();
+    controls.setText(6, (start + QString(40, 'i')).toStdString());
+    EXPECT_EQ(label->grab().toImage(), endsInW);
+    EXPECT_EQ(label->toolTip(), start + QString(40, 'i'));
+    // A short text stays at the right: the left half is blank.
+    controls.setText(6, "short");
+    const QImage shortText = label->grab().toImage();
+    controls.setText(6, "");
+    EXPECT_EQ(shortText.copy(0, 0, 60, 18), label->grab().toImage().copy(0, 0, 60, 18));
+    EXPECT_NE(shortText, label->grab().toImage());
 }
 
 TEST(QtControls, RadioGroupsRunFromOneGroupStyleToTheNext) {
@@ -244,7 +286,7 @@ struct FocusedMainWindow {
     static void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
 };
 
-TEST(QtMainWindow, FocusMovesToAClickedButtonAndBack) {
+TEST(QtMainWindow, AClickedButtonLeavesTheFocusAndTheKeysWithTheMainWindow) {
     FocusedMainWindow main;
     EXPECT_EQ(main.platform.windowIcon(IconSize::Large), nullptr);  // none until one is set
     EXPECT_EQ(main.platform.windowIcon(IconSize::Small), nullptr);
@@ -252,10 +294,18 @@ TEST(QtMainWindow, FocusMovesToAClickedButtonAndBack) {
     main.procedure.events.clear();
     main.click(main.platform.mainWindow()->childAt(10, 9));
     ASSERT_TRUE(processEventsUntil([&] { return main.procedure.count(WindowMessage::Command, 3) == 1; }));
-    EXPECT_EQ(main.procedure.count(WindowMessage::KillFocus), 1);
-    main.procedure.events.clear();
-    main.platform.setFocus();
-    EXPECT_TRUE(processEventsUntil([&] { return main.procedure.count(WindowMessage::SetFocus) == 1; }));
+    EXPECT_EQ(main.procedure.count(WindowMessage::KillFocus), 0);
+    // Keys go to the window procedure by their codes, not to the button (Space would press it).
+    const std::pair<Qt::Key, std::uintptr_t> keys[] = {
+        {Qt::Key_Space, KeyCode::Space}, {Qt::Key_Enter, KeyCode::Return}, {Qt::Key_PageUp, KeyCode::PageUp},
+        {Qt::Key_S, KeyCode::letter('S')}, {Qt::Key_F5, 0}};
+    for (const auto& [key, code] : keys) {
+        main.procedure.events.clear();
+        QTest::keyClick(main.platform.mainWindow()->windowHandle(), key);
+        ASSERT_TRUE(processEventsUntil([&] { return main.procedure.last() == WindowMessage::KeyDown; }));
+        EXPECT_EQ(main.procedure.events.back().wParam, code) << key;
+        EXPECT_EQ(main.procedure.count(WindowMessage::Command, 3), 0) << key;
+    }
 
     // Another top-level window taking the front, then the main window taking it back.
     QWidget other;

@@ -18,6 +18,7 @@
 #include <QProcess>
 
 #include "picture/jpeg_decoder.h"
+#include "picture/jpeg_encoder.h"
 #include "picture/pixel_scaling.h"
 #include "show/show_package.h"
 #include "sound/clip_source.h"
@@ -30,8 +31,10 @@ using Bytes = std::vector<std::uint8_t>;
 
 const std::string binDir = BIN_DIR;
 const std::string player = binDir + "/slideshow";
+const std::string barePlayer = binDir + "/slideshow-bare";
 const std::string driver = binDir + "/slideshow-e2e-driver";
 const std::string packTool = binDir + "/slideshow-pack";
+const std::string mpadec = binDir + "/mpadec";
 
 Bytes readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -178,6 +181,35 @@ TEST(QtPlayer, DefaultShowOpensItsWindowAndAdvancesAfterTheDelay) {
     EXPECT_EQ(differingPixels(screenshot(run, "later"), expectedPicture(slides[1], width, height)), 0);
 }
 
+TEST(QtPlayer, ShowsAPhotoTakenUprightTheRightWayUp) {
+    // Stored as a camera held upright stores it (orientation 6: to be turned a quarter
+    // clockwise): 2 x 3 blocks of 100 pixels, A B / C D / E F, shown as E C A / F D B.
+    const fs::path dir = freshDir("orientation");
+    const QRgb colours[6] = {qRgb(230, 30, 30), qRgb(30, 200, 30), qRgb(30, 30, 230),
+                             qRgb(230, 230, 30), qRgb(30, 220, 220), qRgb(220, 30, 220)};
+    const Bytes stored = encodeJpeg({.width = 200, .height = 300, .quality = 95}, [&](int x, int y, std::uint8_t* s) {
+        const QRgb c = colours[(y / 100) * 2 + x / 100];
+        s[0] = std::uint8_t(qRed(c)), s[1] = std::uint8_t(qGreen(c)), s[2] = std::uint8_t(qBlue(c));
+    });
+    writeFile(dir / "upright.jpg", withExifSegment(stored, 6));
+    runTool({"create", "-o", QString::fromStdString((dir / "show.pkg").string()), "--title", "Upright",
+             "--size", "300x200", QString::fromStdString((dir / "upright.jpg").string())});
+
+    const PlayerRun run = runProgram(driver, {QString::fromStdString((dir / "show.pkg").string())}, dir, "look", 0);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    const QImage shot = screenshot(run, "main");
+    ASSERT_FALSE(shot.isNull());
+    const char* shown = "ECAFDB";
+    for (int i = 0; i < 6; ++i) {
+        const QRgb want = colours[shown[i] - 'A'];
+        const QRgb got = shot.pixel(100 * (i % 3) + 50, 18 + 100 * (i / 3) + 50);
+        EXPECT_NEAR(qRed(got), qRed(want), 12) << "block " << i;
+        EXPECT_NEAR(qGreen(got), qGreen(want), 12) << "block " << i;
+        EXPECT_NEAR(qBlue(got), qBlue(want), 12) << "block " << i;
+    }
+}
+
 TEST(QtPlayer, SettingsDialogChangesTheBackgroundColour) {
     const Bytes show = readFile(DEFAULT_SHOW);
     const auto slides = slidesOf(show);
@@ -205,6 +237,55 @@ TEST(QtPlayer, SettingsDialogChangesTheBackgroundColour) {
     EXPECT_EQ(differingPixels(after, expectedPicture(slides[0], w, h), (header.defaultWidth() - w) / 2,
                               (header.defaultHeight() - h) / 2),
               0);
+}
+
+TEST(QtPlayer, EveryDialogControlTakesAClick) {
+    // Clicked where a user clicks: on a box's or radio button's text, in an edit's or a
+    // trackbar's middle. No group box or label on top may take the click.
+    const PlayerRun run = runProgram(driver, {}, freshDir("dialog_clicks"), "clicks");
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.report.count("error"), 0u) << value(run, "error");
+    for (int id : {1001, 1032, 1003, 1023, 1024, 1025, 1005, 1006, 1026, 1004, 1007, 1030, 1034, 1033}) {
+        EXPECT_EQ(value(run, "click_" + std::to_string(id)), "1") << "control " << id;
+    }
+}
+
+TEST(QtPlayer, KeysMoveTheShow) {
+    const Bytes show = readFile(DEFAULT_SHOW);
+    const auto slides = slidesOf(show);
+    ASSERT_GE(slides.size(), 3u);
+    const auto header = ShowPackage::accept(show)->header();
+    const int width = header.defaultWidth(), height = header.defaultHeight();
+    // After a click on the play/stop button (the show stops), each key in turn.
+    const PlayerRun run = runProgram(driver, {}, freshDir("keys"), "keys");
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(value(run, "focus_after_click"), "main");
+    const std::size_t last = slides.size() - 1;
+    const std::pair<const char*, std::size_t> shots[] = {
+        {"key_right", 1}, {"key_end", last}, {"key_home", 0}, {"key_left", last}, {"key_pagedown", 0},
+        {"key_escape", 0}};
+    for (const auto& [name, slide] : shots) {
+        EXPECT_EQ(differingPixels(screenshot(run, name), expectedPicture(slides[slide], width, height)), 0)
+            << name << ": not slide " << slide;
+    }
+}
+
+TEST(QtPlayer, ACaptionShowsOnOneLineWithItsFullTextAsTooltip) {
+    const fs::path dir = freshDir("caption");
+    const Bytes show = readFile(DEFAULT_SHOW);
+    const auto slides = slidesOf(show);
+    ASSERT_FALSE(slides.empty());
+    writeFile(dir / "one.jpg", Bytes(slides[0].picture.begin(), slides[0].picture.end()));
+    std::ofstream(dir / "one.txt") << "Gr\xC3\xBC\xC3\x9F" "e aus dem Urlaub\r\nam Meer\nund in den Bergen";
+    runTool({"create", "-o", QString::fromStdString((dir / "show.pkg").string()), "--title", "Captions",
+             QString::fromStdString((dir / "one.jpg").string())});
+    const PlayerRun run = runProgram(driver, {QString::fromStdString((dir / "show.pkg").string())}, dir);
+    ASSERT_TRUE(run.finished);
+    const std::string oneLine = "Gr\xC3\xBC\xC3\x9F" "e aus dem Urlaub am Meer und in den Bergen";
+    EXPECT_EQ(value(run, "caption"), oneLine);
+    EXPECT_EQ(value(run, "caption_tooltip"), oneLine);
 }
 
 TEST(QtPlayer, FullScreenFillsTheScreen) {
@@ -248,20 +329,18 @@ Bytes sineWave(int sampleRate, int channels, double seconds) {
     return wav;
 }
 
-// The PCM the player's decoding chain makes of a clip, read as the player reads it.
+// The PCM the player's decoding chain makes of a clip, read as the player reads it: until
+// the decoder runs dry.
 Bytes decodedPcm(std::span<const std::uint8_t> clip, int& channels) {
     ClipSource source;
-    std::int32_t remaining = 0;
-    auto format = source.openClip(clip.data(), static_cast<std::int32_t>(clip.size()), remaining);
+    std::int32_t expected = 0;
+    auto format = source.openClip(clip.data(), static_cast<std::int32_t>(clip.size()), expected);
     if (!format) return {};
     channels = format->channels;
     Bytes pcm;
     std::vector<std::uint8_t> block(65536);
-    while (remaining > 0) {
-        const int got = source.readPcm(block.data(), std::min<std::int32_t>(remaining, 65536));
-        if (got <= 0) break;
+    for (int got = 0; (got = source.readPcm(block.data(), 65536)) > 0;) {
         pcm.insert(pcm.end(), block.begin(), block.begin() + got);
-        remaining -= got;
     }
     return pcm;
 }
@@ -287,7 +366,19 @@ struct ClipCase {
     QStringList options;
     int sampleRate;
     int channels;
+    // The encoder records its delay and padding (a LAME tag): the clip decodes to exactly the
+    // samples it was made from.
+    bool gapless = false;
 };
+
+// What mpadec makes of a clip: 16-bit PCM.
+Bytes mpadecPcm(const fs::path& clip) {
+    QProcess process;
+    process.start(QString::fromStdString(mpadec), {QString::fromStdString(clip.string())});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) return {};
+    const QByteArray out = process.readAllStandardOutput();
+    return Bytes(out.begin(), out.end());
+}
 
 // Printed by name, so that the test's listed name stays short.
 void PrintTo(const ClipCase& clip, std::ostream* out) { *out << clip.name; }
@@ -313,19 +404,31 @@ void makeOneClipShow(const fs::path& dir, const ClipCase& clip, double seconds) 
 
 class QtPlayerClip : public testing::TestWithParam<ClipCase> {};
 
+// The whole clip plays, VBR or not: the recorded sound is mpadec's output, and a clip with a
+// LAME tag has exactly the length of the sound it was encoded from.
 TEST_P(QtPlayerClip, PlaysExactlyTheDecodersPcm) {
     const ClipCase& clip = GetParam();
     const fs::path dir = freshDir(std::string("clip_") + clip.name);
-    ASSERT_NO_FATAL_FAILURE(makeOneClipShow(dir, clip, 1.0));
+    const double seconds = 1.0;
+    ASSERT_NO_FATAL_FAILURE(makeOneClipShow(dir, clip, seconds));
 
     const Bytes package = readFile(dir / "show.pkg");
     const auto slides = slidesOf(package);
     ASSERT_EQ(slides.size(), 1u);
     ASSERT_FALSE(slides[0].sound.empty());
     int channels = 0;
-    const Bytes expected = decodedPcm(slides[0].sound, channels);
+    const Bytes decoded = decodedPcm(slides[0].sound, channels);
     ASSERT_EQ(channels, clip.channels);
-    ASSERT_GT(expected.size(), static_cast<std::size_t>(clip.sampleRate) * channels);
+    const std::string extension = std::string(clip.encoder) == "lame" ? ".mp3" : ".mp2";
+    const Bytes expected = mpadecPcm(dir / ("slide" + extension));
+    EXPECT_TRUE(decoded == expected) << "the player's decoding chain and mpadec differ";
+    const std::size_t sourceBytes =
+        static_cast<std::size_t>(clip.sampleRate * seconds) * 2 * static_cast<std::size_t>(channels);
+    if (clip.gapless) {
+        EXPECT_EQ(expected.size(), sourceBytes);
+    } else {
+        EXPECT_GT(expected.size(), sourceBytes);
+    }
 
     const PlayerRun run = runProgram(driver, {QString::fromStdString((dir / "show.pkg").string())}, dir, "listen", 4000);
     ASSERT_TRUE(run.finished);
@@ -339,13 +442,18 @@ TEST_P(QtPlayerClip, PlaysExactlyTheDecodersPcm) {
     const Bytes played = trimSilence(readFile(dir / "sound.raw"), frameBytes);
     const Bytes wanted = trimSilence(expected, frameBytes);
     EXPECT_EQ(played.size(), wanted.size());
-    EXPECT_TRUE(played == wanted) << "the recorded sound differs from the decoder's PCM";
+    EXPECT_TRUE(played == wanted) << "the recorded sound differs from mpadec's PCM";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Clips, QtPlayerClip,
-    testing::Values(ClipCase{"mp3_stereo_44100", "lame", {"--quiet", "-b", "128"}, 44100, 2},
-                    ClipCase{"mp2_mono_22050", "twolame", {"--quiet", "-b", "64"}, 22050, 1}),
+    testing::Values(
+        ClipCase{"mp3_stereo_44100", "lame", {"--quiet", "-b", "128"}, 44100, 2, true},
+        ClipCase{"mp3_vbr0", "lame", {"--quiet", "-V", "0"}, 44100, 2, true},
+        ClipCase{"mp3_vbr9", "lame", {"--quiet", "-V", "9", "--resample", "44.1"}, 44100, 2, true},
+        ClipCase{"mp3_abr_mono", "lame", {"--quiet", "--abr", "64", "-m", "m"}, 22050, 1, true},
+        ClipCase{"mp2_mono_22050", "twolame", {"--quiet", "-b", "64"}, 22050, 1},
+        ClipCase{"mp2_vbr", "twolame", {"--quiet", "-V", "5"}, 44100, 2}),
     [](const testing::TestParamInfo<ClipCase>& info) { return std::string(info.param.name); });
 
 TEST(QtPlayer, EndsOnATerminateSignalWhileAClipPlays) {
@@ -373,25 +481,56 @@ TEST(QtPlayer, EndsOnATerminateSignalWhileAClipPlays) {
     EXPECT_TRUE(ended) << "the player went on after the terminate signal";
 }
 
-TEST(QtPlayer, ARefusedPackageEndsAtOnceWithoutAWindow) {
+TEST(QtPlayer, AStartThatFailsEndsWithStatusOneAndSaysWhy) {
     const fs::path dir = freshDir("refused");
     Bytes show = readFile(DEFAULT_SHOW);
     show.push_back(0);  // one byte more than the size word says
     writeFile(dir / "longer.pkg", show);
     show.resize(show.size() - 2);
     writeFile(dir / "shorter.pkg", show);
+    const Bytes original = readFile(DEFAULT_SHOW);
+    const auto picture = slidesOf(original).at(0).picture;
+    writeFile(dir / "picture.jpg", Bytes(picture.begin(), picture.end()));
     const std::string quoted = "\"" + std::string(DEFAULT_SHOW) + "\"";  // quotes are part of the path
-    const std::string cases[] = {(dir / "longer.pkg").string(), (dir / "shorter.pkg").string(), quoted,
-                                 (dir / "missing.pkg").string()};
+    struct Case {
+        std::string argument;
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        {(dir / "longer.pkg").string(), (dir / "longer.pkg").string() + " is a damaged show package: "},
+        {(dir / "shorter.pkg").string(), (dir / "shorter.pkg").string() + " is a damaged show package: "},
+        {(dir / "picture.jpg").string(), (dir / "picture.jpg").string() + " is not a show package\n"},
+        {quoted, "cannot open " + quoted + ": no such file\n"},
+        {(dir / "missing.pkg").string(), "cannot open " + (dir / "missing.pkg").string() + ": no such file\n"},
+        {dir.string(), "cannot open " + dir.string() + ": is a folder\n"},
+    };
     int index = 0;
-    for (const std::string& argument : cases) {
+    for (const Case& c : cases) {
         const fs::path caseDir = freshDir("refused/" + std::to_string(index++));
         for (const std::string& program : {player, driver}) {
-            const PlayerRun run = runProgram(program, {QString::fromStdString(argument)}, caseDir);
-            ASSERT_TRUE(run.finished) << argument;
-            EXPECT_EQ(run.exitCode, 0) << program << " " << argument;
-            EXPECT_EQ(run.report.count("started"), 0u) << "a window came up for " << argument;
+            const PlayerRun run = runProgram(program, {QString::fromStdString(c.argument)}, caseDir);
+            ASSERT_TRUE(run.finished) << c.argument;
+            EXPECT_EQ(run.exitCode, 1) << program << " " << c.argument;
+            EXPECT_EQ(run.report.count("started"), 0u) << "a window came up for " << c.argument;
+            const Bytes output = readFile(caseDir / "output.txt");
+            const std::string text(output.begin(), output.end());
+            EXPECT_NE(text.find("slideshow: " + c.message), std::string::npos)
+                << program << " " << c.argument << ": " << text;
         }
+    }
+}
+
+TEST(QtPlayer, HelpAndVersionAnswerWithoutAWindow) {
+    const fs::path dir = freshDir("help");
+    for (const char* option : {"--help", "--version"}) {
+        const PlayerRun run = runProgram(player, {option}, dir);
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 0) << option;
+        const Bytes output = readFile(dir / "output.txt");
+        const std::string text(output.begin(), output.end());
+        EXPECT_EQ(text.substr(0, std::string(option) == "--help" ? 26 : 10),
+                  std::string(option) == "--help" ? "Usage: slideshow [PACKAGE]" : "slideshow ")
+            << option;
     }
 }
 
@@ -419,11 +558,15 @@ TEST(QtPlayer, AnEmbeddedShowPlaysWithoutAnArgument) {
     EXPECT_EQ(given.exitCode, 0);
     EXPECT_EQ(value(given, "title"), std::string(ShowPackage::accept(show)->header().title()));
 
-    // Without --player the copy is made of the desktop player built beside the tool.
+    // Without --player the copy is made of the bare player built beside the tool, which on its
+    // own carries no show: it says so and ends at once with status 1.
+    const PlayerRun bare = runProgram(barePlayer, {}, freshDir("embedded/bare"));
+    ASSERT_TRUE(bare.finished);
+    EXPECT_EQ(bare.exitCode, 1);
     const std::string fromDefault = (dir / "default-player").string();
     runTool({"embed", "-o", QString::fromStdString(fromDefault), QString::fromStdString(package)});
     const Bytes made = readFile(fromDefault);
-    const Bytes original = readFile(player);
+    const Bytes original = readFile(barePlayer);
     ASSERT_GT(made.size(), original.size());
     EXPECT_TRUE(std::equal(original.begin(), original.end(), made.begin()));
     EXPECT_EQ(fs::status(fromDefault).permissions() & fs::perms::owner_exec, fs::perms::owner_exec);

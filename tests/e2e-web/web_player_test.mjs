@@ -254,6 +254,11 @@ try {
     check('key Right: next', (await caption(page)) === 'Third slide', await caption(page));
     await page.keyboard.press('PageUp');
     check('key PageUp: previous', (await caption(page)) === 'Second slide', await caption(page));
+    await page.keyboard.press('End');
+    check('key End: the last slide', (await caption(page)) === 'Third slide', await caption(page));
+    await page.keyboard.press('Home');
+    check('key Home: the first slide', (await caption(page)) === 'First slide', await caption(page));
+    await page.keyboard.press('ArrowRight');
     await page.keyboard.press('Escape');
     check('key Escape: nothing', (await caption(page)) === 'Second slide' && !(await page.$('#ss-dialog')));
     await page.keyboard.press('s');
@@ -357,7 +362,7 @@ try {
     await input.uploadFile(file('refused.show'));
     await page.waitForSelector('#ss-message[open]');
     const message = await page.$eval('#ss-message', (e) => e.textContent);
-    check('refused package: a message', message.includes('This file is not a slide show that the player can play.'), message);
+    check('refused package: a message', message.includes('refused.show is not a show package'), message);
     await page.click('#ss-message button');
     const again = await page.waitForSelector('#ss-file');
     await again.uploadFile(file('sync.show'));

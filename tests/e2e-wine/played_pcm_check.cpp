@@ -1,6 +1,7 @@
 // Checks that a recording of the sound device holds, as one unbroken run, the PCM that the
 // player's own decoding chain makes of a clip: the 16-bit samples the player hands to the
-// device, each within one step.
+// device, exactly. Both builds do their float arithmetic in SSE2; the 32-bit build has only the
+// scalar filterbank, which gives the same samples as the SSE one, so the check uses that path.
 // Usage: played-pcm-check CLIP RECORDING
 // Exit status 0 when the recording holds the clip's PCM, 1 when not, 2 on bad input.
 
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "mpeg/simd_path.h"
 #include "sound/clip_source.h"
 
 namespace {
@@ -23,31 +25,14 @@ std::vector<std::uint8_t> readFile(const char* path, bool& ok) {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-// The decoder's arithmetic may round the last bit differently on the Windows build (x87
-// intermediates) than on the host: samples may differ by one step, never more.
-struct Match {
-    std::size_t offset = 0;
-    std::size_t offByOne = 0;
-};
-
-std::int16_t sampleAt(const std::vector<std::uint8_t>& bytes, std::size_t at) {
-    return static_cast<std::int16_t>(bytes[at] | bytes[at + 1] << 8);
-}
-
-std::optional<Match> findPcm(const std::vector<std::uint8_t>& recording,
-                             const std::vector<std::uint8_t>& pcm) {
+std::optional<std::size_t> findPcm(const std::vector<std::uint8_t>& recording,
+                                   const std::vector<std::uint8_t>& pcm) {
     const std::size_t bytes = pcm.size() & ~std::size_t{1};
     for (std::size_t offset = 0; offset + bytes <= recording.size(); offset += 2) {
-        Match match{offset, 0};
-        std::size_t at = 0;
-        for (; at < bytes; at += 2) {
-            const int difference = sampleAt(recording, offset + at) - sampleAt(pcm, at);
-            if (difference > 1 || difference < -1) break;
-            match.offByOne += difference != 0;
+        if (std::equal(pcm.begin(), pcm.begin() + static_cast<std::ptrdiff_t>(bytes),
+                       recording.begin() + static_cast<std::ptrdiff_t>(offset))) {
+            return offset;
         }
-        // A last-bit difference here and there, not a systematic one (such as rounding in
-        // place of truncation).
-        if (at == bytes && match.offByOne * 20 <= bytes / 2) return match;
     }
     return std::nullopt;
 }
@@ -68,7 +53,8 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    // The player's reads: the expected length, in device-buffer steps, until the chain runs dry.
+    slideshow::forceSimdPath(slideshow::SimdPath::Scalar);
+    // The player's reads: device buffers until the chain runs dry.
     slideshow::ClipSource source;
     std::int32_t length = 0;
     const auto format =
@@ -80,12 +66,8 @@ int main(int argc, char** argv) {
     std::vector<std::uint8_t> pcm;
     constexpr int bufferBytes = 65536;
     std::vector<std::uint8_t> buffer(bufferBytes);
-    std::int32_t remaining = length;
-    while (remaining > 0) {
-        const int got = source.readPcm(buffer.data(), std::min(remaining, bufferBytes));
-        if (got <= 0) break;
+    for (int got = 0; (got = source.readPcm(buffer.data(), bufferBytes)) > 0;) {
         pcm.insert(pcm.end(), buffer.begin(), buffer.begin() + got);
-        remaining -= got;
     }
     std::printf("clip: %u Hz, %u channel(s), %zu PCM bytes; recording: %zu bytes\n",
                 static_cast<unsigned>(format->samplesPerSec),
@@ -94,8 +76,8 @@ int main(int argc, char** argv) {
         std::fputs("played-pcm-check: the clip decodes to nothing\n", stderr);
         return 2;
     }
-    const std::optional<Match> match = findPcm(recording, pcm);
-    if (!match) {        // Kept beside the recording, to compare the two.
+    const std::optional<std::size_t> offset = findPcm(recording, pcm);
+    if (!offset) {        // Kept beside the recording, to compare the two.
         const std::string expectedPath = std::string(argv[2]) + ".expected";
         std::ofstream(expectedPath, std::ios::binary)
             .write(reinterpret_cast<const char*>(pcm.data()),
@@ -105,7 +87,6 @@ int main(int argc, char** argv) {
                      expectedPath.c_str());
         return 1;
     }
-    std::printf("found at byte %zu of the recording, %zu sample(s) one step off\n",
-                match->offset, match->offByOne);
+    std::printf("found at byte %zu of the recording\n", *offset);
     return 0;
 }

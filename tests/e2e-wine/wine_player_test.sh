@@ -4,15 +4,22 @@
 # for a condition, with time-outs generous enough for a busy machine.
 #
 # Usage: wine_player_test.sh CASE WORK_DIR PLAYER_EXE SLIDESHOW_PACK PLAYED_PCM_CHECK
-#   executable  the player is one PE32 i386 GUI executable importing system DLLs only
+#   executable  the player and the bare player are PE32 i386 GUI executables importing system
+#             DLLs only
 #   prefix    makes the Wine prefix (window decorations drawn by Wine, ALSA sound)
 #   embedded  no argument: the built-in show's window "SlideShow", its layout, the settings
 #             dialog; screenshots of both; closing ends with exit code 0
 #   settings  the dialog's OK applies centred placement and a background colour
 #   package   a package path: its title; the device receives the clip's PCM
+#   vbr       a lame VBR clip plays whole, trimmed to the length it was encoded from
 #   silent    a sound device that can't be opened leaves the show running, with no message
-#   appended  a player carrying a package plays that package
-#   refused   refused packages and a quoted path end at once with exit code 0, no window
+#   appended  the bare player alone says it has no show; carrying a package, a player plays
+#             that package, also from a folder whose name is outside the ANSI code page
+#   paths     a quoted path with blanks, a path in Japanese, a UTF-8 title read back
+#   keys      the keyboard moves the show, also when a button had the focus
+#   refused   a missing file and refused packages show a message box "SlideShow" and end
+#             with exit code 1, no main window
+#   big       a package of 1 GiB plays (mapped, not read)
 set -euo pipefail
 
 case_name=$1 work=$2 player=$3 pack=$4 pcm_check=$5
@@ -25,6 +32,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 export WINEPREFIX=$work/wineprefix
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko installers
+# Wine reads the Unix command line and file names in the locale's encoding: UTF-8.
+export LC_ALL=C.UTF-8
 case_dir=$work/$case_name
 rm -rf "$case_dir"
 mkdir -p "$case_dir/home"
@@ -90,9 +99,10 @@ shows_colour() { # window file x y colour
   import -window "$1" "$2" 2>/dev/null && [ "$(pixel "$2" "$3" "$4")" = "$5" ]
 }
 
-# Waits for a visible window with exactly this title; prints its X id.
+# Waits for a visible window with exactly this title; prints its X id. The first start of
+# Wine in a new prefix can take a minute on a loaded machine.
 wait_for_window() { # title [seconds]
-  local title=$1 tries=$(( ${2:-60} * 10 )) id
+  local title=$1 tries=$(( ${2:-180} * 10 )) id
   for ((i = 0; i < tries; i++)); do
     for id in $(visible_windows); do
       if [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$title" ]; then
@@ -131,6 +141,20 @@ close_player() { # pid exe-name
   [ "$exit_status" -eq 0 ] || fail "the player ended with exit code $exit_status"
 }
 
+# Waits for the start-up failure's message box ("SlideShow", alone on the screen), presses
+# its OK button with Return and checks that the player then ends with exit code 1.
+expect_failure_box() { # pid what
+  local box
+  box=$(wait_for_window SlideShow 60) || fail "$2: no message box"
+  [ "$(visible_windows | wc -w)" -eq 1 ] || fail "$2: another window is shown beside the message box"
+  wait_until 30 has_focus "$box" || fail "$2: the message box did not take the focus"
+  sleep 0.3  # for the screenshot only
+  import -window "$box" "$artifacts/failure_box.png" 2>/dev/null || true
+  xdotool key Return  # to the box, which has the focus
+  wait_for_exit "$1" 30 || fail "$2: the player did not end after OK"
+  [ "$exit_status" -eq 1 ] || fail "$2: exit code $exit_status, wanted 1"
+}
+
 start_player() { # exe [argument]: runs it in the background; sets player_pid
   wine "$@" >"$case_dir/wine.log" 2>&1 &
   player_pid=$!
@@ -151,14 +175,17 @@ make_package() { # output title
 
 case $case_name in
 executable)
-  # One 32-bit GUI executable that needs nothing but the system's DLLs.
-  headers=$(i686-w64-mingw32-objdump -p "$player")
-  grep -q 'file format pei-i386' <<<"$headers" || fail "not a PE32 i386 executable"
-  grep -Eq '^Subsystem[[:space:]]+0+2[[:space:]]' <<<"$headers" || fail "not a GUI executable"
-  system_dlls=" kernel32.dll user32.dll gdi32.dll comctl32.dll winmm.dll msvcrt.dll "
-  for dll in $(sed -n -E 's/^[[:space:]]*DLL Name: (.*)$/\1/p' <<<"$headers"); do
-    [[ $system_dlls == *" ${dll,,} "* ]] || fail "depends on $dll"
-    echo "imports $dll"
+  # One 32-bit GUI executable that needs nothing but the system's DLLs, and the bare player.
+  for exe in "$player" "$(dirname "$player")/slideshow-bare.exe"; do
+    headers=$(i686-w64-mingw32-objdump -p "$exe") || fail "cannot read $exe"
+    grep -q 'file format pei-i386' <<<"$headers" || fail "$exe: not a PE32 i386 executable"
+    grep -Eq '^Subsystem[[:space:]]+0+2[[:space:]]' <<<"$headers" || fail "$exe: not a GUI executable"
+    grep -q 'large address aware' <<<"$headers" || fail "$exe: not large-address-aware"
+    system_dlls=" kernel32.dll user32.dll gdi32.dll comctl32.dll winmm.dll msvcrt.dll "
+    for dll in $(sed -n -E 's/^[[:space:]]*DLL Name: (.*)$/\1/p' <<<"$headers"); do
+      [[ $system_dlls == *" ${dll,,} "* ]] || fail "$exe: depends on $dll"
+      echo "$(basename "$exe") imports $dll"
+    done
   done
   ;;
 
@@ -191,7 +218,7 @@ embedded)
   wait_until 60 has_focus "$dialog" || fail "the settings dialog did not take the focus"
   sleep 0.5  # for the screenshot only
   import -window "$dialog" "$artifacts/settings_dialog.png"
-  xdotool key --window "$dialog" Escape
+  xdotool key Escape  # to the focused window (the dialog), through XTEST
   wait_until 30 dialog_closed || fail "Escape did not close the settings dialog"
   close_player "$player_pid" "$(basename "$player")"
   ;;
@@ -212,7 +239,7 @@ settings)
   # now at its own size in the middle, follow OK.
   wait_until 30 shows_colour "$dialog" "$case_dir/dialog.png" 290 132 "0,255,255" ||
     fail "the swatch is not cyan"
-  xdotool key --window "$dialog" Return
+  xdotool key Return  # to the focused window (the dialog), through XTEST
   wait_until 30 dialog_closed || fail "Return did not close the settings dialog"
   wait_until 30 shows_colour "$id" "$artifacts/settings_applied.png" 20 60 "0,255,255" ||
     fail "the background is not cyan"
@@ -246,6 +273,40 @@ ASOUND
     fail "the device did not receive the clip's PCM"
   ;;
 
+vbr)
+  # A lame VBR clip with a LAME tag: the whole clip plays (not only the length the decoder
+  # estimates), without the encoder's delay and padding: as many samples as were encoded.
+  dir=$case_dir/show
+  mkdir -p "$dir"
+  convert -size 320x240 gradient:navy-gold "$dir/slide.jpg"
+  head -c "$clip_bytes" /dev/urandom >"$dir/noise.raw"
+  lame --quiet -r -s 44.1 --bitwidth 16 --signed --little-endian -V 2 "$dir/noise.raw" \
+    "$dir/slide.mp3" 2>/dev/null
+  "$pack" create -o "$case_dir/test.show" --title "VBR show" --size 400x300 --delay 30 \
+    "$dir/slide.jpg" >/dev/null
+  cat >"$HOME/.asoundrc" <<ASOUND
+pcm.!default {
+  type file
+  slave.pcm "null"
+  file "$case_dir/played.raw"
+  format "raw"
+}
+ASOUND
+  start_player "$player" "$(windows_path "$case_dir/test.show")"
+  wait_for_window "VBR show" >/dev/null || fail "no window titled with the package's title"
+  for ((i = 0; i < 600; i++)); do
+    [ "$(stat -c %s "$case_dir/played.raw" 2>/dev/null || echo 0)" -ge "$clip_bytes" ] && break
+    sleep 0.1
+  done
+  sleep 1
+  close_player "$player_pid" "$(basename "$player")"
+  [ -f "$case_dir/played.raw" ] || fail "nothing was played"
+  checked=$("$pcm_check" "$dir/slide.mp3" "$case_dir/played.raw") ||
+    fail "the device did not receive the clip's PCM"
+  grep -q " $clip_bytes PCM bytes" <<<"$checked" ||
+    fail "the clip's PCM is not its source's length: $checked"
+  ;;
+
 silent)
   make_package "$case_dir/test.show" "Silent show"
   # A sound device that can't be opened: the show plays on, without sound and without asking.
@@ -262,11 +323,127 @@ silent)
   ;;
 
 appended)
+  # Shows are embedded into the bare player built beside the player; on its own it carries no
+  # show, so it says so and ends without a main window.
+  bare=$(dirname "$player")/slideshow-bare.exe
+  [ -f "$bare" ] || fail "no bare player beside $player (./build-windows.sh builds it)"
+  start_player "$bare"
+  expect_failure_box "$player_pid" "the bare player alone"
   make_package "$case_dir/test.show" "Carried show"
-  "$pack" embed -o "$case_dir/carried.exe" --player "$player" "$case_dir/test.show" >/dev/null
+  "$pack" embed -o "$case_dir/carried.exe" --player "$bare" "$case_dir/test.show" >/dev/null
   start_player "$case_dir/carried.exe"
   wait_for_window "Carried show" >/dev/null || fail "the carried package's title did not appear"
   close_player "$player_pid" carried.exe
+  # A folder whose name no ANSI code page holds: the player must still find its own file.
+  folder="$case_dir/Ordner ✓ 日本"
+  mkdir -p "$folder"
+  cp "$case_dir/carried.exe" "$folder/carried.exe"
+  start_player "$(windows_path "$folder/carried.exe")"
+  wait_for_window "Carried show" >/dev/null ||
+    fail "a player in '$folder' did not play the package it carries"
+  close_player "$player_pid" carried.exe
+  # And one whose full path is longer than MAX_PATH (260 characters).
+  deep=$case_dir
+  while [ ${#deep} -le 300 ]; do deep="$deep/a folder with a long name"; done
+  mkdir -p "$deep"
+  cp "$case_dir/carried.exe" "$deep/carried.exe"
+  start_player "$(windows_path "$deep/carried.exe")"
+  wait_for_window "Carried show" >/dev/null ||
+    fail "a player at a path of ${#deep} characters did not play the package it carries"
+  close_player "$player_pid" carried.exe
+  ;;
+
+paths)
+  # A title in UTF-8 reads back from the window as it was written.
+  title="Prüfung ✓ 日本語"
+  make_package "$case_dir/test.show" "$title"
+  mkdir -p "$case_dir/My Shows" "$case_dir/スライド"
+  cp "$case_dir/test.show" "$case_dir/My Shows/holiday show.show"
+  cp "$case_dir/test.show" "$case_dir/スライド/写真.show"
+  for file in "$case_dir/My Shows/holiday show.show" "$case_dir/スライド/写真.show"; do
+    # Wine hands a path with blanks over in double quotes, as Explorer does.
+    start_player "$player" "$(windows_path "$file")"
+    wait_for_window "$title" >/dev/null || fail "'$file' did not play with its title"
+    close_player "$player_pid" "$(basename "$player")"
+    echo "played: $file"
+  done
+  # A path longer than MAX_PATH (260 characters).
+  deep=$case_dir
+  while [ ${#deep} -le 300 ]; do deep="$deep/a folder with a long name"; done
+  mkdir -p "$deep"
+  cp "$case_dir/test.show" "$deep/test.show"
+  start_player "$player" "$(windows_path "$deep/test.show")"
+  wait_for_window "$title" >/dev/null || fail "a path of ${#deep} characters did not play"
+  close_player "$player_pid" "$(basename "$player")"
+  # A title that is not UTF-8 is read as Windows-1252, as the Linux player reads it.
+  "$pack" create -o "$case_dir/cp1252.show" --title $'Pr\xfcfung \x80 \x93ok\x94' \
+    "$case_dir/show/slide.jpg" >/dev/null
+  start_player "$player" "$(windows_path "$case_dir/cp1252.show")"
+  wait_for_window "Prüfung € “ok”" >/dev/null || fail "the Windows-1252 title did not read back"
+  close_player "$player_pid" "$(basename "$player")"
+  ;;
+
+keys)
+  # Slides of different colours, so that the screen tells which one is shown.
+  dir=$case_dir/show
+  mkdir -p "$dir"
+  colours=(red lime blue)
+  for i in 0 1 2; do convert -size 400x300 "xc:${colours[$i]}" "$dir/slide$i.jpg"; done
+  "$pack" create -o "$case_dir/keys.show" --title "Key show" --size 400x300 --delay 100 \
+    "$dir/slide0.jpg" "$dir/slide1.jpg" "$dir/slide2.jpg" >/dev/null
+  start_player "$player" "$(windows_path "$case_dir/keys.show")"
+  id=$(wait_for_window "Key show") || fail "no window titled Key show"
+  wait_until 60 has_focus "$id" || fail "the main window did not take the focus"
+  # Press the play/stop button and move off it before letting go: no click, and the button
+  # keeps the focus. Keys must reach the show all the same.
+  xdotool mousemove --window "$id" 13 31 mousedown 1 mousemove --window "$id" 200 200 mouseup 1
+  # The slide's colour at the middle of the slide area, by its strongest component.
+  slide_colour() {
+    local r g b
+    IFS=, read -r r g b <<<"$(pixel "$1" 200 200)"
+    if ((r > 200 && g < 60 && b < 60)); then echo red
+    elif ((g > 200 && r < 60 && b < 60)); then echo green
+    elif ((b > 200 && r < 60 && g < 60)); then echo blue
+    else echo "$r,$g,$b"; fi
+  }
+  shows_slide() {
+    import -window "$id" "$case_dir/now.png" 2>/dev/null && [ "$(slide_colour "$case_dir/now.png")" = "$1" ]
+  }
+  step() { # key colour
+    xdotool key "$1"  # to the main window, which has the focus
+    wait_until 20 shows_slide "$2" ||
+      fail "after $1 the show is not on the $2 slide ($(slide_colour "$case_dir/now.png"))"
+  }
+  wait_until 20 shows_slide red || fail "slide 0 is not red"
+  step Right green
+  step Next blue
+  step Left green
+  step End blue
+  step Home red
+  step Prior blue
+  close_player "$player_pid" "$(basename "$player")"
+  ;;
+
+big)
+  # 1 GiB: a small package whose first word says 1 GiB, filled up with a sparse hole at its
+  # end (bytes no record points to). The 32-bit player maps it instead of reading it.
+  make_package "$case_dir/small.show" "Big show"
+  cp "$case_dir/small.show" "$case_dir/big.show"
+  truncate -s 1G "$case_dir/big.show"
+  printf '\x00\x00\x00\x40' | dd of="$case_dir/big.show" bs=1 seek=0 conv=notrunc status=none
+  start_player "$player" "$(windows_path "$case_dir/big.show")"
+  wait_for_window "Big show" >/dev/null || fail "the 1 GiB package did not play"
+  close_player "$player_pid" "$(basename "$player")"
+  # The same package carried by the player: the executable, the package (sparse again) and
+  # the trailer, as slideshow-pack embed writes them.
+  cp "$player" "$case_dir/big.exe"
+  player_size=$(stat -c %s "$case_dir/big.exe")
+  head -c "$(stat -c %s "$case_dir/small.show")" "$case_dir/big.show" >>"$case_dir/big.exe"
+  truncate -s $((player_size + (1 << 30))) "$case_dir/big.exe"
+  printf '\x00\x00\x00\x40SLDSHPKG' >>"$case_dir/big.exe"
+  start_player "$case_dir/big.exe"
+  wait_for_window "Big show" >/dev/null || fail "the player carrying 1 GiB did not play it"
+  close_player "$player_pid" big.exe
   ;;
 
 refused)
@@ -280,25 +457,15 @@ refused)
       $((word >> 16 & 255)) $((word >> 24 & 255)))" |
       dd of="$case_dir/off$delta.show" bs=1 seek=0 conv=notrunc status=none
   done
-  # A valid package under a path with a blank: Wine hands the path over in double quotes,
-  # which are part of the text the player takes as its path.
-  mkdir -p "$case_dir/with blank"
-  cp "$case_dir/good.show" "$case_dir/with blank/good.show"
+  cp "$case_dir/show/slide.jpg" "$case_dir/picture.jpg"
   for argument in "$(windows_path "$case_dir/off1.show")" \
                   "$(windows_path "$case_dir/off-1.show")" \
-                  "$(windows_path "$case_dir/with blank/good.show")" \
-                  "$(windows_path "$case_dir/missing.show")"; do
+                  "$(windows_path "$case_dir/picture.jpg")" \
+                  "$(windows_path "$case_dir/missing.show")" \
+                  "$(windows_path "$case_dir")"; do
     start_player "$player" "$argument"
-    shown=""
-    for ((i = 0; i < 600; i++)); do
-      kill -0 "$player_pid" 2>/dev/null || break
-      [ -n "$(visible_windows)" ] && shown=yes
-      sleep 0.1
-    done
-    wait_for_exit "$player_pid" 1 || fail "'$argument': the player did not end"
-    [ -z "$shown" ] || fail "'$argument': a window appeared"
-    [ "$exit_status" -eq 0 ] || fail "'$argument': exit code $exit_status"
-    echo "refused as expected: $argument"
+    expect_failure_box "$player_pid" "'$argument'"
+    echo "refused with a message: $argument"
   done
   ;;
 

@@ -211,6 +211,41 @@ std::optional<std::span<const std::uint8_t>> FakePlatform::findResource(std::str
     return std::span<const std::uint8_t>(it->second);
 }
 
+namespace {
+
+class FakeFileBytes final : public FileBytes {
+public:
+    explicit FakeFileBytes(const std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
+    std::span<const std::uint8_t> bytes() const override { return bytes_; }
+
+private:
+    const std::vector<std::uint8_t>& bytes_;
+};
+
+}  // namespace
+
+CarriedPackage FakePlatform::findCarriedPackage() {
+    CarriedPackage carried;
+    carried.state = carriedState;
+    carried.openResult = carriedOpenResult;
+    carried.executablePath = executablePath;
+    if (carriedState == CarriedPackage::State::Found) {
+        carried.bytes = std::make_unique<FakeFileBytes>(carriedBytes);
+    }
+    return carried;
+}
+
+FileOpenResult FakePlatform::openFile(std::string_view path, FileBytesPtr& file) {
+    const std::string key(path);
+    if (const auto failure = fileFailures.find(key); failure != fileFailures.end()) {
+        return failure->second;
+    }
+    const auto found = files.find(key);
+    if (found == files.end()) return FileOpenResult::NotFound;
+    file = std::make_unique<FakeFileBytes>(found->second);
+    return FileOpenResult::Opened;
+}
+
 ImagePtr FakePlatform::loadBitmap(int id) {
     auto it = bitmapSizes.find(id);
     if (it == bitmapSizes.end()) return nullptr;
@@ -327,6 +362,15 @@ ImagePtr FakePlatform::createBitmap(const BitmapHeader& header,
     image->colorTable.assign(colorTable.begin(), colorTable.end());
     if (bits != nullptr && header.biWidth > 0 && height > 0) {
         std::memcpy(image->firstPixel, bits, header.biBitCount == 32 ? 4 : 1);
+        if (header.biBitCount == 32) {
+            // FNV-1a over blue, green and red of every pixel; the fourth byte carries nothing.
+            const std::size_t count = static_cast<std::size_t>(header.biWidth) * height * 4;
+            std::uint64_t hash = 14695981039346656037ull;
+            for (std::size_t i = 0; i < count; ++i) {
+                if (i % 4 != 3) hash = (hash ^ bits[i]) * 1099511628211ull;
+            }
+            image->colourHash = hash;
+        }
     }
     return image;
 }
@@ -390,6 +434,10 @@ bool FakePlatform::askYesNo(std::string_view text, std::string_view caption) {
     const bool answer = yesNoAnswers.front();
     yesNoAnswers.pop_front();
     return answer;
+}
+
+void FakePlatform::reportFailure(std::string_view text, std::string_view caption) {
+    failures.emplace_back(std::string(text), std::string(caption));
 }
 
 WaveOpenResult FakePlatform::openWaveDevice(const WaveFormat& format, WaveCallback& callback,
@@ -484,5 +532,11 @@ void FakePlatform::deactivate() {
 void FakePlatform::activate() { setFocus(); }
 
 void FakePlatform::requestClose() { deliver({WindowMessage::Close, 0, 0}); }
+
+WindowResult FakePlatform::pressKey(std::uintptr_t code) {
+    const WindowResult result = deliver({WindowMessage::KeyDown, code, 0});
+    pump();
+    return result;
+}
 
 }  // namespace slideshow::fake

@@ -30,6 +30,7 @@ public:
     BitmapHeader header;                 // as given to createBitmap
     std::vector<BitmapColor> colorTable; // as given to createBitmap
     std::uint8_t firstPixel[4] = {};     // the first 4 bytes of the bits given to createBitmap
+    std::uint64_t colourHash = 0;        // of the colours of every pixel, for 32-bit bits
 };
 
 class FakeIcon final : public Icon {
@@ -140,6 +141,8 @@ public:
                           int width, int height) override;
     std::optional<std::span<const std::uint8_t>> findResource(std::string_view type,
                                                               int id) override;
+    CarriedPackage findCarriedPackage() override;
+    FileOpenResult openFile(std::string_view path, FileBytesPtr& file) override;
     ImagePtr loadBitmap(int id) override;
     IconPtr loadIcon(int id) override;
     void setWindowTitle(std::string_view title) override;
@@ -168,6 +171,7 @@ public:
     int runMessageLoop() override;
     int runModalDialog(const DialogTemplate& dialog, DialogProcedure& procedure) override;
     bool askYesNo(std::string_view text, std::string_view caption) override;
+    void reportFailure(std::string_view text, std::string_view caption) override;
     WaveOpenResult openWaveDevice(const WaveFormat& format, WaveCallback& callback,
                                   std::unique_ptr<WaveDevice>& device) override;
 
@@ -184,11 +188,21 @@ public:
     void deactivate();  // another application takes the focus
     void activate();    // the user comes back to the main window
     void requestClose();  // the close box
+    // A key press: the main window gets it whichever of its controls has the focus.
+    WindowResult pressKey(std::uintptr_t code);
 
     // --- Configuration ---
     SystemMetrics metrics{19, 3, 3, 1024, 768};
     bool failWindowCreation = false;
     std::map<std::pair<std::string, int>, std::vector<std::uint8_t>> resources;
+    // Files by path; a path that is in neither map names nothing.
+    std::map<std::string, std::vector<std::uint8_t>> files;
+    std::map<std::string, FileOpenResult> fileFailures;
+    // The package the executable carries: its state, and its bytes when Found.
+    CarriedPackage::State carriedState = CarriedPackage::State::None;
+    FileOpenResult carriedOpenResult = FileOpenResult::Opened;
+    std::vector<std::uint8_t> carriedBytes;
+    std::string executablePath = "/opt/show/slideshow";
     std::map<int, std::pair<int, int>> bitmapSizes;  // resource id -> width, height
     std::deque<WaveOpenResult> openResults;  // answers to the next opens; Opened when empty
     std::deque<bool> yesNoAnswers;           // answers to the next questions; No when empty
@@ -227,6 +241,7 @@ public:
     int dialogsRun = 0;
     bool dialogOpen = false;  // the main window is disabled and can't take the focus
     std::vector<std::pair<std::string, std::string>> questions;
+    std::vector<std::pair<std::string, std::string>> failures;  // text, caption
     std::vector<WaveFormat> openedFormats;
     std::vector<WaveCall> waveCalls;
     FakeWaveDevice* device = nullptr;  // the open device, if any

@@ -109,15 +109,17 @@ TEST(Layer3ConformanceSpecial, ChannelModeChangeKeepsTheFirstClass) {
                                   << d.signalRms << " peak " << d.signalPeak;
 }
 
-// The clip begins with junk, which the probe refuses; from its first header on it decodes, and
-// the reference starts two frames later.
+// The clip begins with junk, which the probe steps over: it decodes from its first header on,
+// exactly as the clip without the junk, and the reference starts two frames later.
 TEST(Layer3ConformanceSpecial, FullScaleSineAfterLeadingJunk) {
     const std::string base = std::string(SLIDESHOW_VECTORS_DIR) + "/l3-sin1k0db";
     std::vector<std::uint8_t> clip = readFile(base + ".bit");
-    EXPECT_FALSE(decodeClip(clip).opened);
+    const Decoded withJunk = decodeClip(clip);
+    ASSERT_TRUE(withJunk.opened);
     clip.erase(clip.begin(), clip.begin() + 215);
     const Decoded decoded = decodeClip(clip);
     ASSERT_TRUE(decoded.opened);
+    EXPECT_TRUE(withJunk.samples == decoded.samples);
     // The first frames point into main data before the clip; the first reference block
     // still carries the overlap of such a frame, so comparison starts one block later.
     std::vector<std::int16_t> ref = readPcm16(base + ".pcm");

@@ -253,7 +253,7 @@ TEST(Probe, AcceptsAndRefusesFirstHeaders) {
     }
     const std::vector<ProbeCase> cases = {
         {"layer II", silentFrame(l2), true, 44100},
-        {"ID3 tag first", concat({{'I', 'D', '3', 4, 0, 0, 0, 0, 0, 0}, silentFrame(l2)}), false, 0},
+        {"ID3 tag first", concat({{'I', 'D', '3', 4, 0, 0, 0, 0, 0, 0}, silentFrame(l2)}), true, 44100},
         {"MPEG-2.5 Layer II", silentFrame(mpeg25l2), false, 0},
         {"MPEG-2.5 Layer III", mpeg25Frames, true, 11025},
         {"reserved version", silentFrame(reservedVersion), false, 0},

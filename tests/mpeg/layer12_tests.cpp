@@ -5,6 +5,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "mpeg/layer12.h"
 #include "mpeg/layer12_tables.h"
 #include "mpeg_test_support.h"
 
@@ -101,6 +102,33 @@ struct Decoded {
     TestDecoder decoder;
 };
 
+// The header a frame written with these fields carries, as the header reader gives it.
+FrameHeader headerOf(const HeaderFields& f) {
+    FrameHeader h;
+    h.versionShift = versionShiftTable[f.versionBits];
+    h.layer = f.layer;
+    h.crcPresent = f.crc;
+    h.bitrateIndex = f.bitrateIndex;
+    h.sampleRateIndex = f.sampleRateIndex;
+    h.padding = f.padding;
+    h.mode = f.mode;
+    h.modeExtension = f.modeExtension;
+    return h;
+}
+
+// The stage on one frame's bytes (with room after them for the bit reader).
+struct StageFrame {
+    explicit StageFrame(std::vector<std::uint8_t> frameBytes) : bytes(std::move(frameBytes)) {
+        initLayer12Tables();
+        frameEnd = static_cast<int>(8 * bytes.size());
+        bytes.resize(bytes.size() + 8, 0);
+    }
+    std::vector<std::uint8_t> bytes;
+    int frameEnd = 0;
+    Layer12State state;
+    SubbandBlock samples = {};
+};
+
 TEST(Layer2, DecodesGroupedCodesWithOneScaleFactorForAllGranules) {
     // Single channel, 48 kHz, 64 kbit/s: table 0. Subband 0 gets the 3-level class.
     HeaderFields f;
@@ -119,10 +147,9 @@ TEST(Layer2, DecodesGroupedCodesWithOneScaleFactorForAllGranules) {
         w.put(g == 0 ? 26 : g == 1 ? 0 : g == 11 ? 5 : 13, 5);
     }
     w.padTo(static_cast<std::size_t>(frameBytes(f)));
-    Decoded d(w.bytes);
-    ASSERT_TRUE(d.decoder.readHeader(true));
-    d.decoder.decodeLayer2Block();
-    const auto& s = d.decoder.subbandSamples[0];
+    StageFrame d(w.bytes);
+    EXPECT_EQ(decodeLayer2Frame(d.state, headerOf(f), d.bytes.data(), 32, d.samples), d.frameEnd);
+    const auto& s = d.samples[0];
     const float third = 2.0f / 3.0f;
     for (int j = 0; j < 3; ++j) {
         EXPECT_FLOAT_EQ(s[j][0], third);       // code 26: 1, 1, 1
@@ -160,20 +187,20 @@ TEST(Layer1, JointStereoSharesSamplesAboveTheBound) {
         w.put(12, 4);  // v = 12 + 1 - 8 = 5
     }
     w.padTo(static_cast<std::size_t>(frameBytes(f)));
-    auto bytes = w.bytes;
-    Decoded d(bytes);
-    ASSERT_TRUE(d.decoder.readHeader(true));
-    d.decoder.decodeLayer1Block();  // frames 2 and 3 are missing: silent
+    StageFrame d(w.bytes);
+    // Into the second frame's slots: the others stay as they were.
+    EXPECT_EQ(decodeLayer1Frame(d.state, headerOf(f), d.bytes.data(), 32, d.samples, 12),
+              d.frameEnd);
     const float value = 5.0f * 2.0f / 15.0f;
-    for (int t = 0; t < 12; ++t) {
-        EXPECT_FLOAT_EQ(d.decoder.subbandSamples[0][t][5], value);
-        EXPECT_FLOAT_EQ(d.decoder.subbandSamples[1][t][5], value * 0.5f);
-        EXPECT_EQ(d.decoder.subbandSamples[0][t][4], 0.0f);
+    for (int t = 12; t < 24; ++t) {
+        EXPECT_FLOAT_EQ(d.samples[0][t][5], value);
+        EXPECT_FLOAT_EQ(d.samples[1][t][5], value * 0.5f);
+        EXPECT_EQ(d.samples[0][t][4], 0.0f);
     }
-    for (int t = 12; t < 36; ++t) {
+    for (int t : {0, 11, 24, 35}) {
         for (int ch = 0; ch < 2; ++ch) {
             for (int sb = 0; sb < 32; ++sb) {
-                ASSERT_EQ(d.decoder.subbandSamples[ch][t][sb], 0.0f);
+                ASSERT_EQ(d.samples[ch][t][sb], 0.0f);
             }
         }
     }

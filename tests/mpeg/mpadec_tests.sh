@@ -35,18 +35,48 @@ cmp -s "$work/out.wav" "$work/stdout.wav" || fail "WAV to a file and to standard
 tail -c +45 "$work/out.wav" | cmp -s - "$work/file.raw" || fail "WAV data differs from raw"
 
 info=$("$mpadec" --info "$clip")
+# The real length: 49 frames and the filterbank's tail, found by decoding.
 for line in "layer: 2" "version: MPEG-1" "sample rate: 32000" "channels: 2" "bitrate: 192000" \
-            "total blocks: 49" "pcm length: 225792"; do
+            "vbr: no" "length from: decoding" "samples: 57600" "total blocks: 50" \
+            "pcm length: 230400"; do
   grep -qx "$line" <<< "$info" || fail "--info lacks '$line'"
 done
 "$mpadec" --null "$clip" || fail "--null"
+# The scalar and SSE paths add in the same order: the same samples.
+"$mpadec" --simd scalar "$clip" "$work/scalar.raw"
+"$mpadec" --simd sse "$clip" | cmp -s - "$work/scalar.raw" || fail "--simd sse differs from scalar"
+
+# A lame encode with a LAME tag decodes to the encoder's input length, from a file and from
+# standard input alike; --no-gapless keeps the encoder delay and padding.
+if command -v lame > /dev/null; then
+  head -c 176400 /dev/urandom > "$work/noise.raw"  # one second of 44.1 kHz stereo
+  lame --quiet -r -s 44.1 --bitwidth 16 --signed --little-endian -V 4 "$work/noise.raw" \
+    "$work/noise.mp3" 2> /dev/null
+  "$mpadec" "$work/noise.mp3" "$work/gapless.raw"
+  [ "$(stat -c %s "$work/gapless.raw")" -eq 176400 ] || fail "gapless length"
+  "$mpadec" - < "$work/noise.mp3" | cmp -s - "$work/gapless.raw" || fail "gapless on standard input"
+  [ "$("$mpadec" --no-gapless "$work/noise.mp3" | wc -c)" -gt 176400 ] || fail "--no-gapless"
+  info=$("$mpadec" --info "$work/noise.mp3")
+  for line in "vbr: yes" "length from: header" "encoder delay: 576" "gapless: yes" \
+              "samples: 44100"; do
+    grep -qx "$line" <<< "$info" || fail "--info of a VBR clip lacks '$line'"
+  done
+fi
 
 status() { set +e; "$@" > /dev/null 2>&1; echo $?; set -e; }
 printf 'not an MPEG audio stream' > "$work/junk"
 [ "$(status "$mpadec" "$work/junk")" -eq 1 ] || fail "a refused input must give 1"
+# A refusal says what was found, and 100 MB of zeros are looked at only as far as needed.
+message=$("$mpadec" "$work/junk" 2>&1 >/dev/null || true)
+[ "$message" = "mpadec: $work/junk: no MPEG audio frames in the first 64 KiB (it is text)" ] ||
+  fail "refusal message: $message"
+message=$(head -c 100000000 /dev/zero | "$mpadec" --info - 2>&1 >/dev/null || true)
+[ "$message" = "mpadec: -: no MPEG audio frames in the first 64 KiB (only zero bytes)" ] ||
+  fail "refusal message for zeros: $message"
 [ "$(status "$mpadec" "$work/missing.mp2")" -eq 1 ] || fail "a missing input must give 1"
 [ "$(status "$mpadec")" -eq 2 ] || fail "no input must give 2"
 [ "$(status "$mpadec" --format s8 "$clip")" -eq 2 ] || fail "a bad format must give 2"
 [ "$(status "$mpadec" --channels 3 "$clip")" -eq 2 ] || fail "bad channels must give 2"
+[ "$(status "$mpadec" --simd neon "$clip")" -eq 2 ] || fail "a bad --simd must give 2"
 [ "$(status "$mpadec" --info "$clip" extra)" -eq 2 ] || fail "extra arguments must give 2"
 echo "mpadec tests passed"

@@ -48,8 +48,6 @@ public:
     using MpegAudioDecoder::resetInput;
     using MpegAudioDecoder::resetSynthesis;
     using MpegAudioDecoder::sampleRate;
-    using MpegAudioDecoder::scaleL1;
-    using MpegAudioDecoder::scaleL2;
     using MpegAudioDecoder::setLayer1BlockLength;
     using MpegAudioDecoder::setLayer2BlockLength;
     using MpegAudioDecoder::setLayer3BlockLength;

@@ -6,7 +6,10 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <string>
 
+#include "mpeg/simd_path.h"
+#include "mpeg/synthesis.h"
 #include "mpeg/synthesis_tables.h"
 #include "mpeg_test_support.h"
 #include "synthesis_reference.h"
@@ -55,10 +58,39 @@ TEST(SynthesisTables, PinKnownValues) {
     EXPECT_FLOAT_EQ(dctCosTable[16], static_cast<float>(1 / (2 * std::cos(3.14159265358979 / 64))));
 }
 
-class SynthesisPaths : public testing::TestWithParam<bool> {
+// The filterbank stage alone, on one path: float output of the filtered channels.
+std::vector<float> synthesiseStage(const std::vector<Block>& blocks, int channels, int shift,
+                                   SimdPath path) {
+    initSynthesisTables();
+    SynthesisState state;
+    SynthesisFormat format;
+    format.downsampleShift = shift;
+    format.channels = channels;
+    format.output = {channels, 4, false, nullptr};
+    std::vector<std::uint8_t> pcm((4 * channels * 1152) >> shift);
+    std::vector<std::uint8_t> out;
+    for (const Block& b : blocks) {
+        float samples[2][36][32];
+        std::memcpy(samples, b.data(), sizeof samples);
+        synthesiseBlock(state, format, samples, pcm.data(), path);
+        out.insert(out.end(), pcm.begin(), pcm.end());
+    }
+    return asFloats(out);
+}
+
+std::vector<SimdPath> availablePaths() {
+    std::vector<SimdPath> paths;
+    for (SimdPath p : {SimdPath::Scalar, SimdPath::Sse, SimdPath::Avx2}) {
+        if (simdPathAvailable(p)) paths.push_back(p);
+    }
+    return paths;
+}
+
+class SynthesisPaths : public testing::TestWithParam<SimdPath> {
 protected:
-    void SetUp() override { synthesisWideVectorsAllowed = GetParam(); }
-    void TearDown() override { synthesisWideVectorsAllowed = true; }
+    void SetUp() override {
+        if (!simdPathAvailable(GetParam())) GTEST_SKIP() << "not on this processor";
+    }
 };
 
 TEST_P(SynthesisPaths, FastFormMatchesTheStandardProcedureAtEveryRate) {
@@ -66,30 +98,70 @@ TEST_P(SynthesisPaths, FastFormMatchesTheStandardProcedureAtEveryRate) {
     const std::vector<Block> blocks = {randomBlock(rng, 0.5f), randomBlock(rng, 0.5f),
                                        randomBlock(rng, 0.5f)};
     for (int shift = 0; shift <= 2; ++shift) {
-        const int n = 32 >> shift;
-        TestDecoder d;
-        d.configure(1, 1, shift, 4);
-        const auto fast = asFloats(synthesise(d, blocks));
-        ReferenceSynthesis reference(n);
-        double worst = 0;
-        double peak = 0;
-        std::size_t index = 0;
-        for (const Block& b : blocks) {
-            for (int t = 0; t < 36; ++t) {
-                double samples[32];
-                reference.run(&b[static_cast<std::size_t>(t) * 32], samples);
-                for (int j = 0; j < n; ++j) {
-                    worst = std::max(worst, std::abs(samples[j] - fast[index++]));
-                    peak = std::max(peak, std::abs(samples[j]));
+        for (int channels = 1; channels <= 2; ++channels) {
+            const int n = 32 >> shift;
+            const auto fast = synthesiseStage(blocks, channels, shift, GetParam());
+            double worst = 0;
+            double peak = 0;
+            for (int c = 0; c < channels; ++c) {
+                ReferenceSynthesis reference(n);
+                std::size_t index = static_cast<std::size_t>(c);
+                for (const Block& b : blocks) {
+                    for (int t = 0; t < 36; ++t) {
+                        double samples[32];
+                        reference.run(&b[static_cast<std::size_t>(36 * c + t) * 32], samples);
+                        for (int j = 0; j < n; ++j) {
+                            worst = std::max(worst, std::abs(samples[j] - fast[index]));
+                            peak = std::max(peak, std::abs(samples[j]));
+                            index += static_cast<std::size_t>(channels);
+                        }
+                    }
                 }
             }
+            // Float storage of the transform outputs: a few units in the last place of the peak.
+            EXPECT_LT(worst, 1e-6 * peak) << "subbands " << n << ", channels " << channels;
         }
-        // Float storage of the transform outputs: a few units in the last place of the peak.
-        EXPECT_LT(worst, 1e-6 * peak) << "subbands " << n << ", peak " << peak;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(WideAndNarrowVectors, SynthesisPaths, testing::Bool());
+INSTANTIATE_TEST_SUITE_P(EveryPath, SynthesisPaths,
+                         testing::Values(SimdPath::Scalar, SimdPath::Sse, SimdPath::Avx2),
+                         [](const testing::TestParamInfo<SimdPath>& info) {
+                             return std::string(simdPathName(info.param));
+                         });
+
+// The scalar form adds in the order of the SSE form, so the two give the same floats; the
+// AVX2 form fuses multiply-adds in its window sums and may differ in the last place.
+TEST(SynthesisPaths, ScalarAndSseGiveTheSameFloats) {
+    std::mt19937 rng(11);
+    const std::vector<Block> blocks = {randomBlock(rng, 1.0f), randomBlock(rng, 1.0f)};
+    const auto paths = availablePaths();
+    for (int shift = 0; shift <= 2; ++shift) {
+        const auto scalar = synthesiseStage(blocks, 2, shift, SimdPath::Scalar);
+        for (SimdPath p : paths) {
+            if (p == SimdPath::Avx2) continue;
+            EXPECT_EQ(synthesiseStage(blocks, 2, shift, p), scalar) << simdPathName(p);
+        }
+    }
+}
+
+TEST(SimdPaths, ForcingAndParsing) {
+    EXPECT_TRUE(simdPathAvailable(SimdPath::Scalar));
+    EXPECT_EQ(simdPath(), bestSimdPath());
+    ASSERT_TRUE(forceSimdPath(SimdPath::Scalar));
+    EXPECT_EQ(simdPath(), SimdPath::Scalar);
+    resetSimdPath();
+    EXPECT_EQ(simdPath(), bestSimdPath());
+    SimdPath parsed = SimdPath::Scalar;
+    EXPECT_TRUE(parseSimdPath("avx2", parsed));
+    EXPECT_EQ(parsed, SimdPath::Avx2);
+    EXPECT_FALSE(parseSimdPath("neon", parsed));
+    EXPECT_EQ(parsed, SimdPath::Avx2);
+#if defined(__x86_64__)
+    EXPECT_TRUE(simdPathAvailable(SimdPath::Sse));
+#endif
+}
+
 
 TEST(Synthesis, ImpulseResponseSpansSixteenSlots) {
     TestDecoder d;

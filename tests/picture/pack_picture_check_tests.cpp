@@ -87,5 +87,18 @@ TEST_F(PackPictureCheck, CreateRefusesAPictureThatDoesNotDecode) {
         << checked.output;
 }
 
+TEST_F(PackPictureCheck, CheckNamesAPicturesOrientation) {
+    const auto plain = encodeJpeg({.width = 16, .height = 8}, [](int, int, std::uint8_t* s) { s[0] = s[1] = s[2] = 80; });
+    writeFile(dir_ / "a.jpg", plain);
+    writeFile(dir_ / "b.jpg", withExifSegment(plain, 6));
+    const fs::path out = dir_ / "turned.show";
+    // --keep-pictures: by default create turns the picture upright and drops the tag.
+    ASSERT_EQ(runPack("create --keep-pictures -o " + out.string() + " " + (dir_ / "a.jpg").string() + " " + (dir_ / "b.jpg").string()).status, 0);
+    const ToolRun checked = runPack("check " + out.string());
+    EXPECT_EQ(checked.status, 0) << checked.output;
+    EXPECT_NE(checked.output.find("slide 1 (b.jpg): picture: Exif orientation 6"), std::string::npos) << checked.output;
+    EXPECT_EQ(checked.output.find("slide 0"), std::string::npos) << checked.output;
+}
+
 }  // namespace
 }  // namespace slideshow

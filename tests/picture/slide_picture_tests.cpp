@@ -192,5 +192,52 @@ TEST(SlidePicture, UndecodablePictureNeverGivesABitmap) {
     EXPECT_EQ(maker.calls, 0);
 }
 
+TEST(SlidePicture, FailureIsRememberedAndTheBytesNotDecodedAgain) {
+    const std::uint8_t junk[] = {'a', 'b', 'c'};
+    SlidePicture slide(junk, sizeof junk);
+    FakeBitmapMaker maker;
+    EXPECT_FALSE(slide.buildBitmap(maker, 800, 600, true, false));
+    EXPECT_TRUE(slide.pictureFailed());
+    EXPECT_EQ(slide.failure, JpegFailure::notJpeg);
+    // Were the bytes decoded again, this picture would show.
+    const auto good = picture(64, 48);
+    slide.pictureData = good.data();
+    slide.pictureSize = std::int32_t(good.size());
+    slide.needsRebuild = 1;
+    EXPECT_FALSE(slide.buildBitmap(maker, 800, 600, true, false));
+
+    SlidePicture empty(good.data(), 0);
+    EXPECT_FALSE(empty.buildBitmap(maker, 800, 600, false, false));
+    EXPECT_TRUE(empty.pictureFailed());
+}
+
+TEST(SlidePicture, BigPictureDecodedReducedLaysOutFromItsFullSize) {
+    // Proportions kept: 2001 x 1333 fits 800 x 532 by its full size; a reduced decode of
+    // 1001 x 667 would give 800 x 533.
+    const auto odd = picture(2001, 1333);
+    const auto turned = withExifSegment(picture(1600, 1200), 6);
+    struct Case {
+        const std::vector<std::uint8_t>* jpeg;
+        bool keep;
+        Size expected;
+    };
+    for (const Case c : {Case{&odd, true, {800, 532}}, Case{&odd, false, {800, 600}},
+                         Case{&turned, true, {450, 600}}, Case{&turned, false, {800, 600}}}) {
+        SlidePicture slide(c.jpeg->data(), std::int32_t(c.jpeg->size()));
+        FakeBitmapMaker maker;
+        EXPECT_EQ(sizeOf(slide.buildBitmap(maker, 800, 600, true, c.keep)), c.expected) << c.keep;
+        EXPECT_EQ(slide.pictureWidth, c.jpeg == &odd ? 2001 : 1200);
+        const std::vector<std::uint8_t> first = maker.lastPixels;
+        // Shown again after its pixels were released: decoded again, the same pixels.
+        slide.releasePixels();
+        EXPECT_EQ(sizeOf(slide.buildBitmap(maker, 800, 600, true, c.keep)), c.expected) << c.keep;
+        EXPECT_EQ(maker.lastPixels, first);
+    }
+    // Centred, a turned picture has its shown size.
+    SlidePicture slide(turned.data(), std::int32_t(turned.size()));
+    FakeBitmapMaker maker;
+    EXPECT_EQ(sizeOf(slide.buildBitmap(maker, 800, 600, false, false)), (Size{1200, 1600}));
+}
+
 }  // namespace
 }  // namespace slideshow

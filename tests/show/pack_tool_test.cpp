@@ -1,110 +1,12 @@
 // The slideshow-pack tool, run as a user runs it.
 
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-
-#include "picture/jpeg_encoder.h"
-#include "package_fixtures.h"
-#include "show/show_package.h"
+#include "pack_tool_fixture.h"
 
 namespace slideshow {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct RunResult {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string readText(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::uint8_t> readBytes(const fs::path& path) {
-    const std::string text = readText(path);
-    return {text.begin(), text.end()};
-}
-
-void writeBytes(const fs::path& path, std::span<const std::uint8_t> bytes) {
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-}
-
-void writeText(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string shellQuoted(const std::string& text) {
-    std::string quoted = "'";
-    for (const char c : text) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
-
-std::vector<std::uint8_t> greyJpeg(int width, int height, int shade) {
-    return encodeJpeg({.width = width, .height = height, .kind = JpegKind::Grey, .quality = 80},
-                      [=](int x, int y, std::uint8_t* samples) {
-                          samples[0] = static_cast<std::uint8_t>((shade + y * width + x) & 0xFF);
-                      });
-}
-
-std::vector<std::uint8_t> vector(const char* name) {
-    return readBytes(fs::path(SLIDESHOW_VECTORS_DIR) / name);
-}
-
-class PackTool : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (fs::path(::testing::TempDir()) / "pack-tool-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(root_); }
-
-    RunResult run(const std::vector<std::string>& arguments) {
-        std::string command = shellQuoted(SLIDESHOW_PACK_PATH);
-        for (const std::string& argument : arguments) {
-            command += " " + shellQuoted(argument);
-        }
-        const fs::path out = root_ / ".stdout", err = root_ / ".stderr";
-        command += " >" + shellQuoted(out.string()) + " 2>" + shellQuoted(err.string());
-        const int raw = std::system(command.c_str());
-        RunResult result;
-        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        result.out = readText(out);
-        result.err = readText(err);
-        fs::remove(out);
-        fs::remove(err);
-        return result;
-    }
-
-    // A folder of three pictures: b.jpg with a caption and a Layer I clip, a.jpg plain,
-    // c.jpeg with a Layer III clip.
-    fs::path makePictureFolder() {
-        const fs::path folder = root_ / "pictures";
-        fs::create_directory(folder);
-        writeBytes(folder / "b.jpg", greyJpeg(16, 8, 10));
-        writeText(folder / "b.txt", "Harbour at dawn\n");
-        writeBytes(folder / "b.mp1", vector("l1-fl4.bit"));
-        writeBytes(folder / "a.jpg", greyJpeg(8, 8, 50));
-        writeBytes(folder / "c.jpeg", greyJpeg(8, 16, 90));
-        writeBytes(folder / "c.mp3", vector("l3-hecommon.bit"));
-        writeText(folder / "notes.md", "not a picture");
-        return folder;
-    }
-
-    fs::path root_;
-};
+using namespace testing;
 
 TEST_F(PackTool, CreateExtractCreateGivesTheSameBytes) {
     const fs::path pictures = makePictureFolder();

@@ -2,82 +2,31 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-
 #include "package_fixtures.h"
 
 namespace slideshow {
 namespace {
 
-namespace fs = std::filesystem;
-
-class PackageSelection : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (fs::path(::testing::TempDir()) / "selection-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
-    std::string write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-        const fs::path path = folder_ / name;
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
-        return path.string();
-    }
-
-    fs::path folder_;
-    const std::vector<std::uint8_t> embedded_ = testing::twoSlidePackage();
-};
-
-TEST_F(PackageSelection, EmptyTextTakesTheEmbeddedBytes) {
-    const auto selected = selectPackage("", embedded_);
-    ASSERT_TRUE(selected);
-    EXPECT_EQ(selected->fileBytes, nullptr);
-    EXPECT_EQ(selected->package.bytes().data(), embedded_.data());
-    EXPECT_EQ(selected->package.slides().size(), 2u);
-
-    const std::vector<std::uint8_t> broken(embedded_.begin(), embedded_.end() - 1);
-    EXPECT_FALSE(selectPackage("", broken));
-}
-
-TEST_F(PackageSelection, TextNamesAFileThatIsReadWhole) {
-    PackageContents contents;
-    contents.title = "From a file";
-    contents.slides.push_back(testing::slide("x.jpg", std::nullopt, "\xFF\xD8", ""));
-    const auto bytes = writePackage(contents).bytes;
-    const std::string path = write("my show.pkg", bytes);
-
-    const auto selected = selectPackage(path, embedded_);
-    ASSERT_TRUE(selected);
-    ASSERT_NE(selected->fileBytes, nullptr);
-    EXPECT_EQ(selected->package.bytes().data(), selected->fileBytes.get());
-    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), selected->package.bytes().begin(),
-                           selected->package.bytes().end()));
-    EXPECT_EQ(selected->package.header().title(), "From a file");
-}
-
-TEST_F(PackageSelection, RefusesWhatCannotBeReadOrAccepted) {
-    auto offByOne = embedded_;
-    testing::setWord(offByOne, 0, static_cast<std::uint32_t>(offByOne.size() + 1));
-    const std::string good = write("good.pkg", embedded_);
-    const std::string bad = write("bad.pkg", offByOne);
-    const std::string empty = write("empty.pkg", {});
-    const std::string cases[] = {
-        (folder_ / "missing.pkg").string(),
-        "\"" + good + "\"",  // quotes are part of the path
-        good + " ",          // and so are blanks
-        bad,
-        empty,
-        folder_.string(),  // a folder, not a file
+TEST(WindowsCommandLinePath, DropsTheProgramNameBlanksAndOnePairOfQuotes) {
+    struct Case {
+        std::string_view commandLine;
+        std::string_view path;
     };
-    for (const std::string& path : cases) {
-        EXPECT_FALSE(selectPackage(path, embedded_)) << path;
-    }
+    const Case cases[] = {
+        {"slideshow.exe", ""},
+        {"\"C:\\Program Files\\slideshow.exe\"", ""},
+        {"slideshow.exe show.pkg", "show.pkg"},
+        {"slideshow.exe   C:\\My Shows\\holiday.show  ", "C:\\My Shows\\holiday.show"},
+        {"\"C:\\My Tools\\slideshow.exe\" \"C:\\My Shows\\holiday.show\"", "C:\\My Shows\\holiday.show"},
+        {"\"C:\\a b\\slideshow.exe\"\"C:\\x.show\"", "C:\\x.show"},  // no blank after the name
+        {"slideshow.exe \"\"", ""},
+        {"slideshow.exe \"half.show", "\"half.show"},  // no closing quote: nothing is removed
+        {"slideshow.exe \"\"twice\"\"", "\"twice\""},  // only one pair
+        {"\"unclosed name", ""},
+        {"", ""},
+        {"slideshow.exe\t\"C:\\\xE6\x97\xA5\xE6\x9C\xAC\\s.show\"", "C:\\\xE6\x97\xA5\xE6\x9C\xAC\\s.show"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(windowsCommandLinePath(c.commandLine), c.path) << c.commandLine;
 }
 
 TEST(CommandLineText, JoinsTheArgumentsWithSingleSpaces) {
@@ -87,6 +36,56 @@ TEST(CommandLineText, JoinsTheArgumentsWithSingleSpaces) {
     EXPECT_EQ(commandLineText(1, none), "");
     EXPECT_EQ(commandLineText(2, one), "show.pkg");
     EXPECT_EQ(commandLineText(3, split), "my holiday show.pkg");
+}
+
+TEST(OpenFailureText, NamesTheFileAndTheReason) {
+    EXPECT_EQ(openFailureText("a b.show", FileOpenResult::NotFound), "cannot open a b.show: no such file");
+    EXPECT_EQ(openFailureText("shows", FileOpenResult::IsFolder), "cannot open shows: is a folder");
+    EXPECT_EQ(openFailureText("x", FileOpenResult::ReadFailed), "cannot open x: could not be read");
+}
+
+TEST(AcceptNamedPackage, AcceptsOrSaysWhy) {
+    const std::vector<std::uint8_t> good = testing::twoSlidePackage();
+    std::string failure = "stale";
+    const auto accepted = acceptNamedPackage(good, "good.show", failure);
+    ASSERT_TRUE(accepted);
+    EXPECT_EQ(accepted->bytes().data(), good.data());
+    EXPECT_EQ(failure, "");
+
+    const std::string size = std::to_string(good.size());
+    std::vector<std::uint8_t> cut(good.begin(), good.end() - 3);
+    std::vector<std::uint8_t> longer = good;
+    longer.resize(good.size() + 5);
+    std::vector<std::uint8_t> noTitleEnd = good;
+    std::fill(noTitleEnd.begin() + 28, noTitleEnd.begin() + 108, 'x');
+    testing::setWord(noTitleEnd, 0, static_cast<std::uint32_t>(good.size() + 1));
+    std::vector<std::uint8_t> hugeTable = good;
+    testing::setWord(hugeTable, 0, static_cast<std::uint32_t>(good.size() + 1));
+    testing::setWord(hugeTable, 4, 0x10000000);
+    std::vector<std::uint8_t> shortHeader{50, 0, 0, 0};
+    shortHeader.resize(50);
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        std::string failure;
+    };
+    const std::vector<Case> cases{
+        {"cut", cut,
+         "s is a damaged show package: it holds " + std::to_string(cut.size()) + " bytes where its header says " +
+             size + " (cut short)"},
+        {"longer", longer,
+         "s is a damaged show package: it holds " + std::to_string(longer.size()) +
+             " bytes where its header says " + size + " (bytes added at its end)"},
+        {"empty", {}, "s is not a show package"},
+        {"three bytes", {3, 0, 0}, "s is not a show package"},
+        {"size matches, no header", shortHeader, "s is not a show package"},
+        {"title without an end", noTitleEnd, "s is not a show package"},
+        {"table bigger than its size", hugeTable, "s is not a show package"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(acceptNamedPackage(c.bytes, "s", failure)) << c.name;
+        EXPECT_EQ(failure, c.failure) << c.name;
+    }
 }
 
 }  // namespace

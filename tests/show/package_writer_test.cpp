@@ -76,5 +76,18 @@ TEST(PackageWriter, EmptyCaptionStaysPresent) {
     EXPECT_EQ(slides[0].caption, "");
 }
 
+TEST(PackageWriter, ConsumingWriteGivesTheSameBytesAndReleasesTheSlides) {
+    PackageContents contents;
+    contents.slides.push_back(slide("a.jpg", "first", "\xFF\xD8picture-a", "clip-a"));
+    contents.slides.push_back(slide("b.jpg", std::nullopt, "\xFF\xD8picture-b", ""));
+    const auto copied = writePackage(contents).bytes;
+    const auto consumed = writePackage(std::move(contents)).bytes;
+    EXPECT_EQ(consumed, copied);
+    for (const PackageSlide& released : contents.slides) {  // NOLINT: moved-from on purpose
+        EXPECT_TRUE(released.picture.empty());
+        EXPECT_TRUE(released.sound.empty());
+    }
+}
+
 }  // namespace
 }  // namespace slideshow

@@ -1,14 +1,18 @@
 // mpadec: decodes MPEG audio (Layers I, II and III) to raw PCM or WAV with the system's own
 // decoder.
 //
-//   mpadec [--format s16|f32] [--channels 0|1|2|-2] [--downsample 0|1|2] [--wav] INPUT [OUTPUT]
-//   mpadec --info INPUT
+//   mpadec [--format s16|f32] [--channels 0|1|2|-2] [--downsample 0|1|2] [--wav] [--no-gapless]
+//          INPUT [OUTPUT]
+//   mpadec --info [--no-gapless] INPUT
 //   mpadec --null INPUT
 //
+// Every form also takes --simd scalar|sse|avx2, which forces the vector path of the hot loops.
+//
 // INPUT is a file or - (standard input, read as a non-seekable stream); leading ID3v2 tags
-// are stepped over. OUTPUT is a file or - (standard output, the default). Exit status: 0 on
-// success, 1 when the input is refused or a file cannot be read or written, 2 for usage
-// errors.
+// and junk before the first frame are stepped over. The encoder delay and padding that a
+// LAME tag records are dropped unless --no-gapless is given. OUTPUT is a file or - (standard
+// output, the default). Exit status: 0 on success, 1 when the input is refused or a file
+// cannot be read or written, 2 for usage errors.
 
 #include <cstdio>
 #include <cstring>
@@ -18,6 +22,8 @@
 #include "file_input_stream.h"
 #include "mpeg/frame_header.h"
 #include "mpeg/mpeg_audio_decoder.h"
+#include "mpeg/simd_path.h"
+#include "mpeg/stream_summary.h"
 #include "sound/memory_stream.h"
 #include "wav_header.h"
 
@@ -37,15 +43,17 @@ struct Options {
     int channels = 0;
     int downsample = 0;
     bool wav = false;
+    bool gapless = true;
     std::string input;
     std::string output = "-";
 };
 
 constexpr const char* usageText =
     "usage: mpadec [--format s16|f32] [--channels 0|1|2|-2] [--downsample 0|1|2] [--wav] "
-    "INPUT [OUTPUT]\n"
-    "       mpadec --info INPUT\n"
-    "       mpadec --null INPUT\n";
+    "[--no-gapless] INPUT [OUTPUT]\n"
+    "       mpadec --info [--no-gapless] INPUT\n"
+    "       mpadec --null INPUT\n"
+    "       (any form also takes --simd scalar|sse|avx2)\n";
 
 int usage(const std::string& problem) {
     std::fprintf(stderr, "mpadec: %s\n%s", problem.c_str(), usageText);
@@ -86,8 +94,22 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& problem)
                 return false;
             }
             options.downsample = std::stoi(v);
+        } else if (arg == "--simd") {
+            // The vector path of the decoder's hot loops, for comparing and timing them.
+            if (!value(v)) return false;
+            SimdPath path = SimdPath::Scalar;
+            if (!parseSimdPath(v, path)) {
+                problem = "--simd takes scalar, sse or avx2";
+                return false;
+            }
+            if (!forceSimdPath(path)) {
+                problem = "no " + v + " path on this processor";
+                return false;
+            }
         } else if (arg == "--wav") {
             options.wav = true;
+        } else if (arg == "--no-gapless") {
+            options.gapless = false;
         } else if (arg == "--info") {
             options.mode = Mode::Info;
         } else if (arg == "--null") {
@@ -111,16 +133,6 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& problem)
     return true;
 }
 
-// Size of the ID3v2 tag at the start of bytes (at least 10), or 0 when there is none. The
-// size bytes are taken whole, as the player takes them.
-long long id3TagSize(const unsigned char* bytes) {
-    if (std::memcmp(bytes, "ID3", 3) != 0) {
-        return 0;
-    }
-    return 10 + (static_cast<long long>(bytes[6]) << 21) + (bytes[7] << 14) + (bytes[8] << 7) +
-           bytes[9];
-}
-
 // The input stream: a memory stream over a whole file, or standard input.
 class Input {
 public:
@@ -130,14 +142,6 @@ public:
             _setmode(_fileno(stdin), _O_BINARY);
 #endif
             pipe.open(stdin);
-            unsigned char head[10];
-            while (pipe.peek(head, 10) == 10) {
-                const long long tag = id3TagSize(head);
-                if (tag == 0 || tag > 0x7FFFFFFF) {
-                    break;
-                }
-                pipe.read(nullptr, static_cast<int>(tag));
-            }
             stream = &pipe;
             return true;
         }
@@ -161,17 +165,7 @@ public:
             problem = "'" + path + "' is too large";
             return false;
         }
-        std::size_t start = 0;
-        while (bytes.size() - start >= 10) {
-            const long long tag = id3TagSize(bytes.data() + start);
-            if (tag == 0) {
-                break;
-            }
-            // A tag that runs past the end leaves nothing to decode.
-            start = tag > static_cast<long long>(bytes.size() - start) ? bytes.size()
-                                                                       : start + static_cast<std::size_t>(tag);
-        }
-        memory.open(bytes.data() + start, static_cast<int>(bytes.size() - start));
+        memory.open(bytes.data(), static_cast<int>(bytes.size()));
         stream = &memory;
         return true;
     }
@@ -184,44 +178,30 @@ private:
     Stream* stream = nullptr;
 };
 
-const char* versionName(int versionShift) {
-    switch (versionShift) {
-    case 0: return "MPEG-1";
-    case 1: return "MPEG-2";
-    default: return "MPEG-2.5";
-    }
-}
-
 int printInfo(Input& input, const Options& options) {
-    int layer = 0;
-    int versionShift = 0;
-    int rate = 0;
-    int twoChannels = 0;
-    int bitrate = 0;
-    if (!probeStream(input.get(), layer, versionShift, rate, twoChannels, bitrate)) {
-        std::fprintf(stderr, "mpadec: %s: not a decodable MPEG audio stream\n",
-                     options.input.c_str());
+    const StreamSummary s = summariseStream(input.get(), options.gapless);
+    if (!s.decodable) {
+        std::fprintf(stderr, "mpadec: %s: %s\n", options.input.c_str(),
+                     describeProbeFailure(s.failure));
         return 1;
     }
-    MpegAudioDecoder decoder;
-    int pcmRate = 0;
-    int stereo = 0;
-    if (decoder.openDecoder(input.get(), pcmRate, stereo, options.sixteenBit, options.downsample,
-                            options.channels) != 0) {
-        std::fprintf(stderr, "mpadec: %s: the decoder refused the stream\n",
-                     options.input.c_str());
-        return 1;
+    const long long blockBytes = 2LL * s.channels * 1152;
+    const long long pcmBytes = s.samples * 2 * s.channels;
+    std::printf("layer: %d\n", s.layer + 1);
+    std::printf("version: %s\n", mpegVersionName(s.versionShift));
+    std::printf("sample rate: %d\n", s.sampleRate);
+    std::printf("channels: %d\n", s.channels);
+    std::printf("bitrate: %d\n", s.bitrate);
+    std::printf("vbr: %s\n", s.vbr ? "yes" : "no");
+    std::printf("length from: %s\n", s.lengthFromHeader ? "header" : "decoding");
+    if (s.encoderDelay >= 0) {
+        std::printf("encoder delay: %d\nencoder padding: %d\n", s.encoderDelay, s.encoderPadding);
     }
-    const int length = decoder.control(CtlGetLength, nullptr, 0);
-    const int blockBytes = ((options.sixteenBit ? 2 : 4) * (stereo ? 2 : 1) * 1152) >>
-                           options.downsample;
-    std::printf("layer: %d\n", layer + 1);
-    std::printf("version: %s\n", versionName(versionShift));
-    std::printf("sample rate: %d\n", rate);
-    std::printf("channels: %d\n", twoChannels ? 2 : 1);
-    std::printf("bitrate: %d\n", bitrate);
-    std::printf("total blocks: %d\n", blockBytes ? length / blockBytes : 0);
-    std::printf("pcm length: %d\n", length);
+    std::printf("gapless: %s\n", s.gaplessTrimmed ? "yes" : "no");
+    std::printf("samples: %lld\n", s.samples);
+    std::printf("seconds: %.3f\n", static_cast<double>(s.samples) / s.sampleRate);
+    std::printf("total blocks: %lld\n", (pcmBytes + blockBytes - 1) / blockBytes);
+    std::printf("pcm length: %lld\n", pcmBytes);
     return 0;
 }
 
@@ -231,12 +211,15 @@ bool writeAll(std::FILE* out, const void* data, std::size_t size) {
 
 int decode(Input& input, const Options& options) {
     MpegAudioDecoder decoder;
+    decoder.control(CtlSetGapless, nullptr, options.gapless ? 1 : 0);
     int rate = 0;
     int stereo = 0;
     if (decoder.openDecoder(input.get(), rate, stereo, options.sixteenBit, options.downsample,
                             options.channels) != 0) {
-        std::fprintf(stderr, "mpadec: %s: not a decodable MPEG audio stream\n",
-                     options.input.c_str());
+        const ProbeFailure failure = decoder.probeResult().failure;
+        std::fprintf(stderr, "mpadec: %s: %s\n", options.input.c_str(),
+                     describeProbeFailure(failure == ProbeFailure::None ? ProbeFailure::NoFrames
+                                                                        : failure));
         return 1;
     }
     std::vector<unsigned char> chunk(1u << 16);

@@ -6,80 +6,45 @@
 #include <vector>
 
 #include "commands.h"
-#include "content_checks.h"
 #include "package_file.h"
+#include "package_review.h"
 
 namespace slideshow {
 
-namespace {
-
-std::vector<std::string> headerProblems(const ShowPackage& package) {
-    std::vector<std::string> problems;
-    const PackageHeader header = package.header();
-    const std::int32_t declared = header.entryCount();
-    if (declared < 0) {
-        problems.push_back("the entry count is negative (" + std::to_string(declared) + ")");
-    } else if (static_cast<std::size_t>(declared) > package.rowCount()) {
-        problems.push_back("the entry count is " + std::to_string(declared) + " but only " +
-                           std::to_string(package.rowCount()) +
-                           " rows of the entry table fit in the package");
-    }
-    if (header.defaultWidth() < 1 || header.defaultHeight() < 1) {
-        problems.push_back("the slide area " + std::to_string(header.defaultWidth()) + " x " +
-                           std::to_string(header.defaultHeight()) + " is not positive");
-    }
-    if (header.delayTicks() < 0) {
-        problems.push_back("the delay is negative (" + std::to_string(header.delayTicks()) +
-                           " ticks)");
-    }
-    const auto* title = package.bytes().data() + packageTitleOffset;
-    if (std::memchr(title, 0, packageTitleSize) == nullptr) {
-        problems.push_back("the title has no terminating NUL within its 80 bytes");
-    }
-    return problems;
-}
-
-std::vector<std::string> slideProblems(const ShowPackage& package, std::size_t row) {
-    const std::string slide = "slide " + std::to_string(row);
-    const RecordWalk walked = package.walk(row);
-    if (walked.fault != RecordFault::none) {
-        return {slide + ": " + std::string(describe(walked.fault))};
-    }
-    const SlideRecord& record = walked.record;
-    const std::string named = slide + " (" + printable(record.name) + ")";
-    std::vector<std::string> problems;
-    if (std::string problem = checkPicture(record.picture); !problem.empty()) {
-        problems.push_back(named + ": picture: " + problem);
-    }
-    if (!record.sound.empty()) {
-        if (std::string problem = checkClip(record.sound); !problem.empty()) {
-            problems.push_back(named + ": clip: " + problem);
+int runCheck(int argc, char** argv) {
+    bool strict = false, quiet = false;
+    std::vector<const char*> operands;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--strict") == 0) {
+            strict = true;
+        } else if (std::strcmp(argv[i], "--quiet") == 0 || std::strcmp(argv[i], "-q") == 0) {
+            quiet = true;
+        } else if (argv[i][0] == '-' && argv[i][1] != '\0') {
+            return usageError("check: unknown option");
+        } else {
+            operands.push_back(argv[i]);
         }
     }
-    return problems;
-}
-
-}  // namespace
-
-int runCheck(int argc, char** argv) {
-    if (argc != 2) {
+    if (operands.size() != 1) {
         return usageError("check needs one PACKAGE");
     }
-    const std::string path = argv[1];
+    const std::string path = operands[0];
     const auto file = loadPackageFile(path);
     if (!file->package) return fail(file->error);
     const ShowPackage& package = *file->package;
-    std::vector<std::string> problems = headerProblems(package);
-    for (std::size_t row = 0; row < package.rowCount(); ++row) {
-        for (std::string& problem : slideProblems(package, row)) {
-            problems.push_back(std::move(problem));
-        }
+    ProgressLine progress(!quiet);
+    const PackageReview review = reviewPackage(package, strict, &progress);
+    for (const std::string& note : review.notes) {
+        std::printf("%s: %s\n", path.c_str(), note.c_str());
     }
-    for (const std::string& problem : problems) {
+    for (const std::string& warning : review.warnings) {
+        std::fprintf(stderr, "%s: warning: %s\n", path.c_str(), warning.c_str());
+    }
+    for (const std::string& problem : review.problems) {
         std::fprintf(stderr, "%s: %s\n", path.c_str(), problem.c_str());
     }
-    if (!problems.empty()) {
-        std::fprintf(stderr, "%s: %zu problems found\n", path.c_str(), problems.size());
+    if (!review.problems.empty()) {
+        std::fprintf(stderr, "%s: %zu problems found\n", path.c_str(), review.problems.size());
         return exitFailure;
     }
     std::printf("%s: ok, %zu slides\n", path.c_str(), package.rowCount());

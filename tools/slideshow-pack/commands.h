@@ -2,6 +2,7 @@
 // The subcommands of slideshow-pack. Each gets the arguments from its own name on
 // (argv[0] is the subcommand) and returns the exit status: 0 success, 1 failure, 2 bad usage.
 
+#include <cstdio>
 #include <string>
 
 namespace slideshow {
@@ -13,6 +14,8 @@ int runCreate(int argc, char** argv);
 int runList(int argc, char** argv);
 int runExtract(int argc, char** argv);
 int runCheck(int argc, char** argv);
+
+void printUsage(std::FILE* stream);
 
 // Prints the usage text to standard error and returns exitUsage.
 int usageError(const char* problem);

@@ -5,44 +5,72 @@
 #include <memory>
 #include <vector>
 
-#include "mpeg/mpeg_audio_decoder.h"
+#include "mpeg/stream_summary.h"
 #include "picture/jpeg_decoder.h"
 #include "sound/id3_tags.h"
 #include "sound/memory_stream.h"
 
 namespace slideshow {
 
-std::string checkPicture(std::span<const std::uint8_t> picture) {
-    if (picture.size() < 2 || picture[0] != 0xFF || picture[1] != 0xD8) {
-        return "not a JPEG picture (no start-of-image marker)";
+namespace {
+
+std::string describeFailure(const JpegDecodeResult& decoded) {
+    const std::string size =
+        std::to_string(decoded.storedWidth) + "x" + std::to_string(decoded.storedHeight);
+    switch (decoded.failure) {
+        case JpegFailure::none: return {};
+        case JpegFailure::notJpeg: return "not a JPEG picture (no start-of-image marker)";
+        case JpegFailure::damagedHeader:
+            return "JPEG picture does not decode: its header is damaged or holds no picture";
+        case JpegFailure::twelveBitSamples: return "12-bit JPEG samples are not supported";
+        case JpegFailure::unsupportedComponents:
+            return "JPEG picture does not decode: " + std::to_string(decoded.components) +
+                   " colour components can't be shown";
+        case JpegFailure::tooLarge: return "the picture is " + size + ", over 8192x8192 pixels";
+        case JpegFailure::noMemory: return "not enough memory to decode the " + size + " picture";
+        case JpegFailure::libraryError:
+            return "JPEG picture does not decode: the JPEG library gave up reading its data";
     }
-    if (picture.size() > std::size_t{INT32_MAX}) return "JPEG picture too large";
-    // Decoded exactly as the player decodes it, so what passes here shows on screen.
-    std::int32_t width = 0, height = 0;
-    if (!decodeJpegToPixels(picture.data(), static_cast<std::int32_t>(picture.size()), width, height)) {
-        return "JPEG picture does not decode (damaged, unsupported, or over " +
-               std::to_string(maxPixelCount) + " pixels)";
-    }
-    return {};
+    return "JPEG picture does not decode";
 }
 
-std::string checkClip(std::span<const std::uint8_t> clip) {
+}  // namespace
+
+PictureCheck reviewDecode(const JpegDecodeResult& decoded) {
+    PictureCheck check;
+    check.error = describeFailure(decoded);
+    if (decoded.truncated) {
+        check.warnings.push_back("truncated: the picture's data ends early");
+    } else if (decoded.warnings > 0) {
+        check.warnings.push_back("corrupt data: the JPEG library stepped over " +
+                                 std::to_string(decoded.warnings) +
+                                 (decoded.warnings == 1 ? " damaged place" : " damaged places") +
+                                 "; parts of the picture may show wrong");
+    }
+    return check;
+}
+
+PictureCheck checkPicture(std::span<const std::uint8_t> picture) {
+    if (picture.size() > std::size_t{INT32_MAX}) return {"JPEG picture too large", {}};
+    // Decoded exactly as the player decodes it, so what passes here shows on screen.
+    return reviewDecode(decodeJpeg(picture.data(), static_cast<std::int32_t>(picture.size())));
+}
+
+std::string checkClip(std::span<const std::uint8_t> clip, std::string* description) {
     // Decoded exactly as the player decodes it: ID3v2 tags stepped over, 16-bit, full rate.
+    // The decoder's tables are computed once and read-only, so slides loading on several
+    // threads may check their clips at the same time.
     const std::span<const std::uint8_t> audio = skipId3Tags(clip);
     if (audio.empty()) return "no MPEG audio after the ID3v2 tags";
     if (audio.size() > std::size_t{INT32_MAX}) return "MPEG audio clip too large";
     MemoryStream input;
     input.open(audio.data(), static_cast<int>(audio.size()));
-    const auto decoder = std::make_unique<MpegAudioDecoder>();
-    int sampleRate = 0, stereo = 0;
-    if (decoder->openDecoder(input, sampleRate, stereo, 1, 0, 0) != 0) {
-        return "MPEG audio clip does not decode (it must begin with a frame header of Layer I, "
-               "II or III; free format is not supported)";
+    const StreamSummary summary = summariseStream(input, true);
+    if (!summary.decodable) {
+        return std::string("MPEG audio clip does not decode: ") +
+               describeProbeFailure(summary.failure);
     }
-    std::vector<std::uint8_t> pcm(MpegAudioDecoder::pcmBlockCapacity);
-    const int chunk = static_cast<int>(pcm.size());
-    while (decoder->read(pcm.data(), chunk) == chunk) {
-    }
+    if (description != nullptr) *description = describeSummary(summary);
     return {};
 }
 

@@ -1,18 +1,25 @@
 // `slideshow-pack create`: builds a package from pictures, captions and clips.
 
+#include <sys/stat.h>
+
 #include <algorithm>
-#include <cctype>
+#include <atomic>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "commands.h"
-#include "content_checks.h"
+#include "create_options.h"
 #include "file_io.h"
+#include "picture_discovery.h"
+#include "picture_time.h"
+#include "progress_line.h"
 #include "show/package_writer.h"
-#include "show_options.h"
+#include "show_estimate.h"
+#include "slide_loading.h"
 
 namespace slideshow {
 
@@ -20,191 +27,168 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct CreateOptions {
-    std::string output;
-    PackageContents contents;  // header fields; the slides come from the inputs
-    std::vector<std::string> inputs;
-};
-
-bool isJpegName(const fs::path& path) {
-    std::string extension = path.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension == ".jpg" || extension == ".jpeg";
+void sortByTime(std::vector<fs::path>& pictures) {
+    std::vector<std::pair<std::string, fs::path>> keyed;
+    keyed.reserve(pictures.size());
+    for (fs::path& picture : pictures) keyed.emplace_back(pictureTimeKey(picture), picture);
+    // Stable: pictures taken in the same second keep their natural order.
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < pictures.size(); ++i) pictures[i] = std::move(keyed[i].second);
 }
 
-// Returns 0 when the options were understood, else the exit status to end with.
-int parseOptions(int argc, char** argv, CreateOptions& options) {
-    bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        if (optionsEnded || argument.empty() || argument[0] != '-' || argument == "-") {
-            options.inputs.push_back(argument);
-            continue;
-        }
-        if (argument == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        if (argument == "--sync" || argument == "--no-sync") {
-            options.contents.synchronize = argument == "--sync" ? 1 : 0;
-            continue;
-        }
-        if (argument != "-o" && argument != "--title" && argument != "--size" &&
-            argument != "--delay") {
-            return usageError(("unknown option '" + argument + "'").c_str());
-        }
-        if (i + 1 >= argc) {
-            return usageError((argument + " needs a value").c_str());
-        }
-        const std::string value = argv[++i];
-        if (argument == "-o") {
-            options.output = value;
-        } else if (argument == "--title") {
-            options.contents.title = value;
-        } else if (argument == "--size") {
-            const auto area = parseSlideArea(value);
-            if (!area) {
-                return fail("bad size '" + value + "': give WIDTHxHEIGHT, each 1 to 65535");
-            }
-            options.contents.defaultWidth = area->width;
-            options.contents.defaultHeight = area->height;
-        } else {
-            const auto ticks = parseDelayTicks(value);
-            if (!ticks) {
-                return fail("bad delay '" + value +
-                            "': give seconds in steps of 0.1, for example 2 or 0.5");
-            }
-            options.contents.delayTicks = *ticks;
+std::vector<SlideInput> slideInputs(Discovery& discovery, PictureOrder order) {
+    CompanionFinder finder;
+    std::vector<SlideInput> slides;
+    for (std::vector<fs::path>& group : discovery.groups) {
+        if (order == PictureOrder::time) sortByTime(group);
+        for (fs::path& picture : group) {
+            Companions companions = finder.find(picture);
+            slides.push_back({std::move(picture), std::move(companions)});
         }
     }
-    if (options.output.empty()) {
-        return usageError("create needs -o OUT");
+    return slides;
+}
+
+// The input that the output file is, if any: writing there would replace it.
+std::optional<fs::path> inputAtOutput(const std::string& output,
+                                      const std::vector<SlideInput>& slides) {
+    struct stat target {};
+    if (::stat(output.c_str(), &target) != 0) return std::nullopt;
+    auto same = [&](const fs::path& path) {
+        struct stat status {};
+        return ::stat(path.c_str(), &status) == 0 && status.st_dev == target.st_dev &&
+               status.st_ino == target.st_ino;
+    };
+    for (const SlideInput& slide : slides) {
+        if (same(slide.picture)) return slide.picture;
+        for (const fs::path& caption : slide.companions.captions) {
+            if (same(caption)) return caption;
+        }
+        for (const fs::path& clip : slide.companions.clips) {
+            if (same(clip)) return clip;
+        }
     }
-    if (options.inputs.empty()) {
-        return usageError("create needs at least one INPUT");
+    return std::nullopt;
+}
+
+std::string mebibytes(std::uint64_t bytes) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f MiB", static_cast<double>(bytes) / (1 << 20));
+    return text;
+}
+
+// Loads the slides on every core; pictures are fitted independently of each other.
+std::vector<LoadedSlide> loadSlides(const std::vector<SlideInput>& inputs,
+                                    const PictureSettings& settings, ProgressLine& progress) {
+    std::vector<LoadedSlide> loaded(inputs.size());
+    std::atomic<std::size_t> next{0}, done{0};
+    auto work = [&] {
+        for (std::size_t i = next++; i < inputs.size(); i = next++) {
+            loaded[i] = loadSlide(inputs[i], settings);
+            progress.step(++done, inputs.size(), inputs[i].picture.filename().string());
+        }
+    };
+    const std::size_t workers =
+        std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, inputs.size());
+    std::vector<std::jthread> threads;
+    for (std::size_t i = 1; i < workers; ++i) threads.emplace_back(work);
+    work();
+    threads.clear();
+    progress.clear();
+    return loaded;
+}
+
+std::string sizeWarning(const char* what, std::uint64_t bytes) {
+    return "warning: " + std::string(what) + mebibytes(bytes) +
+           "; the 32-bit Windows player may not load a package over " +
+           mebibytes(playerPackageLimit);
+}
+
+// Returns 0 when the show can fit in a package (warning when the player may not hold it), else
+// the exit status after saying why not.
+int weighShow(const ShowEstimate& estimate, bool keepPictures, ProgressLine& console) {
+    if (estimate.least > maxPackageSize) {
+        return fail("the show needs at least " + mebibytes(estimate.least) +
+                    "; a package holds at most " + mebibytes(maxPackageSize) +
+                    (keepPictures ? " (without --keep-pictures the pictures are fitted)" : ""));
     }
-    if (options.contents.title.size() > 79) {
-        return fail("the title is " + std::to_string(options.contents.title.size()) +
-                    " bytes long; at most 79 fit");
+    if (estimate.likely > playerPackageLimit) {
+        console.message(sizeWarning("the show will be about ", estimate.likely));
     }
     return 0;
 }
 
-// The pictures an INPUT names: itself, or a folder's JPEG files in name order.
-std::string collectPictures(const std::string& input, std::vector<fs::path>& pictures) {
-    std::error_code code;
-    const fs::file_status status = fs::status(input, code);
-    if (!fs::exists(status)) {
-        return input + ": no such file or folder";
-    }
-    if (!fs::is_directory(status)) {
-        pictures.emplace_back(input);
-        return {};
-    }
-    std::vector<fs::path> found;
-    for (const fs::directory_entry& entry : fs::directory_iterator(input, code)) {
-        if (entry.is_regular_file(code) && isJpegName(entry.path())) {
-            found.push_back(entry.path());
+// Reports every slide's warnings and errors in slide order and moves the slides without
+// errors into slides; returns how many had errors. strict: warnings are errors.
+std::size_t keepGoodSlides(std::vector<LoadedSlide>& loaded, bool strict, ProgressLine& console,
+                           std::vector<PackageSlide>& slides) {
+    std::size_t bad = 0;
+    for (LoadedSlide& slide : loaded) {
+        if (strict) {
+            slide.errors.insert(slide.errors.end(), slide.warnings.begin(), slide.warnings.end());
+            slide.warnings.clear();
+        }
+        for (const std::string& note : slide.notes) console.message(note);
+        for (const std::string& warning : slide.warnings) console.message("warning: " + warning);
+        for (const std::string& error : slide.errors) console.message(error);
+        if (!slide.errors.empty()) {
+            ++bad;
+        } else {
+            slides.push_back(std::move(slide.slide));
         }
     }
-    if (code) {
-        return input + ": " + code.message();
-    }
-    if (found.empty()) {
-        return input + ": the folder holds no .jpg or .jpeg pictures";
-    }
-    std::sort(found.begin(), found.end(),
-              [](const fs::path& a, const fs::path& b) { return a.filename() < b.filename(); });
-    pictures.insert(pictures.end(), found.begin(), found.end());
-    return {};
+    return bad;
 }
 
-fs::path companion(const fs::path& picture, const char* extension) {
-    fs::path path = picture;
-    path.replace_extension(extension);
-    return path;
-}
-
-// A caption file's text without its closing line breaks.
-std::string captionText(const std::vector<std::uint8_t>& bytes) {
-    std::string text(bytes.begin(), bytes.end());
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
-        text.pop_back();
-    }
-    return text;
-}
-
-std::string loadSlide(const fs::path& picture, PackageSlide& slide) {
-    slide.name = picture.filename().string();
-    FileRead read = readFile(picture);
-    if (!read.error.empty()) {
-        return read.error;
-    }
-    if (std::string problem = checkPicture(read.bytes); !problem.empty()) {
-        return picture.string() + ": " + problem;
-    }
-    slide.picture = std::move(read.bytes);
-
-    std::error_code code;
-    const fs::path caption = companion(picture, ".txt");
-    if (fs::exists(caption, code)) {
-        FileRead text = readFile(caption);
-        if (!text.error.empty()) {
-            return text.error;
-        }
-        slide.caption = captionText(text.bytes);
-        if (slide.caption->find('\0') != std::string::npos) {
-            return caption.string() + ": a caption can't hold a NUL byte";
-        }
-    }
-
-    std::vector<fs::path> clips;
-    for (const char* extension : {".mp3", ".mp2", ".mp1"}) {
-        if (fs::path clip = companion(picture, extension); fs::exists(clip, code)) {
-            clips.push_back(clip);
-        }
-    }
-    if (clips.size() > 1) {
-        return picture.string() + ": more than one clip beside it (" + clips[0].string() +
-               ", " + clips[1].string() + ")";
-    }
-    if (!clips.empty()) {
-        FileRead clip = readFile(clips[0]);
-        if (!clip.error.empty()) {
-            return clip.error;
-        }
-        if (std::string problem = checkClip(clip.bytes); !problem.empty()) {
-            return clips[0].string() + ": " + problem;
-        }
-        slide.sound = std::move(clip.bytes);
-    }
-    return {};
+std::string badInputs(std::size_t count) {
+    return std::to_string(count) + (count == 1 ? " bad input" : " bad inputs");
 }
 
 }  // namespace
 
 int runCreate(int argc, char** argv) {
     CreateOptions options;
-    if (const int status = parseOptions(argc, argv, options); status != 0) {
+    std::vector<std::string> warnings;
+    if (const int status = parseCreateOptions(argc, argv, options, warnings); status != 0) {
         return status;
     }
-    std::vector<fs::path> pictures;
-    for (const std::string& input : options.inputs) {
-        if (std::string error = collectPictures(input, pictures); !error.empty()) {
-            return fail(error);
-        }
+    ProgressLine console(!options.quiet);
+    for (const std::string& warning : warnings) console.message("warning: " + warning);
+
+    Discovery discovery = discoverPictures(options.inputs, options.recursive);
+    for (const std::string& note : discovery.notes) console.message("note: " + note);
+    const std::vector<SlideInput> inputs = slideInputs(discovery, options.order);
+    if (const auto clash = inputAtOutput(options.output, inputs)) {
+        return fail("-o " + options.output + " is one of the inputs (" + clash->string() +
+                    "); nothing was written");
     }
-    for (const fs::path& picture : pictures) {
-        PackageSlide slide;
-        if (std::string error = loadSlide(picture, slide); !error.empty()) {
-            return fail(error);
-        }
-        options.contents.slides.push_back(std::move(slide));
+
+    const PictureSettings settings{options.fitArea(), options.quality, options.keepPictures};
+    const ShowEstimate estimate = estimateShow(inputs, settings);
+    if (const int status = weighShow(estimate, options.keepPictures, console); status != 0) {
+        return status;
     }
-    const PackageWriteResult written = writePackage(options.contents);
+
+    std::vector<LoadedSlide> loaded = loadSlides(inputs, settings, console);
+    for (const std::string& error : discovery.errors) console.message(error);
+    const std::size_t bad =
+        discovery.errors.size() +
+        keepGoodSlides(loaded, options.strict, console, options.contents.slides);
+    if (bad > 0 && !options.skipBad) {
+        return fail(badInputs(bad) + "; no package written (--skip-bad leaves bad inputs out)");
+    }
+    if (bad > 0) console.message("note: left out " + badInputs(bad));
+    if (options.contents.slides.empty()) {
+        return fail("no pictures left to make a show of; no package written");
+    }
+
+    const PackageWriteResult written = writePackage(std::move(options.contents));
     if (!written.error.empty()) {
         return fail(written.error);
+    }
+    if (written.bytes.size() > playerPackageLimit && estimate.likely <= playerPackageLimit) {
+        console.message(sizeWarning("the package is ", written.bytes.size()));
     }
     if (std::string error = writeFileReplacing(options.output, written.bytes); !error.empty()) {
         return fail(error);

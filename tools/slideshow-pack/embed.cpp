@@ -9,6 +9,7 @@
 #include "commands.h"
 #include "file_io.h"
 #include "package_file.h"
+#include "package_review.h"
 #include "show/appended_package.h"
 
 namespace slideshow {
@@ -17,12 +18,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The desktop player built beside this tool.
+// The bare desktop player (without a built-in show): built beside this tool, or installed
+// for it in lib/slideshow/ beside bin/.
 fs::path defaultPlayer() {
     std::error_code code;
     fs::path self = fs::read_symlink("/proc/self/exe", code);
-    if (code) return "slideshow";
-    return self.parent_path() / "slideshow";
+    if (code) return "slideshow-bare";
+    const fs::path beside = self.parent_path() / "slideshow-bare";
+    if (fs::exists(beside, code)) return beside;
+    return self.parent_path().parent_path() / "lib" / "slideshow" / "slideshow-bare";
 }
 
 // The copy is a program: make it executable for whoever may read it.
@@ -38,14 +42,40 @@ std::string makeExecutable(const fs::path& path) {
     return code ? path.string() + ": " + code.message() : std::string();
 }
 
+// Empty when the package may be embedded; else why not, after printing what check finds.
+std::string refusedByCheck(const char* path, const ShowPackage& package, bool force) {
+    const PackageReview review = reviewPackage(package, false);
+    if (review.problems.empty()) return {};
+    for (const std::string& problem : review.problems) {
+        std::fprintf(stderr, "%s: %s\n", path, problem.c_str());
+    }
+    if (force) {
+        std::fprintf(stderr, "slideshow-pack: warning: embedding a package with %zu problems\n",
+                     review.problems.size());
+        return {};
+    }
+    const std::size_t count = review.problems.size();
+    return std::string(path) + ": check finds " + std::to_string(count) +
+           (count == 1 ? " problem" : " problems") +
+           "; not embedded (--force embeds it all the same)";
+}
+
+bool isSameFile(const fs::path& a, const fs::path& b) {
+    std::error_code code;
+    return fs::equivalent(a, b, code) && !code;
+}
+
 }  // namespace
 
 int runEmbed(int argc, char** argv) {
     const char* output = nullptr;
     const char* player = nullptr;
     const char* packagePath = nullptr;
+    bool force = false;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "-o") == 0 || std::strcmp(argv[i], "--player") == 0) {
+        if (std::strcmp(argv[i], "--force") == 0) {
+            force = true;
+        } else if (std::strcmp(argv[i], "-o") == 0 || std::strcmp(argv[i], "--player") == 0) {
             if (i + 1 >= argc) return usageError("embed: an option needs a value");
             const char*& target = std::strcmp(argv[i], "-o") == 0 ? output : player;
             target = argv[i + 1];
@@ -63,6 +93,10 @@ int runEmbed(int argc, char** argv) {
 
     const auto package = loadPackageFile(packagePath);
     if (!package->package) return fail(package->error);
+    if (std::string refusal = refusedByCheck(packagePath, *package->package, force);
+        !refusal.empty()) {
+        return fail(refusal);
+    }
 
     const fs::path playerPath = player ? fs::path(player) : defaultPlayer();
     FileRead playerBytes = readFile(playerPath);
@@ -71,6 +105,9 @@ int runEmbed(int argc, char** argv) {
                            : playerBytes.error + " (build the player or give --player PLAYER)");
     }
     if (playerBytes.bytes.empty()) return fail(playerPath.string() + ": the player is empty");
+    if (isSameFile(output, packagePath) || isSameFile(output, playerPath)) {
+        return fail(std::string("-o ") + output + " is one of the inputs; nothing was written");
+    }
 
     auto carrying = appendPackage(playerBytes.bytes, package->bytes);
     if (!carrying) return fail(std::string(packagePath) + ": the package is too big to embed");

@@ -8,86 +8,80 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "clip_kind.h"
 #include "commands.h"
+#include "descriptor.h"
 #include "extract_names.h"
+#include "folder_writer.h"
 #include "package_file.h"
 
 namespace slideshow {
 
 namespace {
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-    // Closes now, so that a failing close is seen; returns false then.
-    bool close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
-
-// Writes name inside the folder. The name is a single component and a link in its place is
-// not followed, so nothing lands outside the folder.
-std::string writeInFolder(int folder, const std::string& name,
-                          std::span<const std::uint8_t> bytes) {
-    Descriptor file(::openat(folder, name.c_str(),
-                             O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666));
-    if (file.get() < 0) {
-        return name + ": " + std::strerror(errno);
-    }
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(file.get(), bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written < 0) return name + ": " + std::strerror(errno);
-        bytes = bytes.subspan(static_cast<std::size_t>(written));
-    }
-    if (!file.close()) {
-        return name + ": " + std::strerror(errno);
-    }
-    return {};
-}
-
 std::span<const std::uint8_t> bytesOf(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
-std::string extractSlide(int folder, const SlideRecord& slide, const ExtractNames& names) {
-    if (std::string error = writeInFolder(folder, names.picture, slide.picture); !error.empty()) {
-        return error;
+struct ExtractTally {
+    std::vector<std::string> skipped;  // names that were already there
+    bool failed = false;
+};
+
+void extractFile(int folder, const std::string& folderPath, const std::string& name,
+                 std::span<const std::uint8_t> bytes, bool replace, ExtractTally& tally) {
+    const FolderWrite written = writeInFolder(folder, name, bytes, replace);
+    if (written.outcome == WriteOutcome::exists) {
+        tally.skipped.push_back(name);
+    } else if (written.outcome == WriteOutcome::failed) {
+        std::fprintf(stderr, "slideshow-pack: %s/%s\n", folderPath.c_str(), written.error.c_str());
+        tally.failed = true;
     }
+}
+
+void extractSlide(int folder, const std::string& folderPath, const SlideRecord& slide,
+                  const ExtractNames& names, bool replace, ExtractTally& tally) {
+    extractFile(folder, folderPath, names.picture, slide.picture, replace, tally);
     if (slide.hasCaption) {
-        if (std::string error = writeInFolder(folder, names.caption, bytesOf(slide.caption));
-            !error.empty()) {
-            return error;
-        }
+        extractFile(folder, folderPath, names.caption, bytesOf(slide.caption), replace, tally);
     }
     if (!slide.sound.empty()) {
-        return writeInFolder(folder, names.clip, slide.sound);
+        extractFile(folder, folderPath, names.clip, slide.sound, replace, tally);
     }
-    return {};
+}
+
+void reportSkipped(const std::string& folderPath, const std::vector<std::string>& skipped) {
+    if (skipped.empty()) return;
+    for (const std::string& name : skipped) {
+        std::fprintf(stderr, "slideshow-pack: %s/%s: already there; not replaced\n",
+                     folderPath.c_str(), name.c_str());
+    }
+    std::fprintf(stderr, "slideshow-pack: skipped %zu existing %s (--force replaces them)\n",
+                 skipped.size(), skipped.size() == 1 ? "file" : "files");
 }
 
 }  // namespace
 
 int runExtract(int argc, char** argv) {
-    if (argc != 3) {
+    bool replace = false;
+    std::vector<const char*> operands;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--force") == 0) {
+            replace = true;
+        } else if (argv[i][0] == '-' && argv[i][1] != '\0') {
+            return usageError("extract: unknown option");
+        } else {
+            operands.push_back(argv[i]);
+        }
+    }
+    if (operands.size() != 2) {
         return usageError("extract needs PACKAGE and DIR");
     }
-    const auto file = loadPackageFile(argv[1]);
+    const auto file = loadPackageFile(operands[0]);
     if (!file->package) return fail(file->error);
-    const std::string folderPath = argv[2];
+    const std::string folderPath = operands[1];
     std::error_code code;
     std::filesystem::create_directories(folderPath, code);
     Descriptor folder(::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -99,13 +93,13 @@ int runExtract(int argc, char** argv) {
 
     const ShowPackage& package = *file->package;
     ExtractNaming naming;
-    int status = 0;
+    ExtractTally tally;
     for (std::size_t row = 0; row < package.rowCount(); ++row) {
         const RecordWalk walked = package.walk(row);
         if (walked.fault != RecordFault::none) {
             std::fprintf(stderr, "slideshow-pack: slide %zu not extracted: %s\n", row,
                          std::string(describe(walked.fault)).c_str());
-            status = exitFailure;
+            tally.failed = true;
             continue;
         }
         const SlideRecord& slide = walked.record;
@@ -116,12 +110,10 @@ int runExtract(int argc, char** argv) {
                          "name here; written as %s\n",
                          row, printable(slide.name).c_str(), names.picture.c_str());
         }
-        if (std::string error = extractSlide(folder.get(), slide, names); !error.empty()) {
-            std::fprintf(stderr, "slideshow-pack: %s/%s\n", folderPath.c_str(), error.c_str());
-            status = exitFailure;
-        }
+        extractSlide(folder.get(), folderPath, slide, names, replace, tally);
     }
-    return status;
+    reportSkipped(folderPath, tally.skipped);
+    return tally.failed || !tally.skipped.empty() ? exitFailure : 0;
 }
 
 }  // namespace slideshow

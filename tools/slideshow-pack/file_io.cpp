@@ -9,13 +9,11 @@
 #include <cstring>
 #include <memory>
 
+#include "descriptor.h"
+
 namespace slideshow {
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 std::string failure(const std::filesystem::path& path, int error) {
     return path.string() + ": " + std::strerror(error);
@@ -35,26 +33,58 @@ bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
-FileRead readFile(const std::filesystem::path& path) {
-    std::error_code code;
-    if (std::filesystem::is_directory(path, code)) {
+FileRead readFile(const std::filesystem::path& path, std::uint64_t maxSize) {
+    // Non-blocking, so that opening a FIFO with no writer does not wait; the flag does not
+    // change how a regular file reads.
+    const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const int fd = file.get();
+    if (fd < 0) {
+        return {{}, failure(path, errno)};
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        return {{}, failure(path, errno)};
+    }
+    if (S_ISDIR(status.st_mode)) {
         return {{}, path.string() + ": is a folder, not a file"};
     }
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
-        return {{}, failure(path, errno)};
+    if (!S_ISREG(status.st_mode)) {
+        return {{}, path.string() + ": is not a regular file (a device, FIFO or socket)"};
+    }
+    const auto size = static_cast<std::uint64_t>(status.st_size);
+    if (size > maxSize) {
+        return {{}, path.string() + ": is " + std::to_string(size) + " bytes, over the limit of " +
+                        std::to_string(maxSize) + " bytes"};
     }
     FileRead result;
-    std::uint8_t buffer[65536];
-    for (;;) {
-        const std::size_t got = std::fread(buffer, 1, sizeof buffer, file.get());
-        result.bytes.insert(result.bytes.end(), buffer, buffer + got);
-        if (got < sizeof buffer) break;
-    }
-    if (std::ferror(file.get())) {
-        return {{}, failure(path, errno)};
+    result.bytes.resize(static_cast<std::size_t>(size));
+    std::size_t done = 0;
+    while (done < result.bytes.size()) {
+        const ssize_t got = ::read(fd, result.bytes.data() + done, result.bytes.size() - done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return {{}, failure(path, errno)};
+        if (got == 0) return {{}, path.string() + ": the file got shorter while it was read"};
+        done += static_cast<std::size_t>(got);
     }
     return result;
+}
+
+std::vector<std::uint8_t> readFileHead(const std::filesystem::path& path, std::size_t count) {
+    const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat status {};
+    if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return {};
+    }
+    std::vector<std::uint8_t> bytes(count);
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t got = ::read(file.get(), bytes.data() + done, count - done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        done += static_cast<std::size_t>(got);
+    }
+    bytes.resize(done);
+    return bytes;
 }
 
 std::string writeFileReplacing(const std::filesystem::path& path,

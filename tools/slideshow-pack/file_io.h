@@ -9,11 +9,19 @@
 
 namespace slideshow {
 
+// No input can be larger than a package can be.
+inline constexpr std::uint64_t maxInputSize = 0x7FFFFFFF;
+
 struct FileRead {
     std::vector<std::uint8_t> bytes;
     std::string error;  // empty when the file was read
 };
-FileRead readFile(const std::filesystem::path& path);
+// Reads a regular file of at most maxSize bytes in one pass. A folder, a device, a FIFO or a
+// socket, or a file over the limit, is refused before anything is read or allocated.
+FileRead readFile(const std::filesystem::path& path, std::uint64_t maxSize = maxInputSize);
+
+// At most the first count bytes of a regular file; empty when it can't be read.
+std::vector<std::uint8_t> readFileHead(const std::filesystem::path& path, std::size_t count);
 
 // Writes to a temporary file beside path and renames it over path, so that a failure leaves
 // no half-written file and any earlier file at path untouched. Returns an error or "".

@@ -44,10 +44,12 @@ int runList(int argc, char** argv) {
     if (!file->package) return fail(file->error);
     const ShowPackage& package = *file->package;
     printHeader(package);
+    bool unreadable = false;
     for (std::size_t row = 0; row < package.rowCount(); ++row) {
         const RecordWalk walked = package.walk(row);
         if (walked.fault != RecordFault::none) {
             std::printf("%zu: unreadable: %s\n", row, std::string(describe(walked.fault)).c_str());
+            unreadable = true;
             continue;
         }
         const SlideRecord& slide = walked.record;
@@ -59,8 +61,10 @@ int runList(int argc, char** argv) {
     if (package.rowCount() < static_cast<std::size_t>(std::max(0, package.header().entryCount()))) {
         std::printf("(only %zu rows of the entry table fit in the package)\n",
                     package.rowCount());
+        unreadable = true;
     }
-    return 0;
+    // The listing is complete, but a script must not take the package for a sound one.
+    return unreadable ? exitFailure : 0;
 }
 
 }  // namespace slideshow

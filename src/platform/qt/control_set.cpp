@@ -65,7 +65,10 @@ QWidget* ControlSet::create(const ControlDescription& description, QRect geometr
             break;
         }
         case ControlKind::GroupBox:
+            // A Windows group box is a frame that the mouse goes through, under the controls
+            // it frames, whichever of them was made first.
             widget = new QGroupBox(text, parent_);
+            widget->setAttribute(Qt::WA_TransparentForMouseEvents);
             break;
         case ControlKind::Edit: {
             auto* edit = new QLineEdit(parent_);
@@ -81,6 +84,11 @@ QWidget* ControlSet::create(const ControlDescription& description, QRect geometr
                 auto* picture = new BitmapStatic(parent_, description.style & ModalFrame);
                 picture->swapImage(std::move(image));
                 widget = picture;
+            } else if (description.style & EndEllipsis) {
+                auto* label = new ElidedLabel(parent_);
+                label->setAlignment(textAlignment(description.style));
+                label->setFullText(toOneLineQString(description.text));
+                widget = label;
             } else {
                 auto* label = new QLabel(text, parent_);
                 label->setAlignment(textAlignment(description.style));
@@ -96,7 +104,11 @@ QWidget* ControlSet::create(const ControlDescription& description, QRect geometr
     widget->setGeometry(geometry);
     widget->setEnabled(!(description.style & Disabled));
     widget->setVisible(description.style & Visible);
-    if (id != noControlId) controls_[id] = Control{description.kind, widget, group_};
+    if (description.kind == ControlKind::GroupBox) widget->lower();
+    if (id != noControlId) {
+        widget->setObjectName(QString::number(id));  // how tests find a control
+        controls_[id] = Control{description.kind, widget, group_};
+    }
     return widget;
 }
 
@@ -121,7 +133,9 @@ ControlKind ControlSet::kind(int id) const {
 void ControlSet::setText(int id, std::string_view text) {
     QWidget* w = widget(id);
     const QString value = toQString(text);
-    if (auto* label = qobject_cast<QLabel*>(w)) {
+    if (auto* elided = dynamic_cast<ElidedLabel*>(w)) {
+        elided->setFullText(toOneLineQString(text));
+    } else if (auto* label = qobject_cast<QLabel*>(w)) {
         label->setText(value);
     } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
         edit->setText(value);

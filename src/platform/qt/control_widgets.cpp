@@ -81,6 +81,21 @@ void BitmapButton::paintEvent(QPaintEvent*) {
     }
 }
 
+ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }
+
+void ElidedLabel::setFullText(const QString& text) {
+    setText(text);
+    setToolTip(text);
+}
+
+void ElidedLabel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    const QRect area = contentsRect();
+    painter.drawText(area, static_cast<int>(alignment()) | Qt::TextSingleLine,
+                     fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
+}
+
 Trackbar::Trackbar(QWidget* parent, std::function<void()> onRelease)
     : QSlider(Qt::Vertical, parent), onRelease_(std::move(onRelease)) {
     setInvertedAppearance(true);

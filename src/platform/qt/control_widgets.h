@@ -5,6 +5,7 @@
 #include <functional>
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QSlider>
 #include <QWidget>
 
@@ -55,6 +56,18 @@ protected:
 
 private:
     std::function<void()> onRelease_;
+};
+
+// A one-line text static that cuts a text too wide for it at its end, which shows "…", so
+// that its start stays visible; the full text is its tooltip.
+class ElidedLabel final : public QLabel {
+public:
+    explicit ElidedLabel(QWidget* parent);
+    // Line breaks in text show as spaces.
+    void setFullText(const QString& text);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // The grey of the classic button face, which the artwork is drawn on.

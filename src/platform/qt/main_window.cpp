@@ -6,6 +6,35 @@
 #include <QTimerEvent>
 
 namespace slideshow {
+namespace {
+
+// Qt's key as the code the window procedure knows; 0 for a key it has no code for.
+std::uintptr_t keyCode(int key) {
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return KeyCode::Return;
+    case Qt::Key_Escape: return KeyCode::Escape;
+    case Qt::Key_Space: return KeyCode::Space;
+    case Qt::Key_PageUp: return KeyCode::PageUp;
+    case Qt::Key_PageDown: return KeyCode::PageDown;
+    case Qt::Key_End: return KeyCode::End;
+    case Qt::Key_Home: return KeyCode::Home;
+    case Qt::Key_Left: return KeyCode::Left;
+    case Qt::Key_Up: return KeyCode::Up;
+    case Qt::Key_Right: return KeyCode::Right;
+    case Qt::Key_Down: return KeyCode::Down;
+    default:
+        break;
+    }
+    // Qt's letter and digit keys carry their capital character codes, as virtual keys do.
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) {
+        return static_cast<std::uintptr_t>(key);
+    }
+    return 0;
+}
+
+}  // namespace
 
 MainWindow::MainWindow(WindowProcedure* procedure)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -58,7 +87,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
-    if (deliver({WindowMessage::KeyDown, static_cast<std::uintptr_t>(event->key()), 0}) ==
+    if (deliver({WindowMessage::KeyDown, keyCode(event->key()), 0}) ==
         WindowResult::Handled) {
         event->accept();
     } else {

@@ -7,15 +7,18 @@
 #include <QScreen>
 #include <QStyle>
 
+#include <cstdio>
+#include <string>
+
 #include <SDL2/SDL.h>
 
 #include "platform/qt/control_widgets.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/dialog_window.h"
 #include "platform/qt/embedded_resources.h"
+#include "platform/qt/file_bytes.h"
 #include "platform/qt/qt_image.h"
 #include "platform/qt/sdl_wave_device.h"
-#include "show/appended_package.h"
 
 namespace slideshow {
 namespace {
@@ -101,12 +104,13 @@ bool QtPlatform::createMainWindow(std::string_view className, std::string_view t
     return true;
 }
 
+CarriedPackage QtPlatform::findCarriedPackage() { return readCarriedPackage(); }
+
+FileOpenResult QtPlatform::openFile(std::string_view path, FileBytesPtr& file) {
+    return readFileBytes(path, file);
+}
+
 std::optional<std::span<const std::uint8_t>> QtPlatform::findResource(std::string_view type, int id) {
-    // A package appended to the executable is the show it was made to carry.
-    if (type == "LISTIK" && id == 101) {
-        auto appended = findAppendedPackage(executable_.bytes());
-        if (!appended.empty()) return appended;
-    }
     auto bytes = findEmbeddedResource(type, id);
     if (bytes.empty()) return std::nullopt;
     return bytes;
@@ -205,6 +209,9 @@ void QtPlatform::createControl(const ControlDescription& description) {
     ImagePtr image = description.imageId != 0 ? loadBitmap(description.imageId) : nullptr;
     const QRect geometry(description.x, description.y, description.width, description.height);
     QWidget* widget = controls_->create(description, geometry, std::move(image));
+    // The main window keeps the keyboard: a clicked button does not take it, so keys always
+    // reach the window procedure.
+    widget->setFocusPolicy(Qt::NoFocus);
     if (description.kind == ControlKind::Static && !(description.style & ControlStyle::Bitmap)) {
         paintAsButtonFace(widget);
     }
@@ -270,6 +277,13 @@ bool QtPlatform::askYesNo(std::string_view text, std::string_view caption) {
     QMessageBox box(QMessageBox::NoIcon, toQString(caption), toQString(text),
                     QMessageBox::Yes | QMessageBox::No, window_.get());
     return box.exec() == QMessageBox::Yes;
+}
+
+void QtPlatform::reportFailure(std::string_view text, std::string_view) {
+    // A Linux program says what went wrong on standard error, named by the program's name.
+    const std::string line = "slideshow: " + std::string(text) + "\n";
+    std::fputs(line.c_str(), stderr);
+    std::fflush(stderr);
 }
 
 WaveOpenResult QtPlatform::openWaveDevice(const WaveFormat& format, WaveCallback& callback,

@@ -10,7 +10,6 @@
 #include "platform/platform.h"
 #include "platform/qt/control_set.h"
 #include "platform/qt/main_window.h"
-#include "platform/qt/own_executable.h"
 
 namespace slideshow {
 
@@ -28,6 +27,8 @@ public:
                           int width, int height) override;
 
     std::optional<std::span<const std::uint8_t>> findResource(std::string_view type, int id) override;
+    CarriedPackage findCarriedPackage() override;
+    FileOpenResult openFile(std::string_view path, FileBytesPtr& file) override;
     ImagePtr loadBitmap(int id) override;
     IconPtr loadIcon(int id) override;
 
@@ -61,6 +62,7 @@ public:
 
     int runModalDialog(const DialogTemplate& dialog, DialogProcedure& procedure) override;
     bool askYesNo(std::string_view text, std::string_view caption) override;
+    void reportFailure(std::string_view text, std::string_view caption) override;
 
     WaveOpenResult openWaveDevice(const WaveFormat& format, WaveCallback& callback,
                                   std::unique_ptr<WaveDevice>& device) override;
@@ -77,7 +79,6 @@ private:
     bool activatedOnce_ = false;  // the start-up activation has been asked for
     std::unique_ptr<ControlSet> controls_;
     std::unique_ptr<EventSink> sink_;  // receives posted commands and the quit request
-    OwnExecutable executable_;
 };
 
 }  // namespace slideshow

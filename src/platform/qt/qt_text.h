@@ -4,17 +4,22 @@
 #include <string_view>
 
 #include <QString>
-#include <QStringDecoder>
+
+#include "platform/display_text.h"
 
 namespace slideshow {
 
-// UTF-8 when the bytes are valid UTF-8; otherwise a single-byte text, read as Latin-1, as
-// packages written on Windows hold their titles and captions.
+// UTF-8 when the bytes are valid UTF-8; otherwise Windows-1252, as packages written on
+// Windows hold their titles and captions.
 inline QString toQString(std::string_view text) {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString decoded = utf8.decode(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
-    if (!utf8.hasError()) return decoded;
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    const std::u16string decoded = displayText(text);
+    return QString::fromUtf16(decoded.data(), static_cast<qsizetype>(decoded.size()));
+}
+
+// The same on one line: line breaks become spaces.
+inline QString toOneLineQString(std::string_view text) {
+    const std::u16string decoded = oneLineDisplayText(text);
+    return QString::fromUtf16(decoded.data(), static_cast<qsizetype>(decoded.size()));
 }
 
 }  // namespace slideshow

@@ -24,8 +24,14 @@ int slideshow_js_poll_event(WebEvent* event);
 // The package the page carries or the user chose: waits until there is one; its size.
 int slideshow_js_wait_package();
 void slideshow_js_take_package(std::uint8_t* destination);
-// Tells the user why the package was refused (and, in a page that asks for one, asks again).
-void slideshow_js_package_refused(const char* text, int textLength);
+// Its name for messages, as UTF-8 into destination (at most capacity bytes, NUL included).
+int slideshow_js_package_name(char* destination, int capacity);
+// The package was refused (the player has said why): its window goes, and a page that asks
+// for packages asks again.
+void slideshow_js_package_refused();
+// Why the program can't start, in a message box with an OK button; the OK comes as an Answer.
+void slideshow_js_report_failure(const char* text, int textLength, const char* caption,
+                                 int captionLength);
 
 void slideshow_js_create_window(const char* title, int titleLength);
 void slideshow_js_set_title(const char* title, int titleLength);
@@ -89,8 +95,8 @@ enum class WebEventKind : std::int32_t {
     WaveDone = 3,       // a: device, b: header
     DialogCommand = 4,  // a: item id
     DialogNotify = 5,   // a: item id (a trackbar that was let go)
-    Key = 6,            // a: command id of the key's button (0: none), b: virtual-key code
-    Answer = 7,         // a: 1 yes, 0 no
+    Key = 6,            // a: the key's code (KeyCode)
+    Answer = 7,         // a: 1 yes (or OK), 0 no
 };
 
 }  // namespace slideshow

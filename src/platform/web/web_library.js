@@ -91,6 +91,7 @@ var SlideShowPage = {
         '.ss-button{padding:0;margin:0;border:2px outset #e0e0e0;background:#c0c0c0;display:flex;align-items:center;justify-content:center}',
         '.ss-button:active{border-style:inset}',
         '.ss-text{background:#c0c0c0;color:#000;white-space:nowrap;padding:0 2px}',
+        '.ss-ellipsis{text-overflow:ellipsis}',
         '.ss-fullscreen{position:fixed;right:6px;bottom:6px;z-index:5;opacity:.6;font-size:14px}',
         '.ss-fullscreen:hover{opacity:1}',
         '.ss-overlay{position:fixed;inset:0;z-index:10;display:flex;flex-direction:column;align-items:center;justify-content:center;background:rgba(0,0,0,.55);color:#fff;font-size:28px;cursor:pointer}',
@@ -138,20 +139,21 @@ var SlideShowPage = {
       for (var rate in SS.contexts) SS.contexts[rate].context.resume();
     },
 
-    // The keys of the desktop players: their virtual-key codes, and the buttons Space,
-    // Return, the arrows, PageUp/PageDown and S stand for (Home and End have none).
-    keyCodes: {' ': [0x20, 2], 'Enter': [0x0D, 2], 'ArrowRight': [0x27, 4], 'PageDown': [0x22, 4],
-               'ArrowLeft': [0x25, 3], 'PageUp': [0x21, 3], 'Home': [0x24, 0], 'End': [0x23, 0],
-               'Escape': [0x1B, 0], 's': [0x53, 5], 'S': [0x53, 5]},
+    // The keys the players know, by their virtual-key codes; the logic decides what they do.
+    keyCodes: {' ': 0x20, 'Enter': 0x0D, 'Escape': 0x1B, 'PageUp': 0x21, 'PageDown': 0x22,
+               'End': 0x23, 'Home': 0x24, 'ArrowLeft': 0x25, 'ArrowUp': 0x26, 'ArrowRight': 0x27,
+               'ArrowDown': 0x28},
     key: function(event) {
       if (!SS.windowElement || SS.dialog || SS.message || event.altKey || event.ctrlKey ||
           event.metaKey) {
         return;
       }
       var code = SS.keyCodes[event.key];
+      // A letter is its capital's character code ('S').
+      if (code === undefined && /^[a-zA-Z0-9]$/.test(event.key)) code = event.key.toUpperCase().charCodeAt(0);
       if (code === undefined) return;
       event.preventDefault();
-      SS.push({kind: 6, a: code[1], b: code[0]});
+      SS.push({kind: 6, a: code});
     },
 
     // The window keeps its size in pixels; on a smaller page it is scaled down, keeping its
@@ -415,7 +417,7 @@ var SlideShowPage = {
         }
         file.arrayBuffer().then(function(buffer) {
           picker.remove();
-          deliver(new Uint8Array(buffer));
+          deliver(new Uint8Array(buffer), file.name);
         }, function() {
           SS.showMessage('The file could not be read.', 'SlideShow', [{text: 'OK', action: function() {}}]);
         });
@@ -466,8 +468,9 @@ var SlideShowPage = {
   slideshow_js_wait_package__deps: ['$SS'],
   slideshow_js_wait_package: function() {
     return Asyncify.handleSleep(function(wakeUp) {
-      var deliver = function(bytes) {
+      var deliver = function(bytes, name) {
         SS.packageBytes = bytes;
+        SS.packageName = name;
         wakeUp(bytes.length);
       };
       var take = function() {
@@ -478,7 +481,7 @@ var SlideShowPage = {
         var embedded = SS.embeddedPackage();
         if (embedded) {
           SS.embeddedTaken = true;
-          deliver(embedded);
+          deliver(embedded, 'the show in this page');
           return;
         }
         SS.showPicker(deliver);
@@ -499,14 +502,29 @@ var SlideShowPage = {
     SS.packageBytes = null;
   },
 
+  slideshow_js_package_name__deps: ['$SS'],
+  slideshow_js_package_name: function(destination, capacity) {
+    return stringToUTF8(SS.packageName || '', destination, capacity);
+  },
+
   slideshow_js_package_refused__deps: ['$SS'],
-  slideshow_js_package_refused: function(text, textLength) {
-    // The refused show's window may exist already: it goes.
+  slideshow_js_package_refused: function() {
+    // The refused show's window goes, with the overlay over it.
     var page = document.querySelector('.ss-page');
     if (page) page.remove();
+    if (SS.overlay) {
+      SS.overlay.remove();
+      SS.overlay = null;
+    }
     SS.windowElement = null;
     SS.controls = {};
-    SS.showMessage(SS.text(text, textLength), 'SlideShow', [{text: 'OK', action: function() {}}]);
+  },
+
+  slideshow_js_report_failure__deps: ['$SS'],
+  slideshow_js_report_failure: function(text, textLength, caption, captionLength) {
+    SS.showMessage(SS.text(text, textLength), SS.text(caption, captionLength), [
+      {text: 'OK', action: function() { SS.push({kind: 7, a: 1}); }}
+    ]);
   },
 
   slideshow_js_create_window__deps: ['$SS'],
@@ -581,6 +599,7 @@ var SlideShowPage = {
       element.addEventListener('click', function() { SS.push({kind: 1, a: id}); });
     } else {
       element = SS.element('div', 'ss-control' + (bitmap ? '' : ' ss-text'), SS.windowElement);
+      if (style & 32768) element.classList.add('ss-ellipsis');
       if (style & 1024) element.style.textAlign = 'right';
       if (style & 512) element.style.textAlign = 'center';
       element.style.lineHeight = height + 'px';
@@ -600,7 +619,14 @@ var SlideShowPage = {
   slideshow_js_set_control_text__deps: ['$SS'],
   slideshow_js_set_control_text: function(id, text, textLength) {
     var control = SS.controls[id];
-    if (control && !control.canvas) control.element.textContent = SS.text(text, textLength);
+    if (!control || control.canvas) return;
+    var value = SS.text(text, textLength);
+    if (control.element.classList.contains('ss-ellipsis')) {
+      // One line; the whole text is the tooltip.
+      value = value.replace(/\r\n|\r|\n/g, ' ');
+      control.element.title = value;
+    }
+    control.element.textContent = value;
   },
 
   slideshow_js_set_control_image__deps: ['$SS'],

@@ -1,21 +1,15 @@
 // The web player: waits for the package the page carries or the user chooses, then plays it
-// as the desktop players do. A refused package is reported on the page, which (when it asks
-// for packages) lets the user choose another.
+// as the desktop players play the package they carry. The player says why it refuses a
+// package; a page that asks for packages then lets the user choose another.
 
 #include <cstdint>
 #include <memory>
 #include <new>
-#include <string_view>
+#include <string>
 
 #include "app/slide_show_app.h"
 #include "platform/web/web_js.h"
 #include "platform/web/web_platform.h"
-
-namespace {
-
-constexpr std::string_view refusedText = "This file is not a slide show that the player can play.";
-
-}  // namespace
 
 int main() {
     using namespace slideshow;
@@ -26,11 +20,13 @@ int main() {
         const auto length = static_cast<std::size_t>(size);
         std::unique_ptr<std::uint8_t[]> bytes(new (std::nothrow) std::uint8_t[length + 1]);
         slideshow_js_take_package(bytes.get());
+        std::string name(256, '\0');
+        name.resize(static_cast<std::size_t>(slideshow_js_package_name(name.data(), 256)));
         if (bytes) {
-            WebPlatform platform({bytes.get(), length});
+            WebPlatform platform({bytes.get(), length}, name);
             SlideShowApp app(platform);
             if (app.initInstance({}) != 0) return platform.runMessageLoop();
         }
-        slideshow_js_package_refused(refusedText.data(), static_cast<int>(refusedText.size()));
+        slideshow_js_package_refused();
     }
 }

@@ -29,15 +29,42 @@ bool WebPlatform::createMainWindow(std::string_view className, std::string_view 
     return true;
 }
 
+namespace {
+
+// The page's package: its bytes stay with the page's player for the whole run.
+class PagePackage final : public FileBytes {
+public:
+    explicit PagePackage(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+    std::span<const std::uint8_t> bytes() const override { return bytes_; }
+
+private:
+    std::span<const std::uint8_t> bytes_;
+};
+
+}  // namespace
+
+// The page plays its own package, or the one the user chose, as a player plays the package
+// it carries; it has no built-in show and no files to open.
 std::optional<std::span<const std::uint8_t>> WebPlatform::findResource(std::string_view type,
                                                                        int id) {
-    if (type == "LISTIK" && id == 101) {
-        if (package_.empty()) return std::nullopt;
-        return package_;
-    }
+    if (type == "LISTIK" && id == 101) return std::nullopt;
     auto bytes = findWebResource(type, id);
     if (bytes.empty()) return std::nullopt;
     return bytes;
+}
+
+CarriedPackage WebPlatform::findCarriedPackage() {
+    CarriedPackage carried;
+    carried.executablePath = packageName_;
+    if (package_.empty()) return carried;
+    carried.state = CarriedPackage::State::Found;
+    carried.bytes = std::make_unique<PagePackage>(package_);
+    return carried;
+}
+
+FileOpenResult WebPlatform::openFile(std::string_view, FileBytesPtr& file) {
+    file.reset();
+    return FileOpenResult::NotFound;
 }
 
 ImagePtr WebPlatform::loadBitmap(int id) {
@@ -177,9 +204,7 @@ void WebPlatform::dispatch(const WebEvent& event) {
         sendCommand(event.a, 0);
         return;
     case WebEventKind::Key:
-        // The keys act as the buttons they stand for (the logic takes no keys of its own);
-        // event.b holds the key's virtual-key code.
-        if (modalDepth_ == 0 && event.a != 0) sendCommand(event.a, 0);
+        if (modalDepth_ == 0) deliver(WindowMessage::KeyDown, static_cast<std::uintptr_t>(event.a));
         return;
     case WebEventKind::Timer:
         deliver(WindowMessage::Timer, static_cast<std::uintptr_t>(event.a));
@@ -212,16 +237,25 @@ int WebPlatform::runModalDialog(const DialogTemplate& dialog, DialogProcedure& p
     return window.result();
 }
 
-bool WebPlatform::askYesNo(std::string_view text, std::string_view caption) {
+bool WebPlatform::waitForAnswer() {
     loseFocus();
     ++modalDepth_;
     answer_.reset();
-    slideshow_js_ask(text.data(), length(text), caption.data(), length(caption));
     while (!answer_ && !exitCode_) deliverNext();
     --modalDepth_;
     const bool yes = answer_.value_or(false);
     answer_.reset();
     return yes;
+}
+
+bool WebPlatform::askYesNo(std::string_view text, std::string_view caption) {
+    slideshow_js_ask(text.data(), length(text), caption.data(), length(caption));
+    return waitForAnswer();
+}
+
+void WebPlatform::reportFailure(std::string_view text, std::string_view caption) {
+    slideshow_js_report_failure(text.data(), length(text), caption.data(), length(caption));
+    waitForAnswer();
 }
 
 WaveOpenResult WebPlatform::openWaveDevice(const WaveFormat& format, WaveCallback& callback,

@@ -25,8 +25,10 @@ class WebDialogWindow;
 
 class WebPlatform final : public Platform {
 public:
-    // package: the show the page carries or the user chose; it outlives the platform.
-    explicit WebPlatform(std::span<const std::uint8_t> package) : package_(package) {}
+    // package: the show the page carries or the user chose, which outlives the platform;
+    // name: what messages call it.
+    WebPlatform(std::span<const std::uint8_t> package, std::string name)
+        : package_(package), packageName_(std::move(name)) {}
     ~WebPlatform() override;
 
     void initCommonControls() override {}
@@ -36,6 +38,8 @@ public:
 
     std::optional<std::span<const std::uint8_t>> findResource(std::string_view type,
                                                               int id) override;
+    CarriedPackage findCarriedPackage() override;
+    FileOpenResult openFile(std::string_view path, FileBytesPtr& file) override;
     ImagePtr loadBitmap(int id) override;
     IconPtr loadIcon(int id) override;
 
@@ -69,6 +73,7 @@ public:
 
     int runModalDialog(const DialogTemplate& dialog, DialogProcedure& procedure) override;
     bool askYesNo(std::string_view text, std::string_view caption) override;
+    void reportFailure(std::string_view text, std::string_view caption) override;
 
     WaveOpenResult openWaveDevice(const WaveFormat& format, WaveCallback& callback,
                                   std::unique_ptr<WaveDevice>& device) override;
@@ -86,8 +91,11 @@ private:
     void dispatch(const WebEvent& event);
     void deliver(WindowMessage message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
     void loseFocus();
+    // Delivers events until the open message box is answered; the answer.
+    bool waitForAnswer();
 
     std::span<const std::uint8_t> package_;
+    std::string packageName_;
     std::string className_;
     WindowProcedure* procedure_ = nullptr;
     bool windowMade_ = false;

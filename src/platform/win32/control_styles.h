@@ -34,6 +34,7 @@ inline constexpr std::uint32_t bsBitmap = 0x0080;         // BS_BITMAP
 inline constexpr std::uint32_t ssCenter = 0x0001;  // SS_CENTER
 inline constexpr std::uint32_t ssRight = 0x0002;   // SS_RIGHT
 inline constexpr std::uint32_t ssBitmap = 0x000E;  // SS_BITMAP
+inline constexpr std::uint32_t ssEndEllipsis = 0x4000;  // SS_ENDELLIPSIS
 
 inline constexpr std::uint32_t esAutoHScroll = 0x0080;  // ES_AUTOHSCROLL
 
@@ -90,6 +91,7 @@ constexpr WindowStyles controlStyles(const ControlDescription& description) {
         } else if (flags & AlignRight) {
             s |= style::ssRight;
         }
+        if (!(flags & Bitmap) && (flags & EndEllipsis)) s |= style::ssEndEllipsis;
         break;
     case ControlKind::Trackbar:
         if (flags & Vertical) s |= style::tbsVert;

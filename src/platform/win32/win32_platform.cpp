@@ -2,15 +2,15 @@
 
 #include <commctrl.h>
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "platform/win32/control_styles.h"
+#include "platform/win32/wide_text.h"
 #include "platform/win32/win32_dialog.h"
+#include "platform/win32/win32_file_bytes.h"
 #include "platform/win32/win32_image.h"
 #include "platform/win32/win32_wave_device.h"
-#include "show/appended_package.h"
 
 namespace slideshow::win32 {
 
@@ -29,6 +29,12 @@ static_assert(style::ssCenter == SS_CENTER && style::ssRight == SS_RIGHT);
 static_assert(style::ssBitmap == SS_BITMAP && style::esAutoHScroll == ES_AUTOHSCROLL);
 static_assert(style::tbsVert == TBS_VERT && style::tbsBoth == TBS_BOTH);
 static_assert(style::tbsNoTicks == TBS_NOTICKS && style::exDlgModalFrame == WS_EX_DLGMODALFRAME);
+static_assert(style::ssEndEllipsis == SS_ENDELLIPSIS);
+static_assert(KeyCode::Return == VK_RETURN && KeyCode::Escape == VK_ESCAPE);
+static_assert(KeyCode::Space == VK_SPACE && KeyCode::PageUp == VK_PRIOR);
+static_assert(KeyCode::PageDown == VK_NEXT && KeyCode::End == VK_END && KeyCode::Home == VK_HOME);
+static_assert(KeyCode::Left == VK_LEFT && KeyCode::Up == VK_UP && KeyCode::Right == VK_RIGHT);
+static_assert(KeyCode::Down == VK_DOWN);
 
 static_assert(sizeof(BitmapHeader) == sizeof(BITMAPINFOHEADER));
 static_assert(sizeof(BitmapColor) == sizeof(RGBQUAD));
@@ -42,33 +48,7 @@ LRESULT CALLBACK mainWindowProcedure(HWND window, UINT message, WPARAM wParam, L
     if (mainWindowPlatform) {
         return mainWindowPlatform->handleMessage(window, message, wParam, lParam);
     }
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-// The bytes of the program's own executable file; empty when it can't be read.
-std::vector<std::uint8_t> readOwnExecutable() {
-    char path[MAX_PATH + 1] = {};
-    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) {
-        return {};
-    }
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "rb"));
-    if (!file || std::fseek(file.get(), 0, SEEK_END) != 0) {
-        return {};
-    }
-    const long size = std::ftell(file.get());
-    if (size <= 0 || std::fseek(file.get(), 0, SEEK_SET) != 0) {
-        return {};
-    }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    if (std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) {
-        return {};
-    }
-    return bytes;
+    return DefWindowProcW(window, message, wParam, lParam);
 }
 
 WPARAM iconKind(IconSize size) { return size == IconSize::Large ? ICON_BIG : ICON_SMALL; }
@@ -88,22 +68,23 @@ void Win32Platform::initCommonControls() { InitCommonControls(); }
 void Win32Platform::registerMainWindowClass(const MainWindowClass& windowClass) {
     procedure_ = windowClass.procedure;
     mainWindowPlatform = this;
-    const std::string className(windowClass.className);
-    WNDCLASSEXA record{};
+    // A Unicode class: titles and captions are set with the wide-character calls.
+    const std::wstring className = wideFromUtf8(windowClass.className);
+    WNDCLASSEXW record{};
     record.cbSize = sizeof record;
     record.style = CS_DBLCLKS;
     record.lpfnWndProc = &mainWindowProcedure;
     record.hInstance = instance_;
     record.hIcon = iconHandle(windowClass.largeIcon);
-    record.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    record.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
     record.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     record.lpszClassName = className.c_str();
-    RegisterClassExA(&record);
+    RegisterClassExW(&record);
 }
 
 bool Win32Platform::createMainWindow(std::string_view className, std::string_view title, int x,
                                      int y, int width, int height) {
-    mainWindow_ = CreateWindowExA(0, std::string(className).c_str(), std::string(title).c_str(),
+    mainWindow_ = CreateWindowExW(0, wideFromUtf8(className).c_str(), wideDisplayText(title).c_str(),
                                   WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, x, y, width, height,
                                   nullptr, nullptr, instance_, nullptr);
     return mainWindow_ != nullptr;
@@ -112,17 +93,6 @@ bool Win32Platform::createMainWindow(std::string_view className, std::string_vie
 std::optional<std::span<const std::uint8_t>> Win32Platform::findResource(std::string_view type,
                                                                          int id) {
     const std::string typeName(type);
-    // A package appended to the executable takes the place of the built-in one.
-    if (typeName == "LISTIK" && id == 101) {
-        if (!executableRead_) {
-            executableBytes_ = readOwnExecutable();
-            executableRead_ = true;
-        }
-        const std::span<const std::uint8_t> appended = findAppendedPackage(executableBytes_);
-        if (!appended.empty()) {
-            return appended;
-        }
-    }
     const std::string name = "#" + std::to_string(id);
     HRSRC resource = FindResourceA(instance_, name.c_str(), typeName.c_str());
     if (!resource) {
@@ -135,6 +105,12 @@ std::optional<std::span<const std::uint8_t>> Win32Platform::findResource(std::st
         return std::nullopt;
     }
     return std::span<const std::uint8_t>(static_cast<const std::uint8_t*>(bytes), size);
+}
+
+CarriedPackage Win32Platform::findCarriedPackage() { return mapCarriedPackage(); }
+
+FileOpenResult Win32Platform::openFile(std::string_view path, FileBytesPtr& file) {
+    return mapFile(path, file);
 }
 
 ImagePtr Win32Platform::loadBitmap(int id) {
@@ -150,7 +126,7 @@ IconPtr Win32Platform::loadIcon(int id) {
 }
 
 void Win32Platform::setWindowTitle(std::string_view title) {
-    SetWindowTextA(mainWindow_, std::string(title).c_str());
+    SetWindowTextW(mainWindow_, wideDisplayText(title).c_str());
 }
 
 void Win32Platform::showWindow() { ShowWindow(mainWindow_, SW_SHOWNORMAL); }
@@ -183,11 +159,11 @@ SystemMetrics Win32Platform::systemMetrics() {
 
 void Win32Platform::setClassBackground(Color color) {
     HBRUSH brush = CreateSolidBrush(RGB(color.red, color.green, color.blue));
-    const DWORD previous = SetClassLongA(mainWindow_, GCL_HBRBACKGROUND,
-                                         static_cast<LONG>(reinterpret_cast<LONG_PTR>(brush)));
+    const ULONG_PTR previous =
+        SetClassLongPtrW(mainWindow_, GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(brush));
     if (previous) {
         // The first one replaced is the stock white brush, which DeleteObject leaves alone.
-        DeleteObject(reinterpret_cast<HGDIOBJ>(static_cast<ULONG_PTR>(previous)));
+        DeleteObject(reinterpret_cast<HGDIOBJ>(previous));
     }
 }
 
@@ -197,7 +173,7 @@ void Win32Platform::invalidateAndUpdate() {
 }
 
 const Icon* Win32Platform::windowIcon(IconSize size) {
-    auto shown = reinterpret_cast<HICON>(SendMessageA(mainWindow_, WM_GETICON, iconKind(size), 0));
+    auto shown = reinterpret_cast<HICON>(SendMessageW(mainWindow_, WM_GETICON, iconKind(size), 0));
     if (!shown) {
         return nullptr;
     }
@@ -218,16 +194,17 @@ void Win32Platform::setWindowIcon(IconSize size, const Icon* icon) {
     if (handle && !known) {
         windowIcons_.emplace_back(handle, icon);
     }
-    SendMessageA(mainWindow_, WM_SETICON, iconKind(size), reinterpret_cast<LPARAM>(handle));
+    SendMessageW(mainWindow_, WM_SETICON, iconKind(size), reinterpret_cast<LPARAM>(handle));
 }
 
 void Win32Platform::createControl(const ControlDescription& description) {
     const WindowStyles styles = controlStyles(description);
     Control& entry = controls_[description.id];
     entry.kind = description.kind;
-    entry.window = CreateWindowExA(
-        styles.extendedStyle, std::string(description.className).c_str(),
-        std::string(description.text).c_str(), styles.style, description.x, description.y,
+    entry.style = description.style;
+    entry.window = CreateWindowExW(
+        styles.extendedStyle, wideFromUtf8(description.className).c_str(),
+        wideDisplayText(description.text).c_str(), styles.style, description.x, description.y,
         description.width, description.height, mainWindow_,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(description.id)), instance_, nullptr);
     if (description.imageId != 0) {
@@ -242,7 +219,8 @@ Win32Platform::Control* Win32Platform::control(int id) {
 
 void Win32Platform::setControlText(int id, std::string_view text) {
     if (Control* entry = control(id)) {
-        SetWindowTextA(entry->window, std::string(text).c_str());
+        const bool oneLine = (entry->style & ControlStyle::EndEllipsis) != 0;
+        SetWindowTextW(entry->window, wideDisplayText(text, oneLine).c_str());
     }
 }
 
@@ -252,7 +230,7 @@ ImagePtr Win32Platform::setControlImage(int id, ImagePtr image) {
         return image;  // no such control: the image stays with the caller
     }
     const UINT message = entry->kind == ControlKind::Static ? STM_SETIMAGE : BM_SETIMAGE;
-    const auto previous = reinterpret_cast<HBITMAP>(SendMessageA(
+    const auto previous = reinterpret_cast<HBITMAP>(SendMessageW(
         entry->window, message, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmapHandle(image.get()))));
     ImagePtr handedBack = std::move(entry->shownImage);
     // The control hands back the bitmap it showed: ours, unless it had shown a copy of it,
@@ -306,20 +284,27 @@ void Win32Platform::setTimer(int id, int periodMs) {
 void Win32Platform::killTimer(int id) { KillTimer(mainWindow_, static_cast<UINT_PTR>(id)); }
 
 void Win32Platform::postCommand(int commandId, std::intptr_t param) {
-    PostMessageA(mainWindow_, WM_COMMAND, static_cast<WPARAM>(commandId), param);
+    PostMessageW(mainWindow_, WM_COMMAND, static_cast<WPARAM>(commandId), param);
 }
 
 void Win32Platform::sendCommand(int commandId, std::intptr_t param) {
-    SendMessageA(mainWindow_, WM_COMMAND, static_cast<WPARAM>(commandId), param);
+    SendMessageW(mainWindow_, WM_COMMAND, static_cast<WPARAM>(commandId), param);
 }
 
 void Win32Platform::postQuit(int exitCode) { PostQuitMessage(exitCode); }
 
 int Win32Platform::runMessageLoop() {
     MSG message{};
-    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        // A button keeps the focus when the mouse left it before the button was let go; its
+        // keys still belong to the main window, which the show's keys are for.
+        const bool key = message.message == WM_KEYDOWN || message.message == WM_KEYUP ||
+                         message.message == WM_CHAR;
+        if (key && message.hwnd != mainWindow_ && IsChild(mainWindow_, message.hwnd)) {
+            message.hwnd = mainWindow_;
+        }
         TranslateMessage(&message);
-        DispatchMessageA(&message);
+        DispatchMessageW(&message);
     }
     return static_cast<int>(message.wParam);
 }
@@ -329,8 +314,14 @@ int Win32Platform::runModalDialog(const DialogTemplate& dialog, DialogProcedure&
 }
 
 bool Win32Platform::askYesNo(std::string_view text, std::string_view caption) {
-    return MessageBoxA(mainWindow_, std::string(text).c_str(), std::string(caption).c_str(),
+    return MessageBoxW(mainWindow_, wideDisplayText(text).c_str(), wideDisplayText(caption).c_str(),
                        MB_YESNO) == IDYES;
+}
+
+void Win32Platform::reportFailure(std::string_view text, std::string_view caption) {
+    // The main window, if made, is hidden: the box stands on its own.
+    MessageBoxW(nullptr, wideFromUtf8(text).c_str(), wideFromUtf8(caption).c_str(),
+                MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
 
 WaveOpenResult Win32Platform::openWaveDevice(const WaveFormat& format, WaveCallback& callback,
@@ -352,6 +343,7 @@ LRESULT Win32Platform::handleMessage(HWND window, UINT message, WPARAM wParam, L
         break;
     case WM_KEYDOWN:
         event.message = WindowMessage::KeyDown;
+        event.wParam = wParam;  // the virtual-key code
         break;
     case WM_COMMAND: {
         event.message = WindowMessage::Command;
@@ -368,10 +360,10 @@ LRESULT Win32Platform::handleMessage(HWND window, UINT message, WPARAM wParam, L
         event.wParam = wParam;
         break;
     default:
-        return DefWindowProcA(window, message, wParam, lParam);
+        return DefWindowProcW(window, message, wParam, lParam);
     }
     if (!procedure_ || procedure_->windowProc(event) == WindowResult::DefaultProcessing) {
-        return DefWindowProcA(window, message, wParam, lParam);
+        return DefWindowProcW(window, message, wParam, lParam);
     }
     return 0;
 }

@@ -29,6 +29,8 @@ public:
 
     std::optional<std::span<const std::uint8_t>> findResource(std::string_view type,
                                                               int id) override;
+    CarriedPackage findCarriedPackage() override;
+    FileOpenResult openFile(std::string_view path, FileBytesPtr& file) override;
     ImagePtr loadBitmap(int id) override;
     IconPtr loadIcon(int id) override;
 
@@ -62,6 +64,7 @@ public:
 
     int runModalDialog(const DialogTemplate& dialog, DialogProcedure& procedure) override;
     bool askYesNo(std::string_view text, std::string_view caption) override;
+    void reportFailure(std::string_view text, std::string_view caption) override;
 
     WaveOpenResult openWaveDevice(const WaveFormat& format, WaveCallback& callback,
                                   std::unique_ptr<WaveDevice>& device) override;
@@ -73,6 +76,7 @@ private:
     struct Control {
         HWND window = nullptr;
         ControlKind kind = ControlKind::Static;
+        unsigned style = 0;  // ControlStyle flags
         ImagePtr shownImage;  // owned while the control shows it
     };
 
@@ -84,9 +88,6 @@ private:
     std::map<int, Control> controls_;
     // The icons set on the window, to answer which one it shows.
     std::vector<std::pair<HICON, const Icon*>> windowIcons_;
-    // The program's own file when a package is appended to it (a self-contained show).
-    std::vector<std::uint8_t> executableBytes_;
-    bool executableRead_ = false;
 };
 
 }  // namespace slideshow::win32

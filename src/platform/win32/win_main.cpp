@@ -2,12 +2,19 @@
 
 #include <windows.h>
 
-#include "app/slide_show_app.h"
-#include "platform/win32/win32_platform.h"
+#include <string>
 
-// The command-line text arrives as the system hands it over: after the program's name, with
-// the blanks in front skipped. It is the package path as it stands, quotes and all.
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
+#include "app/slide_show_app.h"
+#include "platform/win32/wide_text.h"
+#include "platform/win32/win32_platform.h"
+#include "show/package_selection.h"
+
+// The command line is taken as wide characters, so that a path outside the ANSI code page
+// arrives whole, and handed on as UTF-8: the text after the program's name, without one pair
+// of double quotes around it (Explorer quotes a path with blanks).
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    const wchar_t* wide = GetCommandLineW();
+    const std::string commandLine = slideshow::win32::utf8FromWide(wide ? wide : L"");
     slideshow::win32::Win32Platform platform(instance);
-    return slideshow::runSlideShow(platform, commandLine ? commandLine : "");
+    return slideshow::runSlideShow(platform, std::string(slideshow::windowsCommandLinePath(commandLine)));
 }

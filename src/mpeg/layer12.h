@@ -1,0 +1,45 @@
+#pragma once
+// The Layer I and Layer II stage: takes one frame's audio data (allocations, scale factors
+// and samples, read from the input at the bit position after the header and CRC) and gives
+// its dequantised subband samples; the state is the frame's allocation and scale scratch.
+
+#include <cstdint>
+
+#include "mpeg/frame_header.h"
+#include "mpeg/layer12_tables.h"
+
+namespace slideshow {
+
+struct Layer12State {
+    int allocationL1[2][32] = {};
+    float scaleL1[2][32] = {};
+    const QuantClass* allocationL2[2][32] = {};
+    int scfsiL2[2][32] = {};
+    float scaleL2[2][3][32] = {};
+};
+
+// Subband samples of one block: channel, time slot, subband.
+using SubbandBlock = float[2][36][32];
+
+// One Layer I frame into time slots firstSlot .. firstSlot + 11. bitPos is the first bit
+// after the header and CRC in input; returns the bit position of the frame's end. A header
+// with bitrate index 0 (free format or a failed read) gives 12 silent slots.
+int decodeLayer1Frame(Layer12State& state, const FrameHeader& header, const std::uint8_t* input,
+                      int bitPos, SubbandBlock& samples, int firstSlot);
+
+// One Layer II frame into all 36 slots, as decodeLayer1Frame.
+int decodeLayer2Frame(Layer12State& state, const FrameHeader& header, const std::uint8_t* input,
+                      int bitPos, SubbandBlock& samples);
+
+// The n (0..25) bits at position in bytes, most significant first. The four bytes from the
+// position's byte are read as one big-endian word (the buffers have room after their data).
+inline unsigned readFrameBits(const std::uint8_t* bytes, int& position, int n) {
+    const std::uint8_t* q = bytes + (position >> 3);
+    const std::uint32_t word = (std::uint32_t{q[0]} << 24) | (std::uint32_t{q[1]} << 16) |
+                               (std::uint32_t{q[2]} << 8) | std::uint32_t{q[3]};
+    const std::uint64_t aligned = static_cast<std::uint32_t>(word << (position & 7));
+    position += n;
+    return static_cast<unsigned>(aligned >> (32 - n));
+}
+
+}  // namespace slideshow

@@ -1,0 +1,45 @@
+#pragma once
+// Files the program reads: a package named on the command line, and the package its own
+// executable carries. A backend maps them read-only or reads them into memory; either way the
+// bytes stay valid and unchanged for as long as the FileBytes lives.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace slideshow {
+
+class FileBytes {
+public:
+    virtual ~FileBytes() = default;
+    virtual std::span<const std::uint8_t> bytes() const = 0;
+};
+
+using FileBytesPtr = std::unique_ptr<FileBytes>;
+
+enum class FileOpenResult {
+    Opened,
+    NotFound,      // the path names nothing
+    IsFolder,      // the path names a folder
+    AccessDenied,  // the system refused to open it
+    InUse,         // another program has it open for writing
+    TooBig,        // more bytes than a package's 32-bit size word can count
+    ReadFailed,    // it could not be mapped or read (or is no regular file)
+};
+
+// The package appended to the program's own executable (see show/appended_package.h).
+struct CarriedPackage {
+    enum class State {
+        None,        // the executable carries no package
+        Found,       // bytes holds it
+        Damaged,     // its trailer is there, but names more bytes than lie in front of it
+        Unreadable,  // the executable could not be opened or read: openResult says why
+    };
+    State state = State::None;
+    FileOpenResult openResult = FileOpenResult::Opened;
+    std::string executablePath;  // UTF-8, for messages; empty when unknown
+    FileBytesPtr bytes;
+};
+
+}  // namespace slideshow

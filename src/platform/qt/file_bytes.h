@@ -1,0 +1,17 @@
+#pragma once
+// Package files on Linux: read into memory whole. Mapping them would save the copy, but a
+// mapped file that another program truncates while the show plays raises SIGBUS on the next
+// read of a page past its new end; the 64-bit address space has room for the copy.
+
+#include <string_view>
+
+#include "platform/file_bytes.h"
+
+namespace slideshow {
+
+FileOpenResult readFileBytes(std::string_view path, FileBytesPtr& file);
+
+// The package appended to /proc/self/exe: the trailer is read first, then only the package.
+CarriedPackage readCarriedPackage();
+
+}  // namespace slideshow

@@ -1,0 +1,19 @@
+#pragma once
+// Package files on Windows: mapped read-only instead of read, so a big show costs address
+// space but no copy. The file stays open, shared for reading only, for as long as its bytes
+// are in use: no other program can write to it or truncate it meanwhile.
+
+#include <string_view>
+
+#include "platform/file_bytes.h"
+
+namespace slideshow::win32 {
+
+// path is UTF-8.
+FileOpenResult mapFile(std::string_view path, FileBytesPtr& file);
+
+// The package appended to the program's own executable: its trailer is read, then only the
+// package is mapped.
+CarriedPackage mapCarriedPackage();
+
+}  // namespace slideshow::win32

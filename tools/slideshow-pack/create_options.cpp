@@ -1,0 +1,120 @@
+#include "create_options.h"
+
+#include <set>
+
+#include "commands.h"
+#include "show/show_package.h"
+#include "utf8_text.h"
+
+namespace slideshow {
+
+namespace {
+
+const std::set<std::string> flags = {"--sync",      "--no-sync", "--keep-pictures", "--recursive",
+                                     "--quiet",     "-q",        "--skip-bad",      "--strict"};
+const std::set<std::string> valued = {"-o",     "--title",   "--size",         "--delay",
+                                      "--sort", "--quality", "--picture-size"};
+
+void setFlag(const std::string& flag, CreateOptions& options) {
+    if (flag == "--sync" || flag == "--no-sync") options.contents.synchronize = flag == "--sync";
+    if (flag == "--keep-pictures") options.keepPictures = true;
+    if (flag == "--recursive") options.recursive = true;
+    if (flag == "--quiet" || flag == "-q") options.quiet = true;
+    if (flag == "--skip-bad") options.skipBad = true;
+    if (flag == "--strict") options.strict = true;
+}
+
+std::optional<int> parseQuality(const std::string& text) {
+    if (text.empty() || text.size() > 3) return std::nullopt;
+    int value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    if (value < 1 || value > 100) return std::nullopt;
+    return value;
+}
+
+// Returns 0, or the exit status after printing what is wrong with the value.
+int setValue(const std::string& option, const std::string& value, CreateOptions& options) {
+    if (option == "-o") {
+        options.output = value;
+    } else if (option == "--title") {
+        options.contents.title = value;
+    } else if (option == "--size" || option == "--picture-size") {
+        const auto area = parseSlideArea(value);
+        if (!area) {
+            return fail("bad " + option.substr(2) + " '" + value +
+                        "': give WIDTHxHEIGHT, each 1 to 65535");
+        }
+        if (option == "--size") {
+            options.contents.defaultWidth = area->width;
+            options.contents.defaultHeight = area->height;
+        } else {
+            options.pictureSize = area;
+        }
+    } else if (option == "--delay") {
+        const auto ticks = parseDelayTicks(value);
+        if (!ticks) {
+            return fail("bad delay '" + value +
+                        "': give seconds in steps of 0.1, for example 2 or 0.5");
+        }
+        options.contents.delayTicks = *ticks;
+    } else if (option == "--sort") {
+        if (value != "name" && value != "time") {
+            return fail("bad sort '" + value + "': give name or time");
+        }
+        options.order = value == "time" ? PictureOrder::time : PictureOrder::name;
+    } else {
+        const auto quality = parseQuality(value);
+        if (!quality) return fail("bad quality '" + value + "': give 1 to 100");
+        options.quality = *quality;
+    }
+    return 0;
+}
+
+int checkTitle(const std::string& title, std::vector<std::string>& warnings) {
+    const std::size_t limit = packageTitleSize - 1;
+    if (title.size() > limit) {
+        return fail("the title is " + std::to_string(utf8Length(title)) + " characters, " +
+                    std::to_string(title.size()) + " bytes in UTF-8; at most " +
+                    std::to_string(limit) + " bytes fit (" + std::to_string(limit) +
+                    " characters without accents, fewer with them)");
+    }
+    if (!isValidUtf8(title)) {
+        warnings.push_back("the title is not valid UTF-8; it is stored as it is");
+    }
+    return 0;
+}
+
+}  // namespace
+
+int parseCreateOptions(int argc, char** argv, CreateOptions& options,
+                       std::vector<std::string>& warnings) {
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (optionsEnded || argument.empty() || argument[0] != '-' || argument == "-") {
+            options.inputs.push_back(argument);
+        } else if (argument == "--") {
+            optionsEnded = true;
+        } else if (flags.contains(argument)) {
+            setFlag(argument, options);
+        } else if (!valued.contains(argument)) {
+            return usageError(("unknown option '" + argument + "'").c_str());
+        } else if (i + 1 >= argc) {
+            return usageError((argument + " needs a value").c_str());
+        } else if (const int status = setValue(argument, argv[++i], options); status != 0) {
+            return status;
+        }
+    }
+    if (options.output.empty()) {
+        return usageError("create needs -o OUT");
+    }
+    if (options.inputs.empty()) {
+        return usageError("create needs at least one INPUT");
+    }
+    return checkTitle(options.contents.title, warnings);
+}
+
+}  // namespace slideshow

@@ -1,0 +1,107 @@
+#include "slide_loading.h"
+
+#include "content_checks.h"
+#include "file_io.h"
+#include "picture_discovery.h"
+#include "utf8_text.h"
+
+namespace slideshow {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A caption file's text without a leading byte-order mark or closing line breaks.
+std::string captionText(const std::vector<std::uint8_t>& bytes) {
+    std::string text(bytes.begin(), bytes.end());
+    if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
+        text.pop_back();
+    }
+    return text;
+}
+
+std::string someOf(const std::vector<fs::path>& paths) {
+    return paths[0].string() + ", " + paths[1].string();
+}
+
+void loadPicture(const fs::path& path, const PictureSettings& settings, LoadedSlide& loaded) {
+    FileRead read = readFile(path);
+    if (!read.error.empty()) {
+        loaded.errors.push_back(read.error);
+        return;
+    }
+    // macOS leaves "._NAME" files of its own beside the real ones on other disks.
+    const bool startsAsJpeg =
+        read.bytes.size() >= 2 && read.bytes[0] == 0xFF && read.bytes[1] == 0xD8;
+    const bool resourceFile = path.filename().string().starts_with("._") && !startsAsJpeg;
+    PreparedPicture picture = preparePicture(std::move(read.bytes), settings);
+    if (resourceFile) {
+        loaded.errors.push_back(path.string() + ": not a JPEG (a macOS resource file?)");
+    } else if (!picture.error.empty()) {
+        loaded.errors.push_back(path.string() + ": " + picture.error);
+    }
+    for (const std::string& warning : picture.warnings) {
+        loaded.warnings.push_back(path.string() + ": " + warning);
+    }
+    loaded.slide.picture = std::move(picture.bytes);
+}
+
+void loadCaption(const fs::path& picture, const std::vector<fs::path>& captions,
+                 LoadedSlide& loaded) {
+    if (captions.empty()) return;
+    if (captions.size() > 1) {
+        loaded.errors.push_back(picture.string() + ": more than one caption beside it (" +
+                                someOf(captions) + ")");
+        return;
+    }
+    FileRead text = readFile(captions[0]);
+    if (!text.error.empty()) {
+        loaded.errors.push_back(text.error);
+        return;
+    }
+    std::string caption = captionText(text.bytes);
+    if (caption.find('\0') != std::string::npos) {
+        loaded.errors.push_back(captions[0].string() + ": a caption can't hold a NUL byte");
+        return;
+    }
+    if (!isValidUtf8(caption)) {
+        loaded.warnings.push_back(captions[0].string() +
+                                  ": not UTF-8 text; stored as it is, and it may show garbled");
+    }
+    loaded.slide.caption = std::move(caption);
+}
+
+void loadClip(const fs::path& picture, const std::vector<fs::path>& clips, LoadedSlide& loaded) {
+    if (clips.empty()) return;
+    if (clips.size() > 1) {
+        loaded.errors.push_back(picture.string() + ": more than one clip beside it (" +
+                                someOf(clips) + ")");
+        return;
+    }
+    FileRead clip = readFile(clips[0]);
+    if (!clip.error.empty()) {
+        loaded.errors.push_back(clip.error);
+        return;
+    }
+    std::string description;
+    if (std::string problem = checkClip(clip.bytes, &description); !problem.empty()) {
+        loaded.errors.push_back(clips[0].string() + ": " + problem);
+        return;
+    }
+    loaded.notes.push_back(clips[0].string() + ": " + description);
+    loaded.slide.sound = std::move(clip.bytes);
+}
+
+}  // namespace
+
+LoadedSlide loadSlide(const SlideInput& input, const PictureSettings& settings) {
+    LoadedSlide loaded;
+    loaded.slide.name = input.picture.filename().string();
+    loadPicture(input.picture, settings, loaded);
+    loadCaption(input.picture, input.companions.captions, loaded);
+    loadClip(input.picture, input.companions.clips, loaded);
+    return loaded;
+}
+
+}  // namespace slideshow
