@@ -20,7 +20,7 @@ for (let i = 2; i + 1 < process.argv.length; i += 2) options[process.argv[i].sli
 const work = path.resolve(options.work);
 fs.mkdirSync(work, {recursive: true});
 const file = (name) => path.join(work, name);
-const run = (program, args) => execFileSync(program, args, {stdio: ['ignore', 'pipe', 'inherit']});
+const run = (program, args) => execFileSync(program, args, {stdio: ['ignore', 'pipe', 'pipe']});
 
 const player = fs.readFileSync(options['web-player']);
 console.log(`player: ${player.length} bytes, ${zlib.gzipSync(player, {level: 9}).length} bytes gzipped`);
@@ -41,8 +41,9 @@ if (!fs.existsSync(file('big.show'))) {
   }
   fs.writeFileSync(file('tone.raw'), pcm);
   run('lame', ['--quiet', '-r', '-s', '44.1', '--bitwidth', '16', '-b', '192', file('tone.raw'), path.join(big, 's000.mp3')]);
+  // Kept as they are: create would fit them to the slide area.
   run(options.pack, ['create', '-o', file('big.show'), '--title', 'Big show', '--size', '800x600',
-                     '--delay', '30', big]);
+                     '--delay', '30', '--keep-pictures', '--quiet', big]);
 }
 run(options.pack, ['export-html', '-o', file('big.html'), '--web-player', options['web-player'], file('big.show')]);
 console.log(`page: ${(fs.statSync(file('big.html')).size / 1e6).toFixed(1)} MB`);
