@@ -27,8 +27,9 @@ build_tree() { # dir, extra cmake arguments...
 }
 
 # Each tree's inputs from another tree are passed as options: the Windows player for the Wine
-# tests, the package tests' seeds for the package fuzzer.
-build_tree build -DSLIDESHOW_WINDOWS_PLAYER="$root/build-win32/bin/slideshow.exe"
+# tests, the web player for the browser tests, the package tests' seeds for the package fuzzer.
+build_tree build -DSLIDESHOW_WINDOWS_PLAYER="$root/build-win32/bin/slideshow.exe" \
+  -DSLIDESHOW_WEB_PLAYER="$root/build-web/bin/slideshow-web.js"
 build_tree build-asan -DSLIDESHOW_SANITIZE=ON -DSLIDESHOW_GUI=OFF
 build_tree build-fuzz -DSLIDESHOW_FUZZ=ON -DSLIDESHOW_GUI=OFF \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
@@ -36,6 +37,9 @@ build_tree build-fuzz -DSLIDESHOW_FUZZ=ON -DSLIDESHOW_GUI=OFF \
 
 if [ -x ./build-windows.sh ]; then
   ./build-windows.sh || { echo "== the Windows build failed" >&2; status=1; }
+fi
+if [ -x ./build-web.sh ]; then
+  ./build-web.sh || { echo "== the web build failed" >&2; status=1; }
 fi
 
 # Every tree registers its own tests; one summary line closes the run.

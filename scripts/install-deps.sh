@@ -23,6 +23,9 @@ test_packages=(
   # The packages: cpack's dependency scan (dpkg-dev, above), the Windows zip, and the checks
   # of the installed package.
   zip lintian desktop-file-utils shared-mime-info groff-base
+  # The web player: Emscripten compiles it, headless Chromium runs its end-to-end tests
+  # (driven by puppeteer-core from npm, installed by the tests with npm ci).
+  emscripten chromium
 )
 
 case "${1:-}" in
@@ -37,6 +40,8 @@ for p in "${wanted[@]}"; do
     missing+=("$p")
   fi
 done
+# npm: Debian's package, unless the installed Node.js brings its own.
+if [ "$1" = test ] && ! command -v npm >/dev/null; then missing+=(npm); fi
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 if [ "$(id -u)" -ne 0 ]; then

@@ -18,6 +18,7 @@ constexpr const char* usageText =
     "       slideshow-pack extract [--force] PACKAGE DIR\n"
     "       slideshow-pack check [--strict] [--quiet] PACKAGE\n"
     "       slideshow-pack embed -o OUT [--player PLAYER] [--force] PACKAGE\n"
+    "       slideshow-pack export-html -o OUT [--web-player FILE] PACKAGE|--player-only\n"
     "\n"
     "create   builds a package from JPEG files and folders of them (their .jpg and .jpeg\n"
     "         files in natural order, hidden files left out). NAME.txt beside NAME.jpg is its\n"
@@ -29,7 +30,9 @@ constexpr const char* usageText =
     "extract  writes every picture, caption and clip into DIR; existing files stay unless\n"
     "         --force.\n"
     "check    checks the package and every slide in it; exit status 0 when all is well.\n"
-    "embed    makes a player that carries the package.\n";
+    "embed    makes a player that carries the package.\n"
+    "export-html  writes one web page that plays the package in a browser, offline;\n"
+    "         --player-only: a page that asks for a package file.\n";
 
 }  // namespace
 

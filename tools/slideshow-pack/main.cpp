@@ -6,6 +6,8 @@
 #include "commands.h"
 #include "embed.h"
 
+namespace slideshow { int runExportHtml(int argc, char** argv); }
+
 int main(int argc, char** argv) {
     using namespace slideshow;
     if (argc < 2) {
@@ -23,6 +25,7 @@ int main(int argc, char** argv) {
     constexpr Subcommand subcommands[] = {
         {"create", runCreate}, {"list", runList},   {"extract", runExtract},
         {"check", runCheck},   {"embed", runEmbed},
+        {"export-html", runExportHtml},
     };
     for (const Subcommand& subcommand : subcommands) {
         if (std::strcmp(command, subcommand.name) == 0) {

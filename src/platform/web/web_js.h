@@ -1,0 +1,102 @@
+#pragma once
+// The page's side of the web backend: functions of web_library.js, which owns the DOM, the
+// timers and Web Audio. Texts go over as UTF-8 or Latin-1 bytes (pointer and length); images
+// are addressed by the handles slideshow_js_create_image gives out.
+
+#include <cstdint>
+
+extern "C" {
+
+// One event the page queued: a click, a timer tick, a returned wave buffer, a dialog item's
+// command or notification, a key.
+struct WebEvent {
+    std::int32_t kind;
+    std::int32_t a;
+    std::int32_t b;
+    std::int32_t c;
+};
+
+// Waits (the program is suspended meanwhile) until the page has an event, then fills it in.
+void slideshow_js_wait_event(WebEvent* event);
+// Fills in the next event without waiting; 0 when there is none.
+int slideshow_js_poll_event(WebEvent* event);
+
+// The package the page carries or the user chose: waits until there is one; its size.
+int slideshow_js_wait_package();
+void slideshow_js_take_package(std::uint8_t* destination);
+// Its name for messages, as UTF-8 into destination (at most capacity bytes, NUL included).
+int slideshow_js_package_name(char* destination, int capacity);
+// The package was refused (the player has said why): its window goes, and a page that asks
+// for packages asks again.
+void slideshow_js_package_refused();
+// Why the program can't start, in a message box with an OK button; the OK comes as an Answer.
+void slideshow_js_report_failure(const char* text, int textLength, const char* caption,
+                                 int captionLength);
+
+void slideshow_js_create_window(const char* title, int titleLength);
+void slideshow_js_set_title(const char* title, int titleLength);
+void slideshow_js_show_window();
+void slideshow_js_set_client_size(int width, int height);
+int slideshow_js_screen_width();
+int slideshow_js_screen_height();
+void slideshow_js_set_background(int red, int green, int blue);
+
+void slideshow_js_create_control(int id, int kind, unsigned style, int x, int y, int width,
+                                 int height, const char* text, int textLength);
+void slideshow_js_set_control_text(int id, const char* text, int textLength);
+void slideshow_js_set_control_image(int id, int image);
+void slideshow_js_show_control(int id, int visible);
+void slideshow_js_move_control(int id, int x, int y, int width, int height);
+
+// An image from width x height RGBA pixels, top row first; its handle.
+int slideshow_js_create_image(int width, int height, const std::uint8_t* rgba);
+void slideshow_js_free_image(int image);
+
+void slideshow_js_set_timer(int id, int periodMs);
+void slideshow_js_kill_timer(int id);
+
+// The modal dialog: made from its description, closed by slideshow_js_close_dialog.
+void slideshow_js_open_dialog(const char* caption, int captionLength, int width, int height);
+// group: the number of the radio group the item is in; image: what a bitmap static shows.
+void slideshow_js_add_dialog_item(int id, int kind, unsigned style, int x, int y, int width,
+                                  int height, const char* text, int textLength, int group,
+                                  int image);
+void slideshow_js_show_dialog();
+void slideshow_js_close_dialog();
+void slideshow_js_set_item_text(int id, const char* text, int textLength);
+// The item's text as UTF-8 into destination (at most capacity bytes, NUL included); its length.
+int slideshow_js_item_text(int id, char* destination, int capacity);
+void slideshow_js_set_checked(int id, int checked);
+int slideshow_js_is_checked(int id);
+void slideshow_js_set_trackbar(int id, int minimum, int maximum, int position);
+int slideshow_js_trackbar_position(int id);
+void slideshow_js_set_item_image(int id, int image);
+
+// A question with the buttons Yes and No; the answer comes as an event.
+void slideshow_js_ask(const char* text, int textLength, const char* caption, int captionLength);
+
+// Web Audio: one output per open device.
+int slideshow_js_open_audio(int channels, int samplesPerSecond);
+void slideshow_js_write_audio(int device, int header, const std::uint8_t* pcm, int bytes);
+// Stops output; writes the headers not yet returned into headers (at most capacity) in the
+// order they were written, removing their queued events; their number.
+int slideshow_js_reset_audio(int device, std::int32_t* headers, int capacity);
+int slideshow_js_pending_audio(int device);
+void slideshow_js_close_audio(int device);
+}
+
+namespace slideshow {
+
+// The kinds of WebEvent.
+enum class WebEventKind : std::int32_t {
+    None = 0,
+    Click = 1,          // a: control id
+    Timer = 2,          // a: timer id
+    WaveDone = 3,       // a: device, b: header
+    DialogCommand = 4,  // a: item id
+    DialogNotify = 5,   // a: item id (a trackbar that was let go)
+    Key = 6,            // a: the key's code (KeyCode)
+    Answer = 7,         // a: 1 yes (or OK), 0 no
+};
+
+}  // namespace slideshow

@@ -1,0 +1,114 @@
+#pragma once
+// The platform interface in a browser page, compiled with Emscripten: the main window is a
+// <div> of absolutely placed controls, dialogs and the message box are modal <dialog>s, the
+// sound goes to Web Audio. The page's side is web_library.js.
+//
+// A browser never blocks on an event, but the program's loops do (the message loop, a modal
+// dialog, a question): the program runs under Asyncify and sleeps in
+// slideshow_js_wait_event until the page has something for it. While it sleeps the page only
+// queues events; it never calls into the program.
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "platform/platform.h"
+
+struct WebEvent;
+
+namespace slideshow {
+
+class WebDialogWindow;
+
+class WebPlatform final : public Platform {
+public:
+    // package: the show the page carries or the user chose, which outlives the platform;
+    // name: what messages call it.
+    WebPlatform(std::span<const std::uint8_t> package, std::string name)
+        : package_(package), packageName_(std::move(name)) {}
+    ~WebPlatform() override;
+
+    void initCommonControls() override {}
+    void registerMainWindowClass(const MainWindowClass& windowClass) override;
+    bool createMainWindow(std::string_view className, std::string_view title, int x, int y,
+                          int width, int height) override;
+
+    std::optional<std::span<const std::uint8_t>> findResource(std::string_view type,
+                                                              int id) override;
+    CarriedPackage findCarriedPackage() override;
+    FileOpenResult openFile(std::string_view path, FileBytesPtr& file) override;
+    ImagePtr loadBitmap(int id) override;
+    IconPtr loadIcon(int id) override;
+
+    void setWindowTitle(std::string_view title) override;
+    void showWindow() override;
+    void setFocus() override;
+    void moveWindow(int x, int y, int width, int height, bool repaint) override;
+    ClientSize clientSize() override { return client_; }
+    SystemMetrics systemMetrics() override;
+    void setClassBackground(Color color) override;
+    void invalidateAndUpdate() override {}
+    const Icon* windowIcon(IconSize size) override;
+    void setWindowIcon(IconSize size, const Icon* icon) override;
+
+    void createControl(const ControlDescription& description) override;
+    void setControlText(int id, std::string_view text) override;
+    ImagePtr setControlImage(int id, ImagePtr image) override;
+    const Image* controlImage(int id) override;
+    void showControl(int id, bool visible) override;
+    void moveControl(int id, int x, int y, int width, int height, bool repaint) override;
+
+    ImagePtr createBitmap(const BitmapHeader& header, std::span<const BitmapColor> colorTable,
+                          const std::uint8_t* bits) override;
+
+    void setTimer(int id, int periodMs) override;
+    void killTimer(int id) override;
+    void postCommand(int commandId, std::intptr_t param) override;
+    void sendCommand(int commandId, std::intptr_t param) override;
+    void postQuit(int exitCode) override;
+    int runMessageLoop() override;
+
+    int runModalDialog(const DialogTemplate& dialog, DialogProcedure& procedure) override;
+    bool askYesNo(std::string_view text, std::string_view caption) override;
+    void reportFailure(std::string_view text, std::string_view caption) override;
+
+    WaveOpenResult openWaveDevice(const WaveFormat& format, WaveCallback& callback,
+                                  std::unique_ptr<WaveDevice>& device) override;
+
+private:
+    struct Posted {
+        bool quit = false;
+        int commandId = 0;
+        std::intptr_t param = 0;
+        int exitCode = 0;
+    };
+
+    // Delivers one posted command, or else one event of the page (waiting for it).
+    void deliverNext();
+    void dispatch(const WebEvent& event);
+    void deliver(WindowMessage message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
+    void loseFocus();
+    // Delivers events until the open message box is answered; the answer.
+    bool waitForAnswer();
+
+    std::span<const std::uint8_t> package_;
+    std::string packageName_;
+    std::string className_;
+    WindowProcedure* procedure_ = nullptr;
+    bool windowMade_ = false;
+    ClientSize client_;
+    const Icon* largeIcon_ = nullptr;
+    const Icon* smallIcon_ = nullptr;
+    std::map<int, ImagePtr> controlImages_;  // what each image control shows
+    std::deque<Posted> posted_;
+    std::optional<int> exitCode_;
+    bool focused_ = false;
+    int modalDepth_ = 0;                 // open dialogs and questions
+    WebDialogWindow* dialog_ = nullptr;  // the dialog the page's dialog events are for
+    std::optional<bool> answer_;         // the open question's answer, once given
+};
+
+}  // namespace slideshow

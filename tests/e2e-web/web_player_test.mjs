@@ -1,0 +1,382 @@
+// End-to-end tests of the web player: pages written by slideshow-pack export-html, opened
+// from file:// in one headless Chromium with the network off. Each check prints "ok" or
+// "not ok" with its name; the closing line counts them and the exit status is 1 on any failure.
+//
+// node web_player_test.mjs --work DIR --pack SLIDESHOW_PACK --mpadec MPADEC
+//                          --web-player SLIDESHOW_WEB_JS --chromium CHROMIUM
+
+import {execFileSync} from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import {pathToFileURL} from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+const options = {};
+for (let i = 2; i + 1 < process.argv.length; i += 2) options[process.argv[i].slice(2)] = process.argv[i + 1];
+for (const name of ['work', 'pack', 'mpadec', 'pcm-check', 'web-player', 'chromium', 'artwork']) {
+  if (!options[name]) {
+    console.error(`missing --${name}`);
+    process.exit(2);
+  }
+}
+const work = path.resolve(options.work);
+fs.rmSync(work, {recursive: true, force: true});
+fs.mkdirSync(work, {recursive: true});
+
+let passed = 0, failed = 0;
+function check(name, condition, detail = '') {
+  if (condition) {
+    ++passed;
+    console.log(`ok - ${name}`);
+  } else {
+    ++failed;
+    console.log(`not ok - ${name}${detail ? ': ' + detail : ''}`);
+  }
+}
+
+function run(program, args) { return execFileSync(program, args, {stdio: ['ignore', 'pipe', 'pipe']}); }
+const file = (name) => path.join(work, name);
+
+// --- Fixtures: pictures (ImageMagick), clips (lame from a generated tone), packages --------
+
+const slideWidth = 400, slideHeight = 300;  // the show's size: its pictures are not scaled
+run('convert', ['-size', `${slideWidth}x${slideHeight}`, 'gradient:navy-gold', '-quality', '90', file('a.jpg')]);
+run('convert', ['-size', '200x150', 'xc:#20a040', '-fill', 'white', '-draw', 'circle 100,75 100,20',
+                file('b.jpg')]);
+run('convert', ['-size', `${slideWidth}x${slideHeight}`, 'plasma:', '-seed', '7', file('c.jpg')]);
+fs.writeFileSync(file('a.txt'), 'First slide\n');
+fs.writeFileSync(file('b.txt'), 'Second slide\n');
+fs.writeFileSync(file('c.txt'), 'Third slide\n');
+
+// A stereo tone of the given length as 16-bit PCM, and its MP3.
+function makeClip(name, seconds) {
+  const rate = 44100, frames = Math.round(seconds * rate);
+  const pcm = Buffer.alloc(frames * 4);
+  for (let i = 0; i < frames; ++i) {
+    pcm.writeInt16LE(Math.round(8000 * Math.sin(2 * Math.PI * 440 * i / rate)), 4 * i);
+    pcm.writeInt16LE(Math.round(6000 * Math.sin(2 * Math.PI * 660 * i / rate)), 4 * i + 2);
+  }
+  fs.writeFileSync(file(`${name}.raw`), pcm);
+  run('lame', ['--quiet', '-r', '-s', '44.1', '--bitwidth', '16', '-m', 'j', '-b', '128',
+               file(`${name}.raw`), file(`${name}.mp3`)]);
+  return run(options.mpadec, [file(`${name}.mp3`)]);  // the PCM our decoder makes of it
+}
+
+// Synchronised show: slide a carries a 2.5 s clip and waits for it; delay 1 s.
+fs.mkdirSync(file('sync'));
+for (const name of ['a', 'b', 'c']) {
+  fs.copyFileSync(file(`${name}.jpg`), file(`sync/${name}.jpg`));
+  fs.copyFileSync(file(`${name}.txt`), file(`sync/${name}.txt`));
+}
+const syncPcm = makeClip('sync/a', 2.5);
+fs.rmSync(file('sync/a.raw'));
+run(options.pack, ['create', '-o', file('sync.show'), '--title', 'Web <test> & show', '--size',
+                   `${slideWidth}x${slideHeight}`, '--delay', '1', '--sync', file('sync')]);
+// Free show: the same clip, but the slide moves on after its delay.
+run(options.pack, ['create', '-o', file('free.show'), '--title', 'Free sound', '--size',
+                   `${slideWidth}x${slideHeight}`, '--delay', '1', '--no-sync', file('sync')]);
+fs.writeFileSync(file('refused.show'), Buffer.from('This is not a show package at all.'));
+
+const exportHtml = (args) => run(options.pack, ['export-html', '--web-player', options['web-player'], ...args]);
+exportHtml(['-o', file('sync.html'), file('sync.show')]);
+exportHtml(['-o', file('free.html'), file('free.show')]);
+exportHtml(['-o', file('open.html'), '--player-only']);
+
+// The page refers to nothing outside itself.
+{
+  const html = fs.readFileSync(file('sync.html'), 'utf8');
+  check('page: the title is in the page, escaped', html.includes('<title>Web &lt;test&gt; &amp; show</title>'));
+  check('page: no address of anything outside the file', !/(src|href)\s*=\s*["']?(https?:|\/\/)/i.test(html));
+}
+{
+  let refused = false;
+  try {
+    exportHtml(['-o', file('bad.html'), file('refused.show')]);
+  } catch (error) {
+    refused = error.status === 1 && /slideshow-pack: /.test(error.stderr.toString());
+  }
+  check('export-html refuses a package that is not a show', refused && !fs.existsSync(file('bad.html')));
+}
+
+// The decoded first picture, by libjpeg's djpeg with the player's settings (fast integer
+// DCT, no fancy upsampling).
+function decodedPicture(jpeg) {
+  const ppm = run('djpeg', ['-dct', 'fast', '-nosmooth', '-pnm', jpeg]);
+  const header = ppm.toString('latin1', 0, 20).match(/^P6\s+(\d+)\s+(\d+)\s+255\s/);
+  return {width: +header[1], height: +header[2], rgb: ppm.subarray(header[0].length)};
+}
+
+// --- The browser ----------------------------------------------------------------------
+
+const profile = fs.mkdtempSync(path.join(work, 'profile-'));
+const args = ['--headless=new', '--disable-gpu', '--disable-quic', '--no-first-run',
+              '--disable-background-networking', '--disable-component-update', '--disable-sync',
+              `--user-data-dir=${profile}`, '--window-size=800,600'];
+if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+const browser = await puppeteer.launch({executablePath: options.chromium, headless: true, args,
+                                        defaultViewport: {width: 800, height: 600}, pipe: true});
+const deadline = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Opens a page offline, counting every request that leaves the file.
+async function open(name, {noWorklet = false} = {}) {
+  const page = await browser.newPage();
+  await page.setOfflineMode(true);
+  const outside = [];
+  page.on('request', (request) => {
+    const url = request.url();
+    if (!url.startsWith('file://') && !url.startsWith('data:') && !url.startsWith('blob:')) outside.push(url);
+  });
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(String(error)));
+  await page.evaluateOnNewDocument((worklet) => {
+    window.slideshowRecordPcm = true;
+    if (!worklet) window.slideshowNoWorklet = true;
+  }, !noWorklet);
+  await page.goto(pathToFileURL(file(name)).href);
+  return {page, outside, errors};
+}
+
+const caption = (page) => page.$eval('#ss-control-6', (element) => element.textContent);
+const visible = (page, selector) => page.$eval(selector, (element) => getComputedStyle(element).display !== 'none');
+async function waitForCaption(page, text, timeout = 8000) {
+  await page.waitForFunction((wanted) => {
+    const element = document.getElementById('ss-control-6');
+    return element && element.textContent === wanted;
+  }, {timeout}, text);
+}
+
+// The PCM the page's wave device was given for clip index, as a Buffer of 16-bit samples.
+async function queuedPcm(page, index) {
+  const base64 = await page.evaluate((i) => {
+    const clip = window.slideshowTest && window.slideshowTest.clips[i];
+    if (!clip) return null;
+    let binary = '';
+    for (const chunk of clip.chunks) {
+      const bytes = new Uint8Array(chunk.buffer, chunk.byteOffset, chunk.byteLength);
+      for (let k = 0; k < bytes.length; k += 0x8000) binary += String.fromCharCode(...bytes.subarray(k, k + 0x8000));
+    }
+    return btoa(binary);
+  }, index);
+  return base64 === null ? null : Buffer.from(base64, 'base64');
+}
+const clipCount = (page) => page.evaluate(() => (window.slideshowTest ? window.slideshowTest.clips.length : 0));
+
+// The queued PCM against mpadec's output for the clip: every sample within one step (the
+// WebAssembly build's arithmetic may round a last bit differently, as the Windows build's
+// does), and, by played-pcm-check, exactly the length the player's decoding chain makes.
+function samePcm(name, queued, clip, expected) {
+  if (!queued) return check(name, false, 'no clip was queued');
+  let offByOne = 0, worse = 0;
+  const samples = Math.min(queued.length, expected.length) >> 1;
+  for (let i = 0; i < samples; ++i) {
+    const difference = Math.abs(queued.readInt16LE(2 * i) - expected.readInt16LE(2 * i));
+    if (difference === 1) ++offByOne;
+    if (difference > 1) ++worse;
+  }
+  const recording = file(`queued-${passed + failed}.raw`);
+  fs.writeFileSync(recording, queued);
+  let chain = '';
+  try {
+    chain = run(options['pcm-check'], [clip, recording]).toString();
+  } catch (error) {
+    chain = 'played-pcm-check: ' + (error.stdout || '') + (error.stderr || '');
+  }
+  const lengthOk = /found at byte 0 /.test(chain) && chain.includes(`${queued.length} PCM bytes`);
+  check(name, worse === 0 && samples > 0 && lengthOk,
+        `queued ${queued.length} bytes, mpadec ${expected.length}, ${offByOne} one step off, ` +
+        `${worse} further off; ${chain.trim()}`);
+  console.log(`# ${name}: queued ${queued.length} bytes, mpadec ${expected.length}, ` +
+              `${offByOne} samples one step off`);
+}
+
+try {
+  // --- The synchronised show: title, first slide, sound, countdown, buttons, dialog, keys --
+  {
+    const {page, outside, errors} = await open('sync.html');
+    await page.waitForSelector('#ss-control-1 canvas');
+    await waitForCaption(page, 'First slide');
+    check('title', (await page.title()) === 'Web <test> & show', await page.title());
+    check('the click-to-start overlay is shown', await page.$('#ss-overlay') !== null);
+
+    const expected = decodedPicture(file('a.jpg'));
+    const shown = await page.$eval('#ss-control-1 canvas', (canvas) => {
+      const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      return {width: canvas.width, height: canvas.height, rgba: Array.from(data)};
+    });
+    let worst = shown.width === expected.width && shown.height === expected.height ? 0 : 255;
+    if (worst === 0) {
+      for (let i = 0, k = 0; k < expected.rgb.length; i += 4, k += 3) {
+        for (let c = 0; c < 3; ++c) worst = Math.max(worst, Math.abs(shown.rgba[i + c] - expected.rgb[k + c]));
+      }
+    }
+    check('slide 0 shows the decoded picture', worst === 0,
+          `${shown.width}x${shown.height}, largest difference ${worst}`);
+
+    // The buttons show the artwork: the play/stop button the "playing" bitmap (107).
+    const art = run('convert', [path.join(options.artwork, 'bitmap107.bmp'), '-depth', '8', 'rgb:-']);
+    const button = await page.$eval('#ss-control-2 canvas', (canvas) => ({
+      width: canvas.width, height: canvas.height,
+      rgba: Array.from(canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data)}));
+    let artOk = button.width * button.height * 3 === art.length && art.length > 0;
+    for (let i = 0, k = 0; artOk && k < art.length; i += 4, k += 3) {
+      artOk = button.rgba[i] === art[k] && button.rgba[i + 1] === art[k + 1] && button.rgba[i + 2] === art[k + 2];
+    }
+    check('the play/stop button shows its bitmap', artOk, `${button.width}x${button.height}`);
+
+    // The first click starts the sound; the show waits for the clip, then for its delay.
+    const started = Date.now();
+    await page.click('#ss-overlay');
+    check('the overlay goes with the first click', await page.$('#ss-overlay') === null);
+    await waitForCaption(page, 'Second slide', 10000);
+    const waited = Date.now() - started;
+    check('synchronised: the slide waits for its clip, then the delay', waited >= 2500, `${waited} ms`);
+    check('synchronised page: the sound goes through the AudioWorklet',
+          await page.evaluate(() => Object.values(SS.contexts).some((entry) => entry.worklet)));
+    samePcm('synchronised: the queued PCM is the decoder\'s output', await queuedPcm(page, 0),
+            file('sync/a.mp3'), syncPcm);
+    await waitForCaption(page, 'Third slide', 5000);
+    check('the countdown moves on to the next slide', true);
+
+    // Play/stop, next, previous.
+    await page.click('#ss-control-2');
+    check('stop: previous and next are shown', await visible(page, '#ss-control-3') && await visible(page, '#ss-control-4'));
+    await deadline(1500);
+    check('stopped: the show stays on its slide', (await caption(page)) === 'Third slide');
+    await page.click('#ss-control-3');
+    check('previous', (await caption(page)) === 'Second slide', await caption(page));
+    await page.click('#ss-control-4');
+    check('next', (await caption(page)) === 'Third slide', await caption(page));
+
+    // Keys.
+    await page.keyboard.press('ArrowLeft');
+    check('key Left: previous', (await caption(page)) === 'Second slide', await caption(page));
+    await page.keyboard.press('ArrowRight');
+    check('key Right: next', (await caption(page)) === 'Third slide', await caption(page));
+    await page.keyboard.press('PageUp');
+    check('key PageUp: previous', (await caption(page)) === 'Second slide', await caption(page));
+    await page.keyboard.press('End');
+    check('key End: the last slide', (await caption(page)) === 'Third slide', await caption(page));
+    await page.keyboard.press('Home');
+    check('key Home: the first slide', (await caption(page)) === 'First slide', await caption(page));
+    await page.keyboard.press('ArrowRight');
+    await page.keyboard.press('Escape');
+    check('key Escape: nothing', (await caption(page)) === 'Second slide' && !(await page.$('#ss-dialog')));
+    await page.keyboard.press('s');
+    check('key S: the settings dialog', await page.$('#ss-dialog[open]') !== null);
+    await page.keyboard.press('Escape');
+    check('Escape closes the dialog', await page.$('#ss-dialog') === null);
+    await page.keyboard.press('Space');
+    check('key Space: plays again', !(await visible(page, '#ss-control-3')));
+    await page.keyboard.press('Space');
+    check('key Space: stops', await visible(page, '#ss-control-3'));
+
+    // The settings dialog: delay, sound off, placement, colour.
+    await page.click('#ss-control-5');
+    await page.waitForSelector('#ss-dialog[open]');
+    const pictures = await page.$$eval('#ss-dialog canvas', (canvases) => canvases.filter((c) => c.width > 0).length);
+    check('dialog: the four button pictures and the swatch', pictures === 5, `${pictures} pictures`);
+    check('dialog: the delay of the package', (await page.$eval('#ss-item-1003', (e) => e.value)) === '1');
+    check('dialog: sound on', await page.$eval('#ss-item-1001 input', (e) => e.checked));
+    await page.$eval('#ss-item-1003', (e) => { e.value = '3'; });
+    await page.click('#ss-item-1001 input');
+    await page.click('#ss-item-1026 input');  // centred
+    await page.$eval('#ss-item-1030', (e) => { e.value = String(e.max - 200); e.dispatchEvent(new Event('change')); });
+    await page.$eval('#ss-item-1034', (e) => { e.value = String(e.max - 10); e.dispatchEvent(new Event('change')); });
+    await page.$eval('#ss-item-1033', (e) => { e.value = String(e.max - 30); e.dispatchEvent(new Event('change')); });
+    await deadline(100);
+    const swatch = await page.$eval('#ss-item-1028 canvas', (canvas) =>
+      Array.from(canvas.getContext('2d').getImageData(1, 1, 1, 1).data.slice(0, 3)));
+    check('dialog: the swatch shows the colour', swatch.join() === '200,10,30', swatch.join());
+    await page.click('#ss-item-1');  // OK
+    check('dialog: OK closes it', await page.$('#ss-dialog') === null);
+    const background = await page.$eval('#ss-window', (e) => getComputedStyle(e).backgroundColor);
+    check('settings: the background colour', background === 'rgb(200, 10, 30)', background);
+    // Slide b (200x150) is centred in the slide area now, not stretched over it.
+    const placed = await page.$eval('#ss-control-1', (e) => [e.offsetLeft, e.offsetWidth, e.offsetHeight].join());
+    check('settings: centred placement', placed === '100,200,150', placed);
+    await page.click('#ss-control-5');
+    await page.waitForSelector('#ss-dialog[open]');
+    check('settings: the new delay', (await page.$eval('#ss-item-1003', (e) => e.value)) === '3');
+    check('settings: sound off', !(await page.$eval('#ss-item-1001 input', (e) => e.checked)));
+    await page.click('#ss-dialog .ss-caption button');  // the close box: Cancel
+    const clipsBefore = await clipCount(page);
+    await page.click('#ss-control-3');  // back to slide a and its clip
+    await deadline(500);
+    check('sound off: no clip plays', (await caption(page)) === 'First slide' && (await clipCount(page)) === clipsBefore);
+    // The new delay of 3 s holds each slide that long (no clip waits now).
+    await page.keyboard.press('Space');
+    const playing = Date.now();
+    await waitForCaption(page, 'Second slide', 8000);
+    const held = Date.now() - playing;
+    check('settings: the new delay holds the slide', held >= 2800, `${held} ms`);
+
+    // The page fits a smaller window, keeping the proportions; a button enters full screen.
+    await page.setViewport({width: 300, height: 400});
+    await page.waitForFunction(() => document.getElementById('ss-window').getBoundingClientRect().width < 301,
+                               {timeout: 3000}).catch(() => {});
+    const scaled = await page.$eval('#ss-window', (e) => {
+      const box = e.getBoundingClientRect();
+      return {width: Math.round(box.width), height: Math.round(box.height)};
+    });
+    check('a small page scales the window down, keeping its proportions',
+          scaled.width === 300 && Math.abs(scaled.height - 300 * 318 / 400) <= 1, JSON.stringify(scaled));
+    await page.setViewport({width: 800, height: 600});
+    await page.click('#ss-fullscreen');
+    const full = await page.waitForFunction(() => document.fullscreenElement !== null, {timeout: 3000})
+      .then(() => true, () => false);
+    check('the full-screen button enters full screen', full);
+
+    check('sync page: nothing requested outside the file', outside.length === 0, outside.join(' '));
+    check('sync page: no script errors', errors.length === 0, errors.join(' | '));
+    await page.close();
+  }
+
+  // --- Free sound: the show moves on while the clip plays. This page plays through the
+  // ScriptProcessor that stands in where there is no AudioWorklet. ----------------------
+  {
+    const {page, outside, errors} = await open('free.html', {noWorklet: true});
+    await waitForCaption(page, 'First slide');
+    const started = Date.now();
+    await page.click('#ss-overlay');
+    await waitForCaption(page, 'Second slide', 5000);
+    const waited = Date.now() - started;
+    check('free: the slide moves on before its clip ends', waited < 2300, `${waited} ms`);
+    // The clip goes on under the next slides until all of it was queued.
+    await page.waitForFunction(() => {
+      const clip = window.slideshowTest && window.slideshowTest.clips[0];
+      return clip && clip.closed;
+    }, {timeout: 8000}).catch(() => {});
+    check('free page: the sound goes through the ScriptProcessor',
+          await page.evaluate(() => Object.values(SS.contexts).every((entry) => entry.node && !entry.worklet)));
+    samePcm('free: the queued PCM is the decoder\'s output', await queuedPcm(page, 0),
+            file('sync/a.mp3'), syncPcm);
+    check('free page: nothing requested outside the file', outside.length === 0, outside.join(' '));
+    check('free page: no script errors', errors.length === 0, errors.join(' | '));
+    await page.close();
+  }
+
+  // --- The page that asks for a package: a refused file, then a show -------------------
+  {
+    const {page, outside, errors} = await open('open.html');
+    const input = await page.waitForSelector('#ss-file');
+    await input.uploadFile(file('refused.show'));
+    await page.waitForSelector('#ss-message[open]');
+    const message = await page.$eval('#ss-message', (e) => e.textContent);
+    check('refused package: a message', message.includes('refused.show is not a show package'), message);
+    await page.click('#ss-message button');
+    const again = await page.waitForSelector('#ss-file');
+    await again.uploadFile(file('sync.show'));
+    await waitForCaption(page, 'First slide');
+    check('player-only page: plays the chosen show', (await page.title()) === 'Web <test> & show');
+    check('open page: nothing requested outside the file', outside.length === 0, outside.join(' '));
+    check('open page: no script errors', errors.length === 0, errors.join(' | '));
+    await page.close();
+  }
+} catch (error) {
+  check('the checks ran to the end', false, String(error && error.stack || error));
+} finally {
+  await browser.close();
+}
+
+console.log(`browser: ${passed} passed, ${failed} failed`);
+process.exit(failed === 0 ? 0 : 1);
