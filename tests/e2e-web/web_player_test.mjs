@@ -59,7 +59,8 @@ function makeClip(name, seconds) {
   fs.writeFileSync(file(`${name}.raw`), pcm);
   run('lame', ['--quiet', '-r', '-s', '44.1', '--bitwidth', '16', '-m', 'j', '-b', '128',
                file(`${name}.raw`), file(`${name}.mp3`)]);
-  return run(options.mpadec, [file(`${name}.mp3`)]);  // the PCM our decoder makes of it
+  // The PCM our decoder makes of it on the scalar path, the one the WebAssembly build has.
+  return run(options.mpadec, ['--simd', 'scalar', file(`${name}.mp3`)]);
 }
 
 // Synchronised show: slide a carries a 2.5 s clip and waits for it; delay 1 s.
@@ -161,9 +162,8 @@ async function queuedPcm(page, index) {
 }
 const clipCount = (page) => page.evaluate(() => (window.slideshowTest ? window.slideshowTest.clips.length : 0));
 
-// The queued PCM against mpadec's output for the clip: every sample within one step (the
-// WebAssembly build's arithmetic may round a last bit differently, as the Windows build's
-// does), and, by played-pcm-check, exactly the length the player's decoding chain makes.
+// The queued PCM against mpadec's output for the clip on the same (scalar) path: every sample
+// the same, and, by played-pcm-check, exactly the length the player's decoding chain makes.
 function samePcm(name, queued, clip, expected) {
   if (!queued) return check(name, false, 'no clip was queued');
   let offByOne = 0, worse = 0;
@@ -182,7 +182,7 @@ function samePcm(name, queued, clip, expected) {
     chain = 'played-pcm-check: ' + (error.stdout || '') + (error.stderr || '');
   }
   const lengthOk = /found at byte 0 /.test(chain) && chain.includes(`${queued.length} PCM bytes`);
-  check(name, worse === 0 && samples > 0 && lengthOk,
+  check(name, offByOne === 0 && worse === 0 && samples > 0 && lengthOk,
         `queued ${queued.length} bytes, mpadec ${expected.length}, ${offByOne} one step off, ` +
         `${worse} further off; ${chain.trim()}`);
   console.log(`# ${name}: queued ${queued.length} bytes, mpadec ${expected.length}, ` +
