@@ -6,6 +6,7 @@
 
 #include "settings/dialog_template.h"
 #include "settings/settings_dialog.h"
+#include "show/package_resource.h"
 #include "show/window_constants.h"
 #include "sound/sound_commands.h"
 
@@ -15,8 +16,6 @@ namespace {
 
 constexpr std::string_view className = "Vornik CompanySlideShow";
 constexpr std::string_view initialTitle = "SlideShow";
-constexpr std::string_view packageType = "LISTIK";
-constexpr int packageId = 101;
 constexpr int firstIconId = 106;
 constexpr int secondIconId = 115;
 constexpr int playingBitmapId = 107;
@@ -121,7 +120,7 @@ std::optional<SelectedPackage> SlideShowApp::choosePackage(std::string_view comm
         break;
     }
 
-    const auto resource = platform.findResource(packageType, packageId);
+    const auto resource = platform.findResource(packageResourceType, packageResourceId);
     if (!resource) {
         failure = "no show to play: name a show package on the command line";
         return std::nullopt;
