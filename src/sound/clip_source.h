@@ -1,6 +1,6 @@
 #pragma once
 // Where the player's PCM comes from. ClipSource is the real chain: a MemoryStream over the
-// clip bytes feeding an MpegAudioDecoder. Tests give the player other sources.
+// clip bytes feeding an MpegAudioDecoder; any other PcmSource can stand in for it.
 
 #include <cstdint>
 #include <memory>
