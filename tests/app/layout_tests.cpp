@@ -132,8 +132,8 @@ TEST_F(LayoutTest, SameCustomSizeAgainDecodesNothing) {
     show().applySettings(settings);
     EXPECT_EQ(platform.bitmapsCreated, bitmaps);
     EXPECT_EQ(platform.windowX, moves);
-    EXPECT_EQ(show().slide(1).needsRebuild(), true);
-    EXPECT_EQ(show().slide(0).needsRebuild(), false);
+    EXPECT_TRUE(show().slide(1).needsRebuild());
+    EXPECT_FALSE(show().slide(0).needsRebuild());
 }
 
 TEST_F(LayoutTest, ColourOnlyRepaintsWithoutDecoding) {

@@ -131,7 +131,7 @@ TEST_F(SettingsDialogTest, CancelTakesNothing) {
     EXPECT_EQ(show().windowSizeMode(), WindowSizeMode::packageDefault);
     EXPECT_EQ(show().displaySettings().red, 255);
     EXPECT_FALSE(platform.background);
-    EXPECT_EQ(show().player().clipPlaying(), true);
+    EXPECT_TRUE(show().player().clipPlaying());
 }
 
 TEST_F(SettingsDialogTest, SoundSwitchSilencesAndRestarts) {
@@ -139,12 +139,12 @@ TEST_F(SettingsDialogTest, SoundSwitchSilencesAndRestarts) {
     ticks(5);
     const int opensBefore = static_cast<int>(openedClips.size());
     runDialog([](fake::FakeDialog& dialog) { dialog.pressOk(); });  // unchanged: clip goes on
-    EXPECT_EQ(show().player().clipPlaying(), true);
+    EXPECT_TRUE(show().player().clipPlaying());
     runDialog([](fake::FakeDialog& dialog) {
         dialog.click(synchronizeCheck);
         dialog.pressOk();
     });
-    EXPECT_EQ(show().player().clipPlaying(), true);  // synchronisation alone interrupts nothing
+    EXPECT_TRUE(show().player().clipPlaying());  // synchronisation alone interrupts nothing
     EXPECT_EQ(static_cast<int>(openedClips.size()), opensBefore);
 
     runDialog([](fake::FakeDialog& dialog) {
@@ -152,7 +152,7 @@ TEST_F(SettingsDialogTest, SoundSwitchSilencesAndRestarts) {
         dialog.pressOk();
     });
     EXPECT_FALSE(show().soundEnabled());
-    EXPECT_EQ(show().player().clipPlaying(), false);
+    EXPECT_FALSE(show().player().clipPlaying());
     EXPECT_EQ(platform.device, nullptr);  // silent at once
 
     runDialog([](fake::FakeDialog& dialog) {

@@ -29,7 +29,7 @@ TEST_F(SlideSoundTest, SynchronisedSlideWaitsForItsClip) {
     EXPECT_EQ(openedClips, (std::vector<int>{0}));
     ticks(49);
     EXPECT_EQ(show().currentIndex(), 0);
-    EXPECT_EQ(show().player().clipPlaying(), true);
+    EXPECT_TRUE(show().player().clipPlaying());
     EXPECT_LT(show().countdown(), 0);
     ticks(1);
     EXPECT_EQ(show().currentIndex(), 1);
@@ -44,7 +44,7 @@ TEST_F(SlideSoundTest, SynchronisedSlideWaitsForTheRealEndOfItsClip) {
     ASSERT_EQ(startWithClips({describedClip(0, 44100 * 4, 44100, 2, realBytes), {}}, 10, 1), 1);
     ticks(49);
     EXPECT_EQ(show().currentIndex(), 0);
-    EXPECT_EQ(show().player().clipPlaying(), true);
+    EXPECT_TRUE(show().player().clipPlaying());
     ticks(1);
     EXPECT_EQ(show().currentIndex(), 1);
 }
@@ -52,7 +52,7 @@ TEST_F(SlideSoundTest, SynchronisedSlideWaitsForTheRealEndOfItsClip) {
 TEST_F(SlideSoundTest, SynchronisedClipShorterThanTheDelay) {
     ASSERT_EQ(startWithClips({secondsClip(0, 0.3), {}}, 10, 1), 1);
     ticks(4);
-    EXPECT_EQ(show().player().clipPlaying(), false);
+    EXPECT_FALSE(show().player().clipPlaying());
     EXPECT_EQ(platform.device, nullptr);  // nothing plays in the rest of the delay
     ticks(6);
     EXPECT_EQ(show().currentIndex(), 0);
@@ -76,7 +76,7 @@ TEST_F(SlideSoundTest, SynchronisedNextButtonCutsTheClipOff) {
     ticks(60);
     EXPECT_EQ(platform.doubleWrites, 0);
     EXPECT_EQ(platform.closesWithQueue, 0);
-    EXPECT_EQ(show().player().clipPlaying(), false);  // clip 2 played out in full
+    EXPECT_FALSE(show().player().clipPlaying());  // clip 2 played out in full
     EXPECT_EQ(openedClips, (std::vector<int>{0, 1, 2}));
 }
 
@@ -85,7 +85,7 @@ TEST_F(SlideSoundTest, AnyNonZeroSynchronizeFlagIsSynchronised) {
     // so the automatic change is not held up; clip 1 starts with its slide.
     ASSERT_EQ(startWithClips({secondsClip(0, 0.3), secondsClip(1, 3)}, 10, 2), 1);
     ticks(5);
-    EXPECT_EQ(show().player().clipPlaying(), false);
+    EXPECT_FALSE(show().player().clipPlaying());
     EXPECT_EQ(openedClips, (std::vector<int>{0}));
     ticks(6);
     EXPECT_EQ(show().currentIndex(), 1);
@@ -124,7 +124,7 @@ TEST_F(SlideSoundTest, FreeChangeNeverCutsTheClipOff) {
     platform.click(3);
     EXPECT_EQ(resets(), 0);
     EXPECT_EQ(openedClips, (std::vector<int>{0}));
-    EXPECT_EQ(show().player().clipPlaying(), true);
+    EXPECT_TRUE(show().player().clipPlaying());
 }
 
 TEST_F(SlideSoundTest, FreeSearchPassesOverClipsThatDoNotPlay) {
@@ -134,7 +134,7 @@ TEST_F(SlideSoundTest, FreeSearchPassesOverClipsThatDoNotPlay) {
               1);
     ticks(3);
     EXPECT_EQ(openedClips, (std::vector<int>{0, 1, -1, 3}));
-    EXPECT_EQ(show().player().clipPlaying(), true);
+    EXPECT_TRUE(show().player().clipPlaying());
 }
 
 TEST_F(SlideSoundTest, DeviceBusyAnsweredYesSwitchesSoundOff) {
@@ -161,7 +161,7 @@ TEST_F(SlideSoundTest, DeviceBusyAnsweredNoAsksAgainNextTime) {
     EXPECT_EQ(show().currentIndex(), 1);
     EXPECT_EQ(platform.questions.size(), 2u);
     ticks(11);
-    EXPECT_EQ(show().player().clipPlaying(), true);  // the device is free now
+    EXPECT_TRUE(show().player().clipPlaying());  // the device is free now
     EXPECT_EQ(platform.questions.size(), 2u);
 }
 

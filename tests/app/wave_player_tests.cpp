@@ -57,7 +57,7 @@ protected:
 TEST_F(WavePlayerTest, SevenBuffersOfPcm) {
     const auto clip = describedClip(1, 7 * 65536);
     play(clip);
-    EXPECT_EQ(player.clipPlaying(), 1);
+    EXPECT_TRUE(player.clipPlaying());
     EXPECT_EQ(player.queuedCount(), 6);
     EXPECT_EQ(platform.writtenLengths, std::vector<std::uint32_t>(6, 65536));
     EXPECT_EQ(player.remainingBytes(), 65536);
@@ -77,7 +77,7 @@ TEST_F(WavePlayerTest, SevenBuffersOfPcm) {
     EXPECT_EQ(platform.writtenLengths.size(), 7u);
     platform.advance(372);
     EXPECT_EQ(harness.results, (std::vector<int>{0, 0, 0, 0, 0, 0, 1}));
-    EXPECT_EQ(player.clipPlaying(), 0);
+    EXPECT_FALSE(player.clipPlaying());
     EXPECT_EQ(platform.device, nullptr);
     EXPECT_EQ(count(WaveCall::Unprepare), 6);
     EXPECT_EQ(platform.closesWithQueue, 0);
@@ -103,14 +103,14 @@ TEST_F(WavePlayerTest, ShortClipIsQueuedWholeAndShortReadsEndIt) {
         EXPECT_EQ(platform.writtenLengths, c.written);
         playOut();
         EXPECT_EQ(harness.clipEnds, 1);
-        EXPECT_EQ(player.clipPlaying(), 0);
+        EXPECT_FALSE(player.clipPlaying());
     }
 }
 
 TEST_F(WavePlayerTest, ClipWithoutPcmEndsAtOnce) {
     for (const auto& clip : {describedClip(1, 0), describedClip(2, 65536, 44100, 2, 0)}) {
         play(clip);
-        EXPECT_EQ(player.clipPlaying(), 0);
+        EXPECT_FALSE(player.clipPlaying());
         EXPECT_EQ(platform.device, nullptr);
         EXPECT_EQ(count(WaveCall::Write), 0);
     }
@@ -121,11 +121,11 @@ TEST_F(WavePlayerTest, StopOnlyIfIdleIsRefusedWhilePlaying) {
     EXPECT_EQ(player.stop(true), StopResult::stopped);  // nothing to stop
     play(describedClip(1, 10 * 65536));
     EXPECT_EQ(player.stop(true), StopResult::refused);
-    EXPECT_EQ(player.clipPlaying(), 1);
+    EXPECT_TRUE(player.clipPlaying());
     EXPECT_EQ(player.queuedCount(), 6);
     EXPECT_EQ(count(WaveCall::Reset), 0);
     EXPECT_EQ(player.stop(false), StopResult::stopped);
-    EXPECT_EQ(player.clipPlaying(), 0);
+    EXPECT_FALSE(player.clipPlaying());
     EXPECT_EQ(platform.device, nullptr);
     EXPECT_EQ(player.currentFormat(), nullptr);
 }
@@ -189,7 +189,7 @@ TEST_F(WavePlayerTest, DeviceRefusals) {
         platform.openResults = {c.result};
         platform.yesNoAnswers = c.answers;
         play(describedClip(1, 65536));
-        EXPECT_EQ(player.clipPlaying(), 0);
+        EXPECT_FALSE(player.clipPlaying());
         EXPECT_EQ(platform.device, nullptr);
         EXPECT_EQ(static_cast<int>(platform.questions.size()), c.questions);
         EXPECT_EQ(harness.soundOffs, c.soundOffs);

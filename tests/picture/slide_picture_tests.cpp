@@ -53,7 +53,7 @@ TEST(SlidePicture, StartsEmptyWithTheBitmapHeaderPreset) {
     EXPECT_EQ(slide.bitmapHeader().biPlanes, 1);
     EXPECT_EQ(slide.bitmapHeader().biBitCount, 0);
     EXPECT_EQ(slide.bitmapHeader().biWidth, 0);
-    EXPECT_EQ(slide.needsRebuild(), false);
+    EXPECT_FALSE(slide.needsRebuild());
     EXPECT_FALSE(slide.pixels());
 }
 
@@ -166,13 +166,13 @@ TEST(SlidePicture, RebuildDecodesAfreshFromTheJpeg) {
 
     slide.markForRebuild();
     EXPECT_EQ(sizeOf(slide.buildBitmap(maker, 474, 400, true, false)), (Size{474, 400}));
-    EXPECT_EQ(slide.needsRebuild(), false);
+    EXPECT_FALSE(slide.needsRebuild());
     EXPECT_TRUE(rgbEqual(maker.lastPixels, freshBytes)) << "enlarged from the scaled copy";
 
     slide.buildBitmap(maker, 800, 600, true, false);
     slide.markForRebuild();
     EXPECT_EQ(sizeOf(slide.buildBitmap(maker, 800, 600, false, false)), (Size{474, 400}));
-    EXPECT_EQ(slide.needsRebuild(), false);
+    EXPECT_FALSE(slide.needsRebuild());
     EXPECT_TRUE(rgbEqual(maker.lastPixels, freshBytes));
 }
 
