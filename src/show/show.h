@@ -46,9 +46,6 @@ public:
     // the package must outlive the show.
     void initFromPackage(const ShowPackage& package);
 
-    // Shows the slide at index, unless it is already on screen, out of range, gives no
-    // bitmap, or (synchronised, automatic) the current clip still plays.
-    SlideChange showSlide(int index, bool automatic);
     // The next (previous) slide with wrap-around; slides whose picture does not decode are
     // passed over, with their caption and clip, for at most one round of the show.
     void nextSlide(bool automatic);
@@ -59,18 +56,14 @@ public:
     // One focused timer tick: counts down while playing, and asks for the next slide once
     // the countdown falls below 0.
     void tick();
-    // Starts the clip of the slide on screen, when sound is on.
-    void startCurrentSound();
     // One of the player's buffers came back (CmdBufferDone): when that ends the clip, the
     // sound moves on as onClipFinished says.
     void onBufferDone(WaveHeader* header);
-    void clearSlides();
 
-    // Layout: window size and position, the slide area, the picture's place.
+    // Takes the dialog's settings, the custom size held between the smallest one and the
+    // screen's; lays the window out again when the slide area or the picture's placement
+    // changed, and repaints when only the colour did.
     void applySettings(const DisplaySettings& settings);
-    void layoutWindow();
-    void refreshCurrentSlide();
-    void placePicture(int width, int height, ImagePtr bitmap);
 
     // Automatic advance on or off (the play/stop button).
     bool playing() const { return playing_; }
@@ -114,6 +107,9 @@ public:
     void setPictureBudget(std::size_t bytes) { pictureCache.budgetBytes = bytes; }
 
 private:
+    // Shows the slide at index, unless it is already on screen, out of range, gives no
+    // bitmap, or (synchronised, automatic) the current clip still plays.
+    SlideChange showSlide(int index, bool automatic);
     // Tries the slides from + step, from + 2 x step, ... (wrapping around) until one is shown
     // or refused for another reason than its picture, at most once round the show.
     void showFirstWithPicture(int from, int step, bool automatic);
@@ -123,6 +119,14 @@ private:
     // The player has played out the clip of the slide at finishedIndex: in free mode, plays
     // the next clip after it in show order.
     void onClipFinished(int finishedIndex);
+    // Starts the clip of the slide on screen, when sound is on.
+    void startCurrentSound();
+    // Stops the player and frees every slide.
+    void clearSlides();
+    // Layout: window size and position, the slide area, the picture's place.
+    void layoutWindow();
+    void refreshCurrentSlide();
+    void placePicture(int width, int height, ImagePtr bitmap);
     ImagePtr buildCurrentBitmap(Slide& slide);
     Slide& slideAt(int index) { return *slides[static_cast<std::size_t>(index)]; }
 
