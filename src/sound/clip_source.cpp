@@ -29,7 +29,7 @@ WaveFormat pcmFormat(int sampleRate, bool stereo) {
 }
 
 std::unique_ptr<WaveFormat> ClipSource::openClip(const std::uint8_t* data, std::int32_t size,
-                                                 std::int32_t& length) {
+                                                 int& length) {
     length = 0;
     if (data == nullptr || size <= 0) return nullptr;
     const auto audio = skipId3Tags({data, static_cast<std::size_t>(size)});
