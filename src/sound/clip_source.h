@@ -35,6 +35,7 @@ public:
                                          int& length) override;
     int readPcm(std::uint8_t* buffer, int count) override;
 
+private:
     MpegAudioDecoder decoder;  // its upstream is always clip
     MemoryStream clip;
 };
