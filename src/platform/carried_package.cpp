@@ -30,8 +30,9 @@ void readCarriedPackage(CarriedPackage& carried, std::uint64_t fileSize,
         break;
     }
     carried.openResult = readPackage(place.offset, place.size, carried.bytes);
-    carried.state = carried.openResult == FileOpenResult::Opened ? CarriedPackage::State::Found
-                                                                 : CarriedPackage::State::Unreadable;
+    carried.state = carried.openResult == FileOpenResult::Opened
+                        ? CarriedPackage::State::Found
+                        : CarriedPackage::State::Unreadable;
 }
 
 }  // namespace slideshow
