@@ -6,6 +6,7 @@
 
 #include "settings/dialog_template.h"
 #include "settings/settings_dialog.h"
+#include "show/package_resource.h"
 #include "show/window_constants.h"
 #include "sound/sound_commands.h"
 
@@ -15,8 +16,6 @@ namespace {
 
 constexpr std::string_view className = "Vornik CompanySlideShow";
 constexpr std::string_view initialTitle = "SlideShow";
-constexpr std::string_view packageType = "LISTIK";
-constexpr int packageId = 101;
 constexpr int firstIconId = 106;
 constexpr int secondIconId = 115;
 constexpr int playingBitmapId = 107;
@@ -26,7 +25,7 @@ constexpr int nextBitmapId = 110;
 constexpr int settingsBitmapId = 111;
 constexpr int placeholderBitmapId = 125;
 // The icon switches every sixth tick.
-constexpr std::uint32_t ticksPerIconFrame = 5;
+constexpr int ticksPerIconFrame = 5;
 
 using namespace ControlStyle;
 
@@ -56,32 +55,32 @@ SlideShowApp::SlideShowApp(Platform& platform) : platform(platform), theShow(pla
 SlideShowApp::SlideShowApp(Platform& platform, std::unique_ptr<PcmSource> source)
     : platform(platform), theShow(platform, std::move(source)) {}
 
-int SlideShowApp::initInstance(std::string_view commandLine) {
+bool SlideShowApp::initInstance(std::string_view commandLine) {
     platform.initCommonControls();
     firstIcon = platform.loadIcon(firstIconId);
     secondIcon = platform.loadIcon(secondIconId);
     platform.registerMainWindowClass({className, firstIcon.get(), this});
     if (!platform.createMainWindow(className, initialTitle, 0, 0, 300, 300)) {
         platform.reportFailure("cannot make the main window", initialTitle);
-        return 0;
+        return false;
     }
 
     std::string failure;
     package = choosePackage(commandLine, failure);
     if (!package) {
         platform.reportFailure(failure, initialTitle);
-        return 0;
+        return false;
     }
 
     loadImages();
     createControls();
     theShow.initFromPackage(package->package);
-    platform.setWindowTitle(std::string(theShow.title));
+    platform.setWindowTitle(std::string(theShow.title()));
     giveControlsImages();
     platform.showWindow();
     platform.setFocus();
     platform.setTimer(timerId, timerPeriodMs);
-    return 1;
+    return true;
 }
 
 std::optional<SelectedPackage> SlideShowApp::choosePackage(std::string_view commandLine,
@@ -121,7 +120,7 @@ std::optional<SelectedPackage> SlideShowApp::choosePackage(std::string_view comm
         break;
     }
 
-    const auto resource = platform.findResource(packageType, packageId);
+    const auto resource = platform.findResource(packageResourceType, packageResourceId);
     if (!resource) {
         failure = "no show to play: name a show package on the command line";
         return std::nullopt;
@@ -158,10 +157,10 @@ void SlideShowApp::giveControlsImages() {
 WindowResult SlideShowApp::mainWindowProc(const WindowEvent& event) {
     switch (event.message) {
     case WindowMessage::SetFocus:
-        hasFocus = 1;
+        hasFocus = true;
         return WindowResult::DefaultProcessing;
     case WindowMessage::KillFocus:
-        hasFocus = 0;
+        hasFocus = false;
         return WindowResult::DefaultProcessing;
     case WindowMessage::Close:
         requestQuit();
@@ -188,10 +187,10 @@ void SlideShowApp::onCommand(std::uintptr_t command, std::intptr_t param) {
         togglePlayStop();
         break;
     case previousButtonId:
-        theShow.previousSlide(0);
+        theShow.previousSlide(false);
         break;
     case nextButtonId:
-        theShow.nextSlide(0);
+        theShow.nextSlide(false);
         break;
     case settingsButtonId: {
         SettingsDialog dialog(theShow, platform);
@@ -199,12 +198,10 @@ void SlideShowApp::onCommand(std::uintptr_t command, std::intptr_t param) {
         break;
     }
     case CmdBufferDone:
-        if (theShow.player.onBufferDone(reinterpret_cast<WaveHeader*>(param)) == 1) {
-            theShow.onClipFinished(theShow.player.slideIndex);
-        }
+        theShow.onBufferDone(reinterpret_cast<WaveHeader*>(param));
         break;
     case CmdSoundOff:
-        theShow.soundEnabled = 0;
+        theShow.setSoundEnabled(false);
         break;
     default:
         return;
@@ -249,18 +246,18 @@ void SlideShowApp::togglePlayStop() {
         platform.showControl(previousButtonId, false);
         platform.showControl(nextButtonId, false);
         platform.showControl(navigationPlaceholderId, true);
-        theShow.playing = 1;
+        theShow.setPlaying(true);
     } else {
         platform.showControl(navigationPlaceholderId, false);
         platform.showControl(previousButtonId, true);
         platform.showControl(nextButtonId, true);
-        theShow.playing = 0;
+        theShow.setPlaying(false);
     }
     sparePlayStopImage = platform.setControlImage(playStopButtonId, std::move(sparePlayStopImage));
 }
 
 void SlideShowApp::timerStep() {
-    if (hasFocus != 0) theShow.tick();
+    if (hasFocus) theShow.tick();
     if (++iconTickCount > ticksPerIconFrame) {
         iconTickCount = 0;
         const Icon* next =
@@ -271,15 +268,15 @@ void SlideShowApp::timerStep() {
 }
 
 void SlideShowApp::requestQuit() {
-    if (quitPosted != 0) return;
-    quitPosted = 1;
+    if (quitPosted) return;
+    quitPosted = true;
     platform.killTimer(timerId);
     platform.postQuit(0);
 }
 
 int runSlideShow(Platform& platform, std::string_view commandLine) {
     SlideShowApp app(platform);
-    if (app.initInstance(commandLine) == 0) return 1;
+    if (!app.initInstance(commandLine)) return 1;
     return platform.runMessageLoop();
 }
 

@@ -17,16 +17,16 @@ namespace slideshow {
 class SlideShowApp final : public WindowProcedure {
 public:
     explicit SlideShowApp(Platform& platform);
-    // Lets the show's player play the PCM of another source (tests).
+    // Lets the show's player play the PCM of another source instead of decoding clips.
     SlideShowApp(Platform& platform, std::unique_ptr<PcmSource> source);
     SlideShowApp(const SlideShowApp&) = delete;
     SlideShowApp& operator=(const SlideShowApp&) = delete;
 
     // Makes the main window, takes the package named by commandLine (UTF-8; the one the
     // executable carries, else the built-in one, when it is empty), shows slide 0 and starts
-    // the timer. Returns 1, or 0 when the window can't be made or the package can't be opened
+    // the timer. Returns false when the window can't be made or the package can't be opened
     // or is refused: the platform has then reported why, and no window is shown.
-    int initInstance(std::string_view commandLine);
+    bool initInstance(std::string_view commandLine);
 
     WindowResult windowProc(const WindowEvent& event) override { return mainWindowProc(event); }
     WindowResult mainWindowProc(const WindowEvent& event);
@@ -34,10 +34,6 @@ public:
     void requestQuit();
 
     Show& show() { return theShow; }
-
-    std::uint8_t hasFocus = 1;
-    std::uint32_t iconTickCount = 0;
-    std::uint8_t quitPosted = 0;
 
 private:
     void loadImages();
@@ -64,6 +60,10 @@ private:
     ImagePtr nextImage;
     ImagePtr settingsImage;
     ImagePtr placeholderImage;
+
+    bool hasFocus = true;  // the countdown runs only while the main window has the focus
+    int iconTickCount = 0;
+    bool quitPosted = false;
 };
 
 // The whole program above the platform: start-up, then the message loop. Returns the exit

@@ -7,7 +7,7 @@ namespace slideshow {
 void PictureCache::keep(SlidePicture& newest, const SlidePicture* alsoKeep) {
     // Slides whose pixels went another way (a failed rebuild) need no place in the list.
     std::erase_if(recent,
-                  [&](const SlidePicture* slide) { return slide == &newest || !slide->pixels; });
+                  [&](const SlidePicture* slide) { return slide == &newest || !slide->pixels(); });
     recent.push_back(&newest);
     std::size_t total = bytesHeld();
     for (auto it = recent.begin(); total > budgetBytes && it != recent.end();) {

@@ -30,7 +30,7 @@ Size fitInside(std::int32_t pictureWidth, std::int32_t pictureHeight, std::int32
 
 }  // namespace
 
-void SlidePicture::decodePicture(std::int32_t targetWidth, std::int32_t targetHeight) {
+void SlidePicture::decodePicture(int targetWidth, int targetHeight) {
     JpegDecodeResult decoded;
     if (pictureData == nullptr || pictureSize <= 0) {
         decoded.failure = JpegFailure::notJpeg;
@@ -38,73 +38,82 @@ void SlidePicture::decodePicture(std::int32_t targetWidth, std::int32_t targetHe
         decoded = decodeJpeg(pictureData, pictureSize,
                              {.targetWidth = targetWidth, .targetHeight = targetHeight});
     }
-    failure = decoded.failure;
-    pixels = std::move(decoded.pixels);
-    pixelWidth = pixels ? decoded.width : 0;
-    pixelHeight = pixels ? decoded.height : 0;
-    if (pixels && decoded.scaleEighths == 8) {
-        pictureWidth = pixelWidth;
-        pictureHeight = pixelHeight;
+    failure_ = decoded.failure;
+    pixels_ = std::move(decoded.pixels);
+    pixelWidth_ = pixels_ ? decoded.width : 0;
+    pixelHeight_ = pixels_ ? decoded.height : 0;
+    if (pixels_ && decoded.scaleEighths == 8) {
+        pictureWidth_ = pixelWidth_;
+        pictureHeight_ = pixelHeight_;
     }
-    bitmapHeader.biHeight = -pixelHeight;
-    bitmapHeader.biBitCount = 32;
-    bitmapHeader.biWidth = pixelWidth;
+    bitmapHeader_.biHeight = -pixelHeight_;
+    bitmapHeader_.biBitCount = 32;
+    bitmapHeader_.biWidth = pixelWidth_;
 }
 
-void SlidePicture::releasePixels() { pixels.reset(); }
+void SlidePicture::adoptPixels(PixelBuffer pixels, int width, int height) {
+    pixels_ = std::move(pixels);
+    pixelWidth_ = width;
+    pixelHeight_ = height;
+    bitmapHeader_.biWidth = width;
+    bitmapHeader_.biHeight = -height;
+    bitmapHeader_.biBitCount = 32;
+}
+
+void SlidePicture::releasePixels() { pixels_.reset(); }
 
 std::size_t SlidePicture::pixelBytes() const {
-    if (!pixels) return 0;
-    return static_cast<std::size_t>(pixelWidth) * static_cast<std::size_t>(pixelHeight) *
+    if (!pixels_) return 0;
+    return static_cast<std::size_t>(pixelWidth_) * static_cast<std::size_t>(pixelHeight_) *
            bytesPerPixel;
 }
 
-void SlidePicture::scalePixels(std::int32_t width, std::int32_t height) {
-    if (width == pixelWidth && height == pixelHeight) return;
-    if (!pixels) return;
-    PixelBuffer scaled = scaleNearest(pixels.get(), pixelWidth, pixelHeight, width, height);
+void SlidePicture::scalePixels(int width, int height) {
+    if (width == pixelWidth_ && height == pixelHeight_) return;
+    if (!pixels_) return;
+    PixelBuffer scaled = scaleNearest(pixels_.get(), pixelWidth_, pixelHeight_, width, height);
     if (!scaled) return;
-    pixels = std::move(scaled);
-    pixelWidth = width;
-    pixelHeight = height;
-    bitmapHeader.biWidth = width;
-    bitmapHeader.biHeight = -height;
+    pixels_ = std::move(scaled);
+    pixelWidth_ = width;
+    pixelHeight_ = height;
+    bitmapHeader_.biWidth = width;
+    bitmapHeader_.biHeight = -height;
 }
 
-ImagePtr SlidePicture::buildBitmap(BitmapMaker& maker, std::int32_t frameWidth,
-                                   std::int32_t frameHeight, bool stretch, bool keepProportions) {
-    if (needsRebuild && pixels) pixels.reset();
+ImagePtr SlidePicture::buildBitmap(BitmapMaker& maker, int frameWidth, int frameHeight,
+                                   bool stretch, bool keepProportions) {
+    if (needsRebuild_ && pixels_) pixels_.reset();
     if (pictureFailed()) return nullptr;
-    if (!pixels && stretch && pictureWidth == 0) {
+    if (!pixels_ && stretch && pictureWidth_ == 0) {
         // The picture's size decides the target; only the header is read for it.
         const JpegDecodeResult header =
             decodeJpeg(pictureData, pictureSize, {.headerOnly = true});
         if (header.failure == JpegFailure::none) {
-            pictureWidth = header.width;
-            pictureHeight = header.height;
+            pictureWidth_ = header.width;
+            pictureHeight_ = header.height;
         }
     }
     // The target of a scaled layout, from the picture's full size once it is known.
     Size target{frameWidth, frameHeight};
-    const bool sized = pictureWidth > 0 && pictureHeight > 0;
+    const bool sized = pictureWidth_ > 0 && pictureHeight_ > 0;
     if (stretch && keepProportions && frameWidth > 0 && frameHeight > 0) {
-        target = sized ? fitInside(pictureWidth, pictureHeight, frameWidth, frameHeight)
+        target = sized ? fitInside(pictureWidth_, pictureHeight_, frameWidth, frameHeight)
                        : Size{0, 0};
     }
-    if (!pixels) {
+    if (!pixels_) {
         if (stretch && sized) {
             decodePicture(target.width, target.height);
         } else {
             decodePicture();
         }
-        if (!pixels) return nullptr;
+        if (!pixels_) return nullptr;
         if (stretch && keepProportions && !sized && frameWidth > 0 && frameHeight > 0) {
-            target = fitInside(pixelWidth, pixelHeight, frameWidth, frameHeight);
+            target = fitInside(pixelWidth_, pixelHeight_, frameWidth, frameHeight);
         }
     }
     if (stretch) scalePixels(target.width, target.height);
-    needsRebuild = 0;
-    return maker.makeBitmap(bitmapHeader, pixels.get());
+    needsRebuild_ = false;
+    return maker.makeBitmap(bitmapHeader_, pixels_.get());
 }
 
 }  // namespace slideshow

@@ -82,13 +82,13 @@ public:
 
     // --- Resources ------------------------------------------------------------------------
 
-    // The bytes of the program's resource of the given custom type and id (the embedded
-    // package is type "LISTIK", id 101); no value when there is none. The bytes stay valid
-    // and unchanged for the whole run.
+    // The bytes of the program's resource of the given custom type and id (the built-in
+    // package's are in show/package_resource.h); no value when there is none. The bytes stay
+    // valid and unchanged for the whole run.
     virtual std::optional<std::span<const std::uint8_t>> findResource(std::string_view type,
                                                                       int id) = 0;
     // The package the program's own executable carries, appended to it by slideshow-pack.
-    // Asked once, before the built-in package (findResource "LISTIK" 101).
+    // Asked once, before the built-in package.
     virtual CarriedPackage findCarriedPackage() = 0;
     // Opens the file at path (UTF-8) read-only, whole. On Opened, file holds its bytes.
     virtual FileOpenResult openFile(std::string_view path, FileBytesPtr& file) = 0;

@@ -23,6 +23,22 @@ std::optional<int> readNumber(DialogWindow& dialog, int id) {
     return scanInteger(dialog.itemText(id, maxEditText));
 }
 
+int sizeRadio(WindowSizeMode mode) {
+    switch (mode) {
+    case WindowSizeMode::fullScreen:
+        return fullScreenRadio;
+    case WindowSizeMode::packageDefault:
+        return defaultSizeRadio;
+    case WindowSizeMode::custom:
+        break;
+    }
+    return customSizeRadio;
+}
+
+int placementRadio(PlacementMode mode) {
+    return mode == PlacementMode::fullWindow ? fullWindowRadio : centerRadio;
+}
+
 void setupTrackbar(DialogWindow& dialog, int id, int component) {
     dialog.setTrackbarRangeMin(id, 0, false);
     dialog.setTrackbarRangeMax(id, colorMax, false);
@@ -59,52 +75,47 @@ int SettingsDialog::settingsDialogProc(DialogWindow& dialog, const DialogEvent& 
 }
 
 void SettingsDialog::initDialog(DialogWindow& dialog) {
-    shownDelay = std::to_string(show.delayTicks / ticksPerSecond);
+    shownDelay = std::to_string(show.delayTicks() / ticksPerSecond);
     dialog.setItemText(delayEdit, shownDelay);
-    dialog.setItemText(fullScreenWidthEdit, std::to_string(show.fullScreenWidth));
-    dialog.setItemText(fullScreenHeightEdit, std::to_string(show.fullScreenHeight));
-    dialog.setItemText(defaultWidthEdit, std::to_string(show.defaultWidth));
-    dialog.setItemText(defaultHeightEdit, std::to_string(show.defaultHeight));
-    dialog.setItemText(customWidthEdit, std::to_string(show.customWidth));
-    dialog.setItemText(customHeightEdit, std::to_string(show.customHeight));
+    dialog.setItemText(fullScreenWidthEdit, std::to_string(show.fullScreenSize().width));
+    dialog.setItemText(fullScreenHeightEdit, std::to_string(show.fullScreenSize().height));
+    dialog.setItemText(defaultWidthEdit, std::to_string(show.defaultSize().width));
+    dialog.setItemText(defaultHeightEdit, std::to_string(show.defaultSize().height));
+    dialog.setItemText(customWidthEdit, std::to_string(show.customSize().width));
+    dialog.setItemText(customHeightEdit, std::to_string(show.customSize().height));
 
-    dialog.setChecked(synchronizeCheck, show.synchronize != 0);
-    dialog.setChecked(soundCheck, show.soundEnabled != 0);
-    dialog.setChecked(fullWindowRadio, show.stretchToWindow != 0);
-    dialog.setChecked(proportionsCheck, show.keepProportions != 0);
-    dialog.setChecked(show.windowSizeMode, true);
-    dialog.setChecked(show.placementMode, true);
+    dialog.setChecked(synchronizeCheck, show.synchronize());
+    dialog.setChecked(soundCheck, show.soundEnabled());
+    dialog.setChecked(fullWindowRadio, show.stretchToWindow());
+    dialog.setChecked(proportionsCheck, show.keepProportions());
+    dialog.setChecked(sizeRadio(show.windowSizeMode()), true);
+    dialog.setChecked(placementRadio(show.placementMode()), true);
 
-    setupTrackbar(dialog, redTrackbar, show.backgroundRed);
-    setupTrackbar(dialog, greenTrackbar, show.backgroundGreen);
-    setupTrackbar(dialog, blueTrackbar, show.backgroundBlue);
+    const DisplaySettings shown = show.displaySettings();
+    setupTrackbar(dialog, redTrackbar, shown.red);
+    setupTrackbar(dialog, greenTrackbar, shown.green);
+    setupTrackbar(dialog, blueTrackbar, shown.blue);
     updateColorSwatch(dialog);
 }
 
 void SettingsDialog::takeSettings(DialogWindow& dialog) {
     DisplaySettings settings;
-    show.synchronize = dialog.isChecked(synchronizeCheck) ? 1 : 0;
-    settings.keepProportions = dialog.isChecked(proportionsCheck) ? 1 : 0;
+    show.setSynchronize(dialog.isChecked(synchronizeCheck));
+    settings.keepProportions = dialog.isChecked(proportionsCheck);
     settings.placementMode =
-        dialog.isChecked(fullWindowRadio) ? placementFullWindow : placementCenter;
-    settings.windowSizeMode = windowSizeFullScreen;
-    if (dialog.isChecked(defaultSizeRadio)) settings.windowSizeMode = windowSizeDefault;
-    if (dialog.isChecked(customSizeRadio)) settings.windowSizeMode = windowSizeCustom;
-
-    const std::int32_t sound = dialog.isChecked(soundCheck) ? 1 : 0;
-    if (sound != show.soundEnabled) {
-        show.soundEnabled = sound;
-        if (sound == 1) {
-            show.startCurrentSound();
-        } else {
-            show.player.stop(0);
-        }
+        dialog.isChecked(fullWindowRadio) ? PlacementMode::fullWindow : PlacementMode::center;
+    settings.windowSizeMode = WindowSizeMode::fullScreen;
+    if (dialog.isChecked(defaultSizeRadio)) {
+        settings.windowSizeMode = WindowSizeMode::packageDefault;
     }
+    if (dialog.isChecked(customSizeRadio)) settings.windowSizeMode = WindowSizeMode::custom;
+
+    show.switchSound(dialog.isChecked(soundCheck));
 
     // The box shows whole seconds: a delay such as 0.5 s only changes when the box was edited.
     const std::string delayText = dialog.itemText(delayEdit, maxEditText);
     if (const auto seconds = scanInteger(delayText); seconds && delayText != shownDelay) {
-        show.delayTicks = std::clamp(*seconds, minDelaySeconds, maxDelaySeconds) * ticksPerSecond;
+        show.setDelayTicks(std::clamp(*seconds, minDelaySeconds, maxDelaySeconds) * ticksPerSecond);
     }
     if (const auto height = readNumber(dialog, customHeightEdit)) settings.customHeight = *height;
     if (const auto width = readNumber(dialog, customWidthEdit)) settings.customWidth = *width;

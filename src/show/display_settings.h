@@ -1,26 +1,32 @@
 #pragma once
-// What the settings dialog hands to the layout, and the mode values it uses (they are the
-// dialog's radio button ids).
+// The display settings the layout works with, and what the settings dialog hands to it.
 
 #include <cstdint>
 
 namespace slideshow {
 
-inline constexpr std::int32_t windowSizeFullScreen = 1023;
-inline constexpr std::int32_t windowSizeDefault = 1024;
-inline constexpr std::int32_t windowSizeCustom = 1025;
-inline constexpr std::int32_t placementFullWindow = 1004;
-inline constexpr std::int32_t placementCenter = 1026;
+// The size of the slide area.
+enum class WindowSizeMode {
+    fullScreen,      // the largest area that fits the screen
+    packageDefault,  // the package's own size
+    custom,          // the size the user typed
+};
+
+// Where and how a picture is placed in the slide area.
+enum class PlacementMode {
+    fullWindow,  // scaled to the area (keeping its proportions when asked)
+    center,      // at its own size, centred
+};
 
 struct DisplaySettings {
-    std::int32_t windowSizeMode = 0;
-    std::int32_t placementMode = 0;
-    std::int32_t keepProportions = 0;
-    std::int32_t customWidth = 0;   // 0 when the dialog read no number
-    std::int32_t customHeight = 0;  // likewise
-    std::int32_t red = 0;
-    std::int32_t green = 0;
-    std::int32_t blue = 0;
+    WindowSizeMode windowSizeMode = WindowSizeMode::packageDefault;
+    PlacementMode placementMode = PlacementMode::fullWindow;
+    bool keepProportions = false;
+    int customWidth = 0;   // 0 when the dialog read no number
+    int customHeight = 0;  // likewise
+    int red = 0;
+    int green = 0;
+    int blue = 0;
 };
 
 }  // namespace slideshow

@@ -4,10 +4,10 @@
 
 namespace slideshow {
 
-Show::Show(Platform& platform) : player(platform), platform(platform), bitmapMaker(platform) {}
+Show::Show(Platform& platform) : platform(platform), bitmapMaker(platform), player_(platform) {}
 
 Show::Show(Platform& platform, std::unique_ptr<PcmSource> source)
-    : player(platform, std::move(source)), platform(platform), bitmapMaker(platform) {}
+    : platform(platform), bitmapMaker(platform), player_(platform, std::move(source)) {}
 
 Show::~Show() { clearSlides(); }
 
@@ -15,139 +15,150 @@ void Show::initFromPackage(const ShowPackage& package) {
     const PackageHeader header = package.header();
     // Rows whose record points outside the package are left out; the rest still play.
     const std::vector<SlideRecord> records = package.slides();
-    slideCount = static_cast<std::int32_t>(records.size());
     frameWidth = customWidth = defaultWidth = header.defaultWidth();
     frameHeight = customHeight = defaultHeight = header.defaultHeight();
-    delayTicks = header.delayTicks();
-    synchronize = header.synchronize();
-    title = header.title();
+    delayTicks_ = header.delayTicks();
+    // Any value other than 0 means synchronised: a package flag of 2 must not chain clips
+    // while the slide change waits for them to end.
+    synchronize_ = header.synchronize() != 0;
+    title_ = header.title();
     for (const auto& slide : slides) pictureCache.forget(*slide);
     slides.clear();
     slides.reserve(records.size());
-    for (std::int32_t i = 0; i < slideCount; ++i) {
-        auto slide = std::make_unique<Slide>(i, player);
-        slide->attachEntry(records[static_cast<std::size_t>(i)]);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        auto slide = std::make_unique<Slide>(static_cast<int>(i), player_);
+        slide->attachEntry(records[i]);
         slides.push_back(std::move(slide));
     }
     layoutWindow();
-    showFirstWithPicture(-1, 1, 0);
+    showFirstWithPicture(-1, 1, false);
 }
 
 ImagePtr Show::buildCurrentBitmap(Slide& slide) {
-    ImagePtr bitmap = slide.buildBitmap(bitmapMaker, frameWidth, frameHeight,
-                                        stretchToWindow != 0, keepProportions != 0);
-    const Slide* onScreen =
-        currentIndex == -1 ? nullptr : slides[static_cast<std::size_t>(currentIndex)].get();
-    if (slide.pixels) pictureCache.keep(slide, onScreen);
+    ImagePtr bitmap = slide.buildBitmap(bitmapMaker, frameWidth, frameHeight, stretchToWindow(),
+                                        keepProportions_);
+    const Slide* onScreen = currentIndex_ == -1 ? nullptr : &slideAt(currentIndex_);
+    if (slide.pixels()) pictureCache.keep(slide, onScreen);
     return bitmap;
 }
 
-SlideChange Show::showSlide(std::int32_t index, std::int32_t automatic) {
-    if (index == currentIndex || index < 0 || index > slideCount - 1) return SlideChange::notShown;
-    Slide& slide = *slides[static_cast<std::size_t>(index)];
+SlideChange Show::showSlide(int index, bool automatic) {
+    if (index == currentIndex_ || index < 0 || index > slideCount() - 1) {
+        return SlideChange::notShown;
+    }
+    Slide& slide = slideAt(index);
     ImagePtr bitmap = buildCurrentBitmap(slide);
     if (!bitmap) return slide.pictureFailed() ? SlideChange::noPicture : SlideChange::notShown;
     SlideChange change = SlideChange::shown;
-    if (synchronize != 0) {
+    if (synchronize_) {
         change = presentSynchronised(slide, automatic, std::move(bitmap));
     } else {
         presentFree(slide, std::move(bitmap));
     }
     // The slide before it is no longer on screen and takes its turn in the budget.
-    if (change == SlideChange::shown && slide.pixels) pictureCache.keep(slide);
+    if (change == SlideChange::shown && slide.pixels()) pictureCache.keep(slide);
     return change;
 }
 
-void Show::showFirstWithPicture(std::int32_t from, std::int32_t step, std::int32_t automatic) {
-    for (std::int32_t i = 1; i <= slideCount; ++i) {
-        const std::int32_t index = ((from + step * i) % slideCount + slideCount) % slideCount;
+void Show::showFirstWithPicture(int from, int step, bool automatic) {
+    const int count = slideCount();
+    for (int i = 1; i <= count; ++i) {
+        const int index = ((from + step * i) % count + count) % count;
         if (showSlide(index, automatic) != SlideChange::noPicture) return;
     }
 }
 
-SlideChange Show::presentSynchronised(Slide& slide, std::int32_t automatic, ImagePtr bitmap) {
+SlideChange Show::presentSynchronised(Slide& slide, bool automatic, ImagePtr bitmap) {
     // An automatic change waits while the current clip plays; the countdown stays below 0,
     // so the next tick tries again.
-    if (currentIndex != -1 &&
-        slides[static_cast<std::size_t>(currentIndex)]->stopSound(automatic) == 0) {
+    if (currentIndex_ != -1 &&
+        slideAt(currentIndex_).stopSound(automatic) == StopResult::refused) {
         return SlideChange::notShown;
     }
     setCaption(slide);
-    placePicture(slide.pixelWidth, slide.pixelHeight, std::move(bitmap));
-    currentIndex = slide.index;
+    placePicture(slide.pixelWidth(), slide.pixelHeight(), std::move(bitmap));
+    currentIndex_ = slide.index();
     startCurrentSound();
-    countdown = delayTicks;
+    countdown_ = delayTicks_;
     return SlideChange::shown;
 }
 
 void Show::presentFree(Slide& slide, ImagePtr bitmap) {
     setCaption(slide);
-    placePicture(slide.pixelWidth, slide.pixelHeight, std::move(bitmap));
-    currentIndex = slide.index;
+    placePicture(slide.pixelWidth(), slide.pixelHeight(), std::move(bitmap));
+    currentIndex_ = slide.index();
     // A clip that plays goes on; the sound moves on when it ends.
-    if (soundEnabled != 0 && player.clipPlaying == 0) slide.startSound();
-    countdown = delayTicks;
+    if (soundEnabled_ && !player_.clipPlaying()) slide.startSound();
+    countdown_ = delayTicks_;
 }
 
 void Show::setCaption(const Slide& slide) {
-    platform.setControlText(captionControlId, slide.caption.value_or(std::string_view{}));
+    platform.setControlText(captionControlId, slide.caption().value_or(std::string_view{}));
 }
 
 void Show::startCurrentSound() {
-    if (soundEnabled != 0 && currentIndex != -1) {
-        slides[static_cast<std::size_t>(currentIndex)]->startSound();
+    if (soundEnabled_ && currentIndex_ != -1) slideAt(currentIndex_).startSound();
+}
+
+void Show::switchSound(bool on) {
+    if (on == soundEnabled_) return;
+    soundEnabled_ = on;
+    if (on) {
+        startCurrentSound();
+    } else {
+        player_.stop(false);
     }
 }
 
 void Show::tick() {
-    if (playing == 0) return;
-    --countdown;
-    if (countdown < 0) nextSlide(1);
+    if (!playing_) return;
+    --countdown_;
+    if (countdown_ < 0) nextSlide(true);
 }
 
-void Show::nextSlide(std::int32_t automatic) {
-    if (slideCount == 0) return;
-    showFirstWithPicture(currentIndex, 1, automatic);
+void Show::nextSlide(bool automatic) {
+    if (slides.empty()) return;
+    showFirstWithPicture(currentIndex_, 1, automatic);
 }
 
-void Show::previousSlide(std::int32_t automatic) {
-    if (slideCount == 0) return;
+void Show::previousSlide(bool automatic) {
+    if (slides.empty()) return;
     // With no slide on screen, the one before slide 0: the last.
-    showFirstWithPicture(currentIndex == -1 ? 0 : currentIndex, -1, automatic);
+    showFirstWithPicture(currentIndex_ == -1 ? 0 : currentIndex_, -1, automatic);
 }
 
 void Show::firstSlide() {
-    if (slideCount == 0) return;
-    showFirstWithPicture(-1, 1, 0);
+    if (slides.empty()) return;
+    showFirstWithPicture(-1, 1, false);
 }
 
 void Show::lastSlide() {
-    if (slideCount == 0) return;
-    showFirstWithPicture(slideCount, -1, 0);
+    if (slides.empty()) return;
+    showFirstWithPicture(slideCount(), -1, false);
 }
 
-void Show::onClipFinished(std::int32_t finishedIndex) {
-    player.clipPlaying = 0;
-    // Any value other than 0 means synchronised, here as in showSlide: a package flag of 2
-    // must not chain clips while the slide change waits for them to end.
-    if (soundEnabled == 0 || synchronize != 0) return;
-    if (slideCount == 0) return;
-    for (std::int32_t i = 0; i < slideCount; ++i) {
-        const std::int32_t next = ((finishedIndex + 1 + i) % slideCount + slideCount) % slideCount;
+void Show::onBufferDone(WaveHeader* header) {
+    if (player_.onBufferDone(header) == BufferResult::clipEnded) {
+        onClipFinished(player_.slideIndex());
+    }
+}
+
+void Show::onClipFinished(int finishedIndex) {
+    if (!soundEnabled_ || synchronize_) return;
+    const int count = slideCount();
+    for (int i = 0; i < count; ++i) {
+        const int next = ((finishedIndex + 1 + i) % count + count) % count;
         // A slide whose picture does not decode is passed over with its clip.
-        if (slides[static_cast<std::size_t>(next)]->pictureFailed()) continue;
-        slides[static_cast<std::size_t>(next)]->startSound();
-        if (player.clipPlaying == 1 || soundEnabled == 0) return;
+        if (slideAt(next).pictureFailed()) continue;
+        slideAt(next).startSound();
+        if (player_.clipPlaying() || !soundEnabled_) return;
     }
 }
 
 void Show::clearSlides() {
-    if (slideCount != 0) {
-        slideCount = 0;
-        for (auto& slide : slides) {
-            pictureCache.forget(*slide);
-            slide->release();
-        }
+    for (auto& slide : slides) {
+        pictureCache.forget(*slide);
+        slide->release();
     }
     slides.clear();
 }

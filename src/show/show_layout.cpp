@@ -9,7 +9,7 @@ namespace slideshow {
 
 namespace {
 
-std::int32_t clampSize(std::int32_t wanted, std::int32_t minimum, std::int32_t maximum) {
+int clampSize(int wanted, int minimum, int maximum) {
     // The upper bound wins when the bounds cross.
     if (wanted < minimum) wanted = minimum;
     if (wanted > maximum) wanted = maximum;
@@ -19,34 +19,33 @@ std::int32_t clampSize(std::int32_t wanted, std::int32_t minimum, std::int32_t m
 }  // namespace
 
 void Show::applySettings(const DisplaySettings& settings) {
-    const std::int32_t w = clampSize(settings.customWidth, minCustomWidth, fullScreenWidth);
-    const std::int32_t h = clampSize(settings.customHeight, minCustomHeight, fullScreenHeight);
+    const int w = clampSize(settings.customWidth, minCustomWidth, fullScreenWidth);
+    const int h = clampSize(settings.customHeight, minCustomHeight, fullScreenHeight);
     customWidth = w;
     customHeight = h;
     bool changed = false;
-    if (settings.keepProportions != keepProportions) {
-        keepProportions = settings.keepProportions;
+    if (settings.keepProportions != keepProportions_) {
+        keepProportions_ = settings.keepProportions;
         changed = true;
     }
-    if (settings.placementMode != placementMode) {
-        placementMode = settings.placementMode;
-        stretchToWindow = placementMode == placementFullWindow ? 1 : 0;
+    if (settings.placementMode != placementMode_) {
+        placementMode_ = settings.placementMode;
         changed = true;
     }
-    if (settings.windowSizeMode != windowSizeMode) {
-        windowSizeMode = settings.windowSizeMode;
+    if (settings.windowSizeMode != windowSizeMode_) {
+        windowSizeMode_ = settings.windowSizeMode;
         changed = true;
-        if (windowSizeMode == windowSizeFullScreen) {
+        if (windowSizeMode_ == WindowSizeMode::fullScreen) {
             frameWidth = fullScreenWidth;
             frameHeight = fullScreenHeight;
-        } else if (windowSizeMode == windowSizeDefault) {
+        } else if (windowSizeMode_ == WindowSizeMode::packageDefault) {
             frameWidth = defaultWidth;
             frameHeight = defaultHeight;
         } else {
             frameWidth = w;
             frameHeight = h;
         }
-    } else if (windowSizeMode == windowSizeCustom && (frameWidth != w || frameHeight != h)) {
+    } else if (windowSizeMode_ == WindowSizeMode::custom && (frameWidth != w || frameHeight != h)) {
         frameWidth = w;
         frameHeight = h;
         changed = true;
@@ -56,18 +55,24 @@ void Show::applySettings(const DisplaySettings& settings) {
         backgroundRed = settings.red;
         backgroundGreen = settings.green;
         backgroundBlue = settings.blue;
-        backgroundColor = static_cast<std::uint32_t>(backgroundRed + backgroundGreen * 256 +
-                                                     backgroundBlue * 65536);
-        platform.setClassBackground({static_cast<std::uint8_t>(backgroundRed),
-                                     static_cast<std::uint8_t>(backgroundGreen),
-                                     static_cast<std::uint8_t>(backgroundBlue)});
+        platform.setClassBackground(background());
         if (!changed) platform.invalidateAndUpdate();
     }
     if (changed) layoutWindow();
 }
 
+DisplaySettings Show::displaySettings() const {
+    return {windowSizeMode_, placementMode_,  keepProportions_, customWidth,
+            customHeight,    backgroundRed,   backgroundGreen,  backgroundBlue};
+}
+
+Color Show::background() const {
+    return {static_cast<std::uint8_t>(backgroundRed), static_cast<std::uint8_t>(backgroundGreen),
+            static_cast<std::uint8_t>(backgroundBlue)};
+}
+
 void Show::layoutWindow() {
-    for (auto& slide : slides) slide->needsRebuild = 1;
+    for (auto& slide : slides) slide->markForRebuild();
     const SystemMetrics metrics = platform.systemMetrics();
     const int frameX = metrics.dialogFrameWidth;
     const int frameY = metrics.dialogFrameHeight;
@@ -105,14 +110,14 @@ void Show::layoutWindow() {
 }
 
 void Show::refreshCurrentSlide() {
-    if (currentIndex == -1) return;
-    Slide& slide = *slides[static_cast<std::size_t>(currentIndex)];
+    if (currentIndex_ == -1) return;
+    Slide& slide = slideAt(currentIndex_);
     ImagePtr bitmap = buildCurrentBitmap(slide);
-    placePicture(slide.pixelWidth, slide.pixelHeight, std::move(bitmap));
+    placePicture(slide.pixelWidth(), slide.pixelHeight(), std::move(bitmap));
     platform.invalidateAndUpdate();
 }
 
-void Show::placePicture(std::int32_t width, std::int32_t height, ImagePtr bitmap) {
+void Show::placePicture(int width, int height, ImagePtr bitmap) {
     const ClientSize client = platform.clientSize();
     int x = (client.width - width) / 2;
     int y = (client.height - buttonHeight - height) / 2;

@@ -4,9 +4,8 @@ namespace slideshow {
 
 void Slide::attachEntry(const SlideRecord& record) {
     name = record.name;
-    if (record.hasCaption) caption = record.caption;
-    pictureData = record.picture.data();
-    pictureSize = static_cast<std::int32_t>(record.picture.size());
+    if (record.hasCaption) caption_ = record.caption;
+    setPicture(record.picture.data(), static_cast<std::int32_t>(record.picture.size()));
     if (!record.sound.empty()) {
         soundData = record.sound.data();
         soundSize = static_cast<std::int32_t>(record.sound.size());
@@ -14,14 +13,14 @@ void Slide::attachEntry(const SlideRecord& record) {
 }
 
 void Slide::release() {
-    stopSound(0);
-    pixels.reset();
+    stopSound(false);
+    releasePixels();
 }
 
 void Slide::startSound() {
-    if (soundData != nullptr && soundSize != 0) player->play(soundData, soundSize, index);
+    if (soundData != nullptr && soundSize != 0) player->play(soundData, soundSize, index_);
 }
 
-std::int32_t Slide::stopSound(std::int32_t automatic) { return player->stop(automatic); }
+StopResult Slide::stopSound(bool automatic) { return player->stop(automatic); }
 
 }  // namespace slideshow

@@ -14,7 +14,7 @@ namespace slideshow {
 
 class Slide : public SlidePicture {
 public:
-    Slide(std::int32_t index, WavePlayer& player) : index(index), player(&player) {}
+    Slide(int index, WavePlayer& player) : index_(index), player(&player) {}
     Slide(const Slide&) = delete;
     Slide& operator=(const Slide&) = delete;
 
@@ -26,16 +26,21 @@ public:
     // Hands this slide's clip to the player, which cuts off whatever it played. A slide
     // without a clip leaves the player alone.
     void startSound();
-    // The player's stop: with automatic set, a clip still playing is left alone and the
-    // result is 0; otherwise 1.
-    std::int32_t stopSound(std::int32_t automatic);
+    // The player's stop: with automatic set, a clip still playing is left alone (refused).
+    StopResult stopSound(bool automatic);
 
+    // The slide's position in the show; handed to the player with the clip.
+    int index() const { return index_; }
+    // None when the entry has no caption.
+    std::optional<std::string_view> caption() const { return caption_; }
+
+private:
     const std::uint8_t* soundData = nullptr;  // inside the package; null: no clip
     std::int32_t soundSize = 0;
-    std::int32_t index;
+    int index_;
     WavePlayer* player;
-    std::string_view name;                    // never displayed
-    std::optional<std::string_view> caption;  // none when the entry has no caption
+    std::string_view name;                     // never displayed
+    std::optional<std::string_view> caption_;  // inside the package
 };
 
 }  // namespace slideshow

@@ -6,6 +6,16 @@
 
 namespace slideshow {
 
+namespace {
+
+// The decoder's output choices for the wave device (the decoder takes them as numbers):
+// 16-bit samples at the stream's full rate in the stream's own channels.
+constexpr int sixteenBitSamples = 1;
+constexpr int fullRate = 0;
+constexpr int streamChannels = 0;
+
+}  // namespace
+
 WaveFormat pcmFormat(int sampleRate, bool stereo) {
     WaveFormat format;
     format.formatTag = 1;
@@ -19,7 +29,7 @@ WaveFormat pcmFormat(int sampleRate, bool stereo) {
 }
 
 std::unique_ptr<WaveFormat> ClipSource::openClip(const std::uint8_t* data, std::int32_t size,
-                                                 std::int32_t& length) {
+                                                 int& length) {
     length = 0;
     if (data == nullptr || size <= 0) return nullptr;
     const auto audio = skipId3Tags({data, static_cast<std::size_t>(size)});
@@ -28,7 +38,10 @@ std::unique_ptr<WaveFormat> ClipSource::openClip(const std::uint8_t* data, std::
     clip.open(audio.data(), static_cast<int>(audio.size()));
     int sampleRate = 0;
     int stereo = 0;
-    if (decoder.openDecoder(clip, sampleRate, stereo, 1, 0, 0) == -1) return nullptr;
+    if (decoder.openDecoder(clip, sampleRate, stereo, sixteenBitSamples, fullRate,
+                            streamChannels) == -1) {
+        return nullptr;
+    }
     const int expected = decoder.control(CtlGetLength, nullptr, 0);
     length = expected > 0 ? expected : 0;
     return std::make_unique<WaveFormat>(pcmFormat(sampleRate, stereo != 0));

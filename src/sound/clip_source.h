@@ -1,6 +1,6 @@
 #pragma once
 // Where the player's PCM comes from. ClipSource is the real chain: a MemoryStream over the
-// clip bytes feeding an MpegAudioDecoder. Tests give the player other sources.
+// clip bytes feeding an MpegAudioDecoder; any other PcmSource can stand in for it.
 
 #include <cstdint>
 #include <memory>
@@ -19,7 +19,7 @@ public:
     // when the stream says it; the player reads until the source runs dry); null when the
     // clip can't be played.
     virtual std::unique_ptr<WaveFormat> openClip(const std::uint8_t* data, std::int32_t size,
-                                                 std::int32_t& length) = 0;
+                                                 int& length) = 0;
     // Up to count bytes of PCM into buffer; fewer (down to 0) once the clip runs dry.
     virtual int readPcm(std::uint8_t* buffer, int count) = 0;
 };
@@ -32,9 +32,10 @@ public:
     // Steps over leading ID3v2 tags, opens the decoder for 16-bit samples at the full rate
     // and the stream's own channel count.
     std::unique_ptr<WaveFormat> openClip(const std::uint8_t* data, std::int32_t size,
-                                         std::int32_t& length) override;
+                                         int& length) override;
     int readPcm(std::uint8_t* buffer, int count) override;
 
+private:
     MpegAudioDecoder decoder;  // its upstream is always clip
     MemoryStream clip;
 };

@@ -61,8 +61,8 @@ public:
     Stream() = default;
     Stream(const Stream&) = delete;
     Stream& operator=(const Stream&) = delete;
-    // Slot 6: closes the stream. Runs with the base versions of the virtual operations,
-    // so it never reaches a subclass's source.
+    // Closes the stream. By the time it runs the subclass is gone, so only the base versions
+    // of the virtual operations are reached, never a subclass's source.
     virtual ~Stream();
 
     // Caller operations.
@@ -85,21 +85,23 @@ public:
     int setReadBufferSize(int size);
     int setWriteBufferSize(int size);
 
-    // Slot 5: subclasses answer their own codes and pass the rest to Stream::control.
+    // Subclasses answer their own codes and pass the rest to Stream::control.
     virtual int control(int code, void* pointer, int value);
 
 protected:
     // Called by a subclass's own open: marks the stream open.
     void openStream(unsigned newFlags, int newPosition, int newLength);
 
-    // Slots 0 to 4, in slot order.
+    // The source's own operations, which a subclass overrides. The base doClose flushes and
+    // drops the buffers; the base raw operations reach no source and report nothing done.
     virtual int doClose();
     virtual int rawRead(void* buffer, int count);
     virtual int rawPeek(void* buffer, int count);
     virtual int rawWrite(const void* buffer, int count);
     virtual int rawSeek(int target);
 
-    // Fields, in declaration order.
+    // The read window, the write buffer, bit access state, the sticky flags and where the
+    // stream stands.
     std::uint8_t readSmall[8] = {};
     std::uint8_t* readBuffer = nullptr;
     int readCapacity = 0;

@@ -29,12 +29,12 @@ WavePlayer::WavePlayer(Platform& platform, std::unique_ptr<PcmSource> source)
     }
 }
 
-WavePlayer::~WavePlayer() { stop(0); }
+WavePlayer::~WavePlayer() { stop(false); }
 
-void WavePlayer::play(const std::uint8_t* data, std::int32_t size, std::int32_t index) {
-    slideIndex = index;
+void WavePlayer::play(const std::uint8_t* data, std::int32_t size, int index) {
+    slideIndex_ = index;
     if (size == 0 || data == nullptr) return;
-    stop(0);
+    stop(false);
     format = source->openClip(data, size, remaining);
     if (!format) return;
     const WaveOpenResult opened = platform.openWaveDevice(*format, *this, device);
@@ -47,21 +47,21 @@ void WavePlayer::play(const std::uint8_t* data, std::int32_t size, std::int32_t 
         device.reset();
         return;
     }
-    clipPlaying = 1;
-    for (std::int32_t i = 0; i < bufferCount; ++i) fillBuffer(headers[static_cast<std::size_t>(i)]);
+    clipPlaying_ = true;
+    for (int i = 0; i < bufferCount; ++i) fillBuffer(headers[static_cast<std::size_t>(i)]);
     // A clip that yields no PCM at all (a length of 0, or a decoder that runs dry at once)
     // would never be handed back and so never end: it counts as a clip that can't be played.
-    if (queued == 0) stop(0);
+    if (queued == 0) stop(false);
 }
 
-std::int32_t WavePlayer::stop(std::int32_t onlyIfIdle) {
+StopResult WavePlayer::stop(bool onlyIfIdle) {
     if (device) {
-        if (onlyIfIdle != 0 && clipPlaying == 1) return 0;
-        clipPlaying = 0;
+        if (onlyIfIdle && clipPlaying_) return StopResult::refused;
+        clipPlaying_ = false;
         device->reset();
         staleNotices += queued;
         queued = 0;
-        for (std::int32_t i = 0; i < bufferCount; ++i) {
+        for (int i = 0; i < bufferCount; ++i) {
             device->unprepare(headers[static_cast<std::size_t>(i)]);
         }
         device->close();
@@ -69,26 +69,26 @@ std::int32_t WavePlayer::stop(std::int32_t onlyIfIdle) {
     remaining = 0;
     device.reset();
     format.reset();
-    clipPlaying = 0;
-    return 1;
+    clipPlaying_ = false;
+    return StopResult::stopped;
 }
 
-std::int32_t WavePlayer::onBufferDone(WaveHeader* header) {
-    if (!ownsHeader(header)) return 0;
+BufferResult WavePlayer::onBufferDone(WaveHeader* header) {
+    if (!ownsHeader(header)) return BufferResult::nothingEnded;
     if (staleNotices > 0) {
         --staleNotices;
-        return 0;
+        return BufferResult::nothingEnded;
     }
-    if (queued == 0) return 0;
+    if (queued == 0) return BufferResult::nothingEnded;
     --queued;
     fillBuffer(*header);
-    if (queued != 0) return 0;
-    stop(0);
-    return 1;
+    if (queued != 0) return BufferResult::nothingEnded;
+    stop(false);
+    return BufferResult::clipEnded;
 }
 
 void WavePlayer::fillBuffer(WaveHeader& header) {
-    if (clipPlaying == 0) return;
+    if (!clipPlaying_) return;
     // The clip plays until its source runs dry: the length the source expects is only an
     // estimate for most streams, and stopping at it would cut a clip short.
     const int got = std::clamp(source->readPcm(header.data, bufferBytes), 0, bufferBytes);
@@ -105,7 +105,7 @@ void WavePlayer::deviceCallback(WaveHeader* header) {
 }
 
 bool WavePlayer::ownsHeader(const WaveHeader* header) const {
-    for (std::int32_t i = 0; i < bufferCount; ++i) {
+    for (int i = 0; i < bufferCount; ++i) {
         if (header == &headers[static_cast<std::size_t>(i)]) return true;
     }
     return false;

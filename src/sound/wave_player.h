@@ -14,6 +14,18 @@
 
 namespace slideshow {
 
+// What became of a stop.
+enum class StopResult {
+    stopped,  // the device is closed (or was not open)
+    refused,  // only an idle player was to stop, and a clip still plays
+};
+
+// What a returned buffer meant.
+enum class BufferResult {
+    nothingEnded,  // the clip goes on, or the notice was not this opening's
+    clipEnded,     // it was the last buffer out and the clip has played out
+};
+
 class WavePlayer final : private WaveCallback {
 public:
     static constexpr int headerCount = 6;
@@ -21,7 +33,7 @@ public:
 
     // Plays clips decoded by a ClipSource.
     explicit WavePlayer(Platform& platform);
-    // Plays the PCM of another source (tests).
+    // Plays the PCM of another source, such as one that makes it without decoding.
     WavePlayer(Platform& platform, std::unique_ptr<PcmSource> source);
     ~WavePlayer() override;
     WavePlayer(const WavePlayer&) = delete;
@@ -30,22 +42,23 @@ public:
     // Cuts off whatever plays and starts the clip of size bytes at data, for the slide at
     // slideIndex. Nothing plays when the clip is empty, doesn't decode, yields no PCM, or
     // the device refuses; a busy device asks the user whether to switch sound off.
-    void play(const std::uint8_t* data, std::int32_t size, std::int32_t slideIndex);
-    // Closes the device and forgets the clip; returns 1. With onlyIfIdle set, a clip that is
-    // still playing is left alone and the result is 0.
-    std::int32_t stop(std::int32_t onlyIfIdle);
+    void play(const std::uint8_t* data, std::int32_t size, int slideIndex);
+    // Closes the device and forgets the clip. With onlyIfIdle set, a clip that is still
+    // playing is left alone: refused.
+    StopResult stop(bool onlyIfIdle);
     // One header came back from the device (CmdBufferDone): refills it while PCM remains.
-    // Returns 1 when it was the last one out and the clip has played out, else 0. Notices
-    // that belong to an earlier opening of the device, or name no header of this player,
-    // are ignored.
-    std::int32_t onBufferDone(WaveHeader* header);
+    // Notices that belong to an earlier opening of the device, or name no header of this
+    // player, are ignored.
+    BufferResult onBufferDone(WaveHeader* header);
 
-    std::uint8_t clipPlaying = 0;    // 1 from a successful device open until the next stop
-    std::int32_t slideIndex = -1;    // the slide whose clip was last handed to play
+    // From a successful device open until the next stop.
+    bool clipPlaying() const { return clipPlaying_; }
+    // The slide whose clip was last handed to play; -1 before the first.
+    int slideIndex() const { return slideIndex_; }
 
-    // Read-only views for tests and diagnostics.
-    std::int32_t queuedCount() const { return queued; }
-    std::int32_t remainingBytes() const { return remaining; }
+    // How far the current clip has got: headers queued, bytes still expected, its format.
+    int queuedCount() const { return queued; }
+    int remainingBytes() const { return remaining; }
     const WaveFormat* currentFormat() const { return format.get(); }
 
 private:
@@ -59,14 +72,16 @@ private:
     std::unique_ptr<WaveDevice> device;
     std::array<WaveHeader, headerCount> headers{};
     std::array<std::unique_ptr<std::uint8_t[]>, headerCount> blocks;
-    std::int32_t queued = 0;       // headers handed to the device and not yet seen back
-    std::int32_t bufferCount = 0;  // headers whose data block was obtained
-    std::int32_t remaining = 0;    // PCM bytes the source expects, not yet handed to the device
+    int queued = 0;       // headers handed to the device and not yet seen back
+    int bufferCount = 0;  // headers whose data block was obtained
+    int remaining = 0;    // PCM bytes the source expects, not yet handed to the device
     std::unique_ptr<PcmSource> source;
     // Notices still to come from earlier openings of the device: the headers a stop found
     // queued. The device returns all of them before reset returns and posts them in order,
     // so they reach onBufferDone before any notice of a later opening.
-    std::int32_t staleNotices = 0;
+    int staleNotices = 0;
+    bool clipPlaying_ = false;
+    int slideIndex_ = -1;
 };
 
 }  // namespace slideshow

@@ -167,7 +167,10 @@ TEST_F(EncodedClipTest, ClipPlaysOutThroughTheDevice) {
         explicit Harness(Platform& platform) : player(platform) {}
         WindowResult windowProc(const WindowEvent& event) override {
             if (event.message == WindowMessage::Command && event.wParam == CmdBufferDone) {
-                ends += player.onBufferDone(reinterpret_cast<WaveHeader*>(event.lParam));
+                if (player.onBufferDone(reinterpret_cast<WaveHeader*>(event.lParam)) ==
+                    BufferResult::clipEnded) {
+                    ++ends;
+                }
             }
             return WindowResult::Handled;
         }
@@ -181,10 +184,10 @@ TEST_F(EncodedClipTest, ClipPlaysOutThroughTheDevice) {
     ClipSource probe;
     ASSERT_NE(probe.openClip(clip.data(), static_cast<std::int32_t>(clip.size()), length), nullptr);
     harness.player.play(clip.data(), static_cast<std::int32_t>(clip.size()), 0);
-    ASSERT_EQ(harness.player.clipPlaying, 1);
+    ASSERT_TRUE(harness.player.clipPlaying());
     platform.advance(5000);
     EXPECT_EQ(harness.ends, 1);
-    EXPECT_EQ(harness.player.clipPlaying, 0);
+    EXPECT_FALSE(harness.player.clipPlaying());
     std::int64_t written = 0;
     for (std::uint32_t bytes : platform.writtenLengths) written += bytes;
     // The whole of the decoder's PCM plays, not only the estimated length.

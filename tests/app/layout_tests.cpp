@@ -18,11 +18,7 @@ protected:
         contents.slides.push_back(slideWith("second", {}, width, height));
         ASSERT_EQ(start(contents), 1);
     }
-    DisplaySettings current() {
-        const Show& s = show();
-        return {s.windowSizeMode, s.placementMode,   s.keepProportions, s.customWidth,
-                s.customHeight,   s.backgroundRed,   s.backgroundGreen, s.backgroundBlue};
-    }
+    DisplaySettings current() { return show().displaySettings(); }
     void expectPicture(int x, int y, int width, int height) {
         const fake::FakeControl& picture = control(1);
         EXPECT_EQ(picture.x, x);
@@ -46,8 +42,8 @@ TEST_F(LayoutTest, WorkedExample) {
     EXPECT_EQ(platform.windowY, 62);
     EXPECT_EQ(platform.windowWidth, 806);
     EXPECT_EQ(platform.windowHeight, 643);
-    EXPECT_EQ(show().fullScreenWidth, 1018);
-    EXPECT_EQ(show().fullScreenHeight, 725);
+    EXPECT_EQ(show().fullScreenSize().width, 1018);
+    EXPECT_EQ(show().fullScreenSize().height, 725);
     expectPicture(0, 18, 800, 600);
     expectCaptionEndsAtRightEdge();
 }
@@ -58,8 +54,8 @@ TEST_F(LayoutTest, PackageLargerThanTheScreen) {
     EXPECT_EQ(platform.windowY, 0);
     EXPECT_EQ(platform.windowWidth, 1024);
     EXPECT_EQ(platform.windowHeight, 768);
-    EXPECT_EQ(show().frameWidth, 1200);
-    EXPECT_EQ(show().frameHeight, 900);
+    EXPECT_EQ(show().frameSize().width, 1200);
+    EXPECT_EQ(show().frameSize().height, 900);
     expectPicture(0, 18, 1200, 900);  // cut off at the right and bottom
     expectCaptionEndsAtRightEdge();
 }
@@ -77,7 +73,7 @@ TEST_F(LayoutTest, MostNegativePackageSizeStillShowsTheSlide) {
     // The window sums must not overflow (the sanitizer tree fails on it); the picture keeps
     // its own size, since there is no area to scale it to.
     startWithPicture(64, 48, INT32_MIN, INT32_MIN);
-    EXPECT_EQ(show().currentIndex, 0);
+    EXPECT_EQ(show().currentIndex(), 0);
     EXPECT_EQ(control(6).x, 80);
     EXPECT_LT(control(6).width, 0);
     EXPECT_EQ(control(1).width, 64);
@@ -87,7 +83,7 @@ TEST_F(LayoutTest, MostNegativePackageSizeStillShowsTheSlide) {
 TEST_F(LayoutTest, FullScreenFillsTheScreen) {
     startWithPicture(64, 48);
     DisplaySettings settings = current();
-    settings.windowSizeMode = windowSizeFullScreen;
+    settings.windowSizeMode = WindowSizeMode::fullScreen;
     show().applySettings(settings);
     EXPECT_EQ(platform.windowX, 0);
     EXPECT_EQ(platform.windowY, 0);
@@ -96,7 +92,7 @@ TEST_F(LayoutTest, FullScreenFillsTheScreen) {
     expectPicture(0, 18, 1018, 725);
     expectCaptionEndsAtRightEdge();
 
-    settings.windowSizeMode = windowSizeDefault;
+    settings.windowSizeMode = WindowSizeMode::packageDefault;
     show().applySettings(settings);
     EXPECT_EQ(platform.windowWidth, 806);
     expectPicture(0, 18, 800, 600);
@@ -112,13 +108,13 @@ TEST_F(LayoutTest, CustomSizesAreClamped) {
     startWithPicture(64, 48);
     for (const Case& c : cases) {
         DisplaySettings settings = current();
-        settings.windowSizeMode = windowSizeCustom;
+        settings.windowSizeMode = WindowSizeMode::custom;
         settings.customWidth = c.width;
         settings.customHeight = c.height;
         show().applySettings(settings);
-        EXPECT_EQ(show().frameWidth, c.expectedWidth) << c.width << " x " << c.height;
-        EXPECT_EQ(show().frameHeight, c.expectedHeight) << c.width << " x " << c.height;
-        EXPECT_EQ(show().customWidth, c.expectedWidth);
+        EXPECT_EQ(show().frameSize().width, c.expectedWidth) << c.width << " x " << c.height;
+        EXPECT_EQ(show().frameSize().height, c.expectedHeight) << c.width << " x " << c.height;
+        EXPECT_EQ(show().customSize().width, c.expectedWidth);
         expectPicture(0, 18, c.expectedWidth, c.expectedHeight);
         expectCaptionEndsAtRightEdge();
     }
@@ -127,7 +123,7 @@ TEST_F(LayoutTest, CustomSizesAreClamped) {
 TEST_F(LayoutTest, SameCustomSizeAgainDecodesNothing) {
     startWithPicture(64, 48);
     DisplaySettings settings = current();
-    settings.windowSizeMode = windowSizeCustom;
+    settings.windowSizeMode = WindowSizeMode::custom;
     settings.customWidth = 400;
     settings.customHeight = 300;
     show().applySettings(settings);
@@ -136,8 +132,8 @@ TEST_F(LayoutTest, SameCustomSizeAgainDecodesNothing) {
     show().applySettings(settings);
     EXPECT_EQ(platform.bitmapsCreated, bitmaps);
     EXPECT_EQ(platform.windowX, moves);
-    EXPECT_EQ(show().slides[1]->needsRebuild, 1);
-    EXPECT_EQ(show().slides[0]->needsRebuild, 0);
+    EXPECT_TRUE(show().slide(1).needsRebuild());
+    EXPECT_FALSE(show().slide(0).needsRebuild());
 }
 
 TEST_F(LayoutTest, ColourOnlyRepaintsWithoutDecoding) {
@@ -155,22 +151,24 @@ TEST_F(LayoutTest, ColourOnlyRepaintsWithoutDecoding) {
     EXPECT_EQ(platform.background->red, 10);
     EXPECT_EQ(platform.background->green, 20);
     EXPECT_EQ(platform.background->blue, 30);
-    EXPECT_EQ(show().backgroundColor, 10u + 20u * 256 + 30u * 65536);
+    EXPECT_EQ(show().displaySettings().red, 10);
+    EXPECT_EQ(show().displaySettings().green, 20);
+    EXPECT_EQ(show().displaySettings().blue, 30);
 }
 
 TEST_F(LayoutTest, PlacementCentredOrScaled) {
     struct Case {
         const char* name;
-        std::int32_t placement;
-        std::int32_t keepProportions;
+        PlacementMode placement;
+        bool keepProportions;
         int x, y, width, height;
     };
     // A 474 x 400 picture in the 800 x 600 slide area (client 800 x 618).
     const std::vector<Case> cases{
-        {"centre", placementCenter, 0, 163, 18 + 100, 474, 400},
-        {"centre, proportions", placementCenter, 1, 163, 18 + 100, 474, 400},
-        {"full window", placementFullWindow, 0, 0, 18, 800, 600},
-        {"full window, proportions", placementFullWindow, 1, 44, 18, 711, 600},
+        {"centre", PlacementMode::center, false, 163, 18 + 100, 474, 400},
+        {"centre, proportions", PlacementMode::center, true, 163, 18 + 100, 474, 400},
+        {"full window", PlacementMode::fullWindow, false, 0, 18, 800, 600},
+        {"full window, proportions", PlacementMode::fullWindow, true, 44, 18, 711, 600},
     };
     startWithPicture(474, 400);
     for (const Case& c : cases) {
@@ -179,7 +177,7 @@ TEST_F(LayoutTest, PlacementCentredOrScaled) {
         settings.placementMode = c.placement;
         settings.keepProportions = c.keepProportions;
         show().applySettings(settings);
-        EXPECT_EQ(show().stretchToWindow, c.placement == placementFullWindow ? 1 : 0);
+        EXPECT_EQ(show().stretchToWindow(), c.placement == PlacementMode::fullWindow);
         expectPicture(c.x, c.y, c.width, c.height);
     }
 }
@@ -202,13 +200,13 @@ TEST_F(AppTest, PictureCacheStaysWithinItsBudgetAndRedecodesTheSame) {
             });
     }
     ASSERT_EQ(start(contents), 1);
-    EXPECT_EQ(show().pictureCache.budgetBytes, std::size_t{sizeof(void*) == 8 ? 256 : 128} << 20);
+    EXPECT_EQ(show().pictureBudget(), std::size_t{sizeof(void*) == 8 ? 256 : 128} << 20);
     const std::size_t slideBytes = 800 * 600 * 4;
-    show().pictureCache.budgetBytes = 2 * slideBytes + 1000;
+    show().setPictureBudget(2 * slideBytes + 1000);
 
     std::map<int, std::uint64_t> firstLook;
     for (int change = 0; change < 3 * 6; ++change) {
-        const int index = show().currentIndex;
+        const int index = show().currentIndex();
         ASSERT_EQ(index, change % 6);
         const auto* image = dynamic_cast<const fake::FakeImage*>(control(1).image.get());
         ASSERT_NE(image, nullptr);
@@ -221,24 +219,26 @@ TEST_F(AppTest, PictureCacheStaysWithinItsBudgetAndRedecodesTheSame) {
         }
         std::size_t held = 0;
         int slidesHeld = 0;
-        for (const auto& slide : show().slides) {
-            held += slide->pixelBytes();
-            slidesHeld += slide->pixels ? 1 : 0;
+        for (int i = 0; i < show().slideCount(); ++i) {
+            held += show().slide(i).pixelBytes();
+            slidesHeld += show().slide(i).pixels() ? 1 : 0;
         }
-        EXPECT_LE(held, show().pictureCache.budgetBytes) << "change " << change;
+        EXPECT_LE(held, show().pictureBudget()) << "change " << change;
         EXPECT_EQ(slidesHeld, change == 0 ? 1 : 2) << "change " << change;
-        EXPECT_TRUE(show().slides[std::size_t(index)]->pixels);
+        EXPECT_TRUE(show().slide(index).pixels());
         ticks(2);
     }
 }
 
 TEST_F(AppTest, SlideOnScreenKeepsItsPixelsOverABudgetTooSmallForOne) {
     ASSERT_EQ(start(contentsOf(3, 1)), 1);
-    show().pictureCache.budgetBytes = 1;
+    show().setPictureBudget(1);
     for (int change = 0; change < 4; ++change) {
-        EXPECT_TRUE(show().slides[std::size_t(show().currentIndex)]->pixels);
+        EXPECT_TRUE(show().slide(show().currentIndex()).pixels());
         int slidesHeld = 0;
-        for (const auto& slide : show().slides) slidesHeld += slide->pixels ? 1 : 0;
+        for (int i = 0; i < show().slideCount(); ++i) {
+            slidesHeld += show().slide(i).pixels() ? 1 : 0;
+        }
         EXPECT_EQ(slidesHeld, 1);
         ticks(2);
     }

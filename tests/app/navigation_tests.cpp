@@ -10,7 +10,7 @@ class NavigationTest : public AppTest {
 protected:
     void stopShow() {
         platform.click(2);
-        ASSERT_EQ(show().playing, 0);
+        ASSERT_FALSE(show().playing());
     }
     int playStopImageId() {
         return dynamic_cast<const fake::FakeImage*>(platform.controlImage(2))->resourceId;
@@ -23,7 +23,7 @@ TEST_F(NavigationTest, ButtonsWrapAroundBothWays) {
     const std::vector<std::pair<int, int>> steps{{3, 2}, {3, 1}, {4, 2}, {4, 0}, {4, 1}};
     for (const auto& [button, expected] : steps) {
         platform.click(button);
-        EXPECT_EQ(show().currentIndex, expected) << "after button " << button;
+        EXPECT_EQ(show().currentIndex(), expected) << "after button " << button;
         EXPECT_EQ(caption(), "caption " + std::to_string(expected));
     }
 }
@@ -35,23 +35,23 @@ TEST_F(NavigationTest, OneSlideShowNeverChanges) {
     stopShow();
     platform.click(4);
     platform.click(3);
-    EXPECT_EQ(show().currentIndex, 0);
-    EXPECT_LT(show().countdown, 0);
+    EXPECT_EQ(show().currentIndex(), 0);
+    EXPECT_LT(show().countdown(), 0);
     EXPECT_EQ(platform.bitmapsCreated, bitmaps);  // asking for the slide on screen builds nothing
 }
 
 TEST_F(NavigationTest, SlideChangesOnTheEleventhFocusedTick) {
     ASSERT_EQ(start(contentsOf(3, 10)), 1);
     ticks(10);
-    EXPECT_EQ(show().currentIndex, 0);
-    EXPECT_EQ(show().countdown, 0);
+    EXPECT_EQ(show().currentIndex(), 0);
+    EXPECT_EQ(show().countdown(), 0);
     ticks(1);
-    EXPECT_EQ(show().currentIndex, 1);
-    EXPECT_EQ(show().countdown, 10);
+    EXPECT_EQ(show().currentIndex(), 1);
+    EXPECT_EQ(show().countdown(), 10);
     ticks(11);
-    EXPECT_EQ(show().currentIndex, 2);
+    EXPECT_EQ(show().currentIndex(), 2);
     ticks(11);
-    EXPECT_EQ(show().currentIndex, 0);
+    EXPECT_EQ(show().currentIndex(), 0);
 }
 
 TEST_F(NavigationTest, ManualChangesRestartTheCountdown) {
@@ -59,25 +59,25 @@ TEST_F(NavigationTest, ManualChangesRestartTheCountdown) {
     ticks(7);
     stopShow();
     ticks(5);
-    EXPECT_EQ(show().countdown, 3);  // frozen while stopped
+    EXPECT_EQ(show().countdown(), 3);  // frozen while stopped
     platform.click(4);
-    EXPECT_EQ(show().currentIndex, 1);
-    EXPECT_EQ(show().countdown, 10);
+    EXPECT_EQ(show().currentIndex(), 1);
+    EXPECT_EQ(show().countdown(), 10);
     platform.click(2);  // playing again
     ticks(10);
-    EXPECT_EQ(show().currentIndex, 1);
+    EXPECT_EQ(show().currentIndex(), 1);
     ticks(1);
-    EXPECT_EQ(show().currentIndex, 2);
+    EXPECT_EQ(show().currentIndex(), 2);
 }
 
 TEST_F(NavigationTest, CountdownRunsOnlyWhileFocusedPlayingAndNoDialog) {
     ASSERT_EQ(start(contentsOf(2, 10)), 1);
     ticks(4);
-    ASSERT_EQ(show().countdown, 6);
+    ASSERT_EQ(show().countdown(), 6);
 
     platform.deactivate();
     ticks(50);
-    EXPECT_EQ(show().countdown, 6);
+    EXPECT_EQ(show().countdown(), 6);
     EXPECT_EQ(platform.iconChanges.size(), 9u);  // the icon keeps alternating
     platform.activate();
 
@@ -85,16 +85,16 @@ TEST_F(NavigationTest, CountdownRunsOnlyWhileFocusedPlayingAndNoDialog) {
         ticks(50);
         dialog.pressCancel();
     });
-    EXPECT_EQ(show().countdown, 6);
+    EXPECT_EQ(show().countdown(), 6);
 
     stopShow();
     ticks(50);
-    EXPECT_EQ(show().countdown, 6);
+    EXPECT_EQ(show().countdown(), 6);
     platform.click(2);
     ticks(6);
-    EXPECT_EQ(show().currentIndex, 0);
+    EXPECT_EQ(show().currentIndex(), 0);
     ticks(1);
-    EXPECT_EQ(show().currentIndex, 1);
+    EXPECT_EQ(show().currentIndex(), 1);
 }
 
 TEST_F(NavigationTest, PlayStopButtonHasTwoLooks) {
@@ -104,31 +104,31 @@ TEST_F(NavigationTest, PlayStopButtonHasTwoLooks) {
 
     platform.click(2);
     EXPECT_EQ(playStopImageId(), 108);
-    EXPECT_EQ(show().playing, 0);
+    EXPECT_FALSE(show().playing());
     EXPECT_TRUE(control(3).visible);
     EXPECT_TRUE(control(4).visible);
     EXPECT_FALSE(control(7).visible);
 
     platform.click(2);
     EXPECT_EQ(playStopImageId(), 107);
-    EXPECT_EQ(show().playing, 1);
+    EXPECT_TRUE(show().playing());
     EXPECT_FALSE(control(3).visible);
     EXPECT_FALSE(control(4).visible);
     EXPECT_TRUE(control(7).visible);
-    EXPECT_EQ(show().countdown, 7);
+    EXPECT_EQ(show().countdown(), 7);
     EXPECT_EQ(platform.focus, fake::FakePlatform::Focus::MainWindow);
 }
 
 TEST_F(NavigationTest, PlayStopStateIsReadFromTheButtonsImage) {
     ASSERT_EQ(start(contentsOf(2)), 1);
-    show().playing = 0;  // the flag disagrees with the look: the look decides
+    show().setPlaying(false);  // the flag disagrees with the look: the look decides
     platform.click(2);
     EXPECT_EQ(playStopImageId(), 108);
-    EXPECT_EQ(show().playing, 0);
-    show().playing = 1;
+    EXPECT_FALSE(show().playing());
+    show().setPlaying(true);
     platform.click(2);
     EXPECT_EQ(playStopImageId(), 107);
-    EXPECT_EQ(show().playing, 1);
+    EXPECT_TRUE(show().playing());
 }
 
 TEST_F(NavigationTest, OtherCommandsAndKeysDoNothing) {
@@ -144,8 +144,8 @@ TEST_F(NavigationTest, OtherCommandsAndKeysDoNothing) {
         EXPECT_EQ(app->mainWindowProc({WindowMessage::KeyDown, key, 0}), WindowResult::Handled);
     }
     EXPECT_EQ(platform.dialogsRun, 0);
-    EXPECT_EQ(show().currentIndex, 0);
-    EXPECT_EQ(show().playing, 0);
+    EXPECT_EQ(show().currentIndex(), 0);
+    EXPECT_FALSE(show().playing());
     EXPECT_EQ(platform.focus, fake::FakePlatform::Focus::Elsewhere);  // no focus step
 }
 
@@ -161,22 +161,22 @@ TEST_F(NavigationTest, KeysWorkAsTheButtonsWhetherPlayingOrNot) {
     for (const Step& step : playing) {
         ticks(4);
         EXPECT_EQ(platform.pressKey(step.key), WindowResult::Handled);
-        EXPECT_EQ(show().currentIndex, step.index) << "key " << step.key;
-        EXPECT_EQ(show().countdown, 10) << "key " << step.key;  // a manual change restarts it
+        EXPECT_EQ(show().currentIndex(), step.index) << "key " << step.key;
+        EXPECT_EQ(show().countdown(), 10) << "key " << step.key;  // a manual change restarts it
         EXPECT_EQ(caption(), "caption " + std::to_string(step.index));
     }
-    EXPECT_EQ(show().playing, 1);
+    EXPECT_TRUE(show().playing());
 
     platform.pressKey(KeyCode::Space);
-    EXPECT_EQ(show().playing, 0);
+    EXPECT_FALSE(show().playing());
     EXPECT_EQ(playStopImageId(), 108);
     EXPECT_TRUE(control(3).visible);
     platform.pressKey(KeyCode::Right);
-    EXPECT_EQ(show().currentIndex, 1);
+    EXPECT_EQ(show().currentIndex(), 1);
     platform.pressKey(KeyCode::End);
-    EXPECT_EQ(show().currentIndex, 3);
+    EXPECT_EQ(show().currentIndex(), 3);
     platform.pressKey(KeyCode::Return);
-    EXPECT_EQ(show().playing, 1);
+    EXPECT_TRUE(show().playing());
     EXPECT_EQ(playStopImageId(), 107);
     EXPECT_FALSE(control(3).visible);
     EXPECT_EQ(platform.focus, fake::FakePlatform::Focus::MainWindow);
@@ -191,15 +191,15 @@ TEST_F(NavigationTest, KeysWorkAsTheButtonsWhetherPlayingOrNot) {
     EXPECT_EQ(platform.focus, fake::FakePlatform::Focus::MainWindow);
     platform.pressKey(KeyCode::Escape);  // nothing, in the main window
     EXPECT_EQ(opened, 1);
-    EXPECT_EQ(show().currentIndex, 3);
-    EXPECT_EQ(show().playing, 1);
+    EXPECT_EQ(show().currentIndex(), 3);
+    EXPECT_TRUE(show().playing());
 }
 
 TEST_F(NavigationTest, KeysInAnEmptyShowChangeNothing) {
     ASSERT_EQ(start(contentsOf(0)), 1);
     for (std::uintptr_t key : {KeyCode::Right, KeyCode::Left, KeyCode::Home, KeyCode::End}) {
         platform.pressKey(key);
-        EXPECT_EQ(show().currentIndex, -1) << "key " << key;
+        EXPECT_EQ(show().currentIndex(), -1) << "key " << key;
     }
     EXPECT_EQ(platform.bitmapsCreated, 0);
 }
@@ -244,14 +244,14 @@ class BadPictureTest : public NavigationTest, public ::testing::WithParamInterfa
 TEST_P(BadPictureTest, TheShowMovesPastSlidesWithoutAPicture) {
     const BadPictureCase& c = GetParam();
     ASSERT_EQ(start(showWithBadPictures(c.bad)), 1);
-    std::vector<int> seen{show().currentIndex};
+    std::vector<int> seen{show().currentIndex()};
     for (std::size_t i = 1; i < c.automatic.size(); ++i) {
         ticks(3);  // a delay of 2: the slide changes at the third tick
         // A change restarts the countdown; with one slide left to show it keeps falling.
-        if (show().currentIndex != seen.back()) {
-            EXPECT_EQ(show().countdown, 2) << "after change " << i;
+        if (show().currentIndex() != seen.back()) {
+            EXPECT_EQ(show().countdown(), 2) << "after change " << i;
         }
-        seen.push_back(show().currentIndex);
+        seen.push_back(show().currentIndex());
     }
     EXPECT_EQ(seen, c.automatic);
     EXPECT_EQ(caption(), "caption " + std::to_string(seen.back()));
@@ -262,21 +262,21 @@ TEST_P(BadPictureTest, TheShowMovesPastSlidesWithoutAPicture) {
 
     stopShow();
     for (const auto* steps : {&c.next, &c.previous}) {
-        while (show().currentIndex != c.automatic.front()) platform.click(3);
+        while (show().currentIndex() != c.automatic.front()) platform.click(3);
         std::vector<int> shown;
         for (std::size_t i = 0; i < steps->size(); ++i) {
             platform.click(steps == &c.next ? 4 : 3);
-            shown.push_back(show().currentIndex);
-            EXPECT_EQ(caption(), "caption " + std::to_string(show().currentIndex));
+            shown.push_back(show().currentIndex());
+            EXPECT_EQ(caption(), "caption " + std::to_string(show().currentIndex()));
         }
         EXPECT_EQ(shown, *steps) << (steps == &c.next ? "next" : "previous");
     }
     // Home and End go to the first and last slides that show; the last is the one "previous"
     // reaches first from the first.
     platform.pressKey(KeyCode::End);
-    EXPECT_EQ(show().currentIndex, c.previous.front());
+    EXPECT_EQ(show().currentIndex(), c.previous.front());
     platform.pressKey(KeyCode::Home);
-    EXPECT_EQ(show().currentIndex, c.automatic.front());
+    EXPECT_EQ(show().currentIndex(), c.automatic.front());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -293,14 +293,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(NavigationTest, AShowWhosePicturesAllFailDoesNothing) {
     ASSERT_EQ(start(showWithBadPictures({0, 1, 2, 3})), 1);
-    EXPECT_EQ(show().currentIndex, -1);
+    EXPECT_EQ(show().currentIndex(), -1);
     EXPECT_EQ(caption(), "");
     EXPECT_EQ(platform.controlImage(1), nullptr);
     ticks(30);
     platform.click(2);
     platform.click(4);
     platform.click(3);
-    EXPECT_EQ(show().currentIndex, -1);
+    EXPECT_EQ(show().currentIndex(), -1);
     EXPECT_EQ(caption(), "");
     EXPECT_EQ(platform.bitmapsCreated, 0);
     EXPECT_TRUE(openedClips.empty());
@@ -312,9 +312,9 @@ TEST_F(NavigationTest, SynchronisedChangeWaitsForTheClipThenPassesTheBadSlide) {
     contents.slides[0].sound = secondsClip(0, 1.0);
     ASSERT_EQ(start(contents), 1);
     ticks(5);
-    EXPECT_EQ(show().currentIndex, 0);  // the clip still plays
+    EXPECT_EQ(show().currentIndex(), 0);  // the clip still plays
     ticks(6);
-    EXPECT_EQ(show().currentIndex, 2);
+    EXPECT_EQ(show().currentIndex(), 2);
     EXPECT_EQ(openedClips, (std::vector<int>{0, 2}));
 }
 
@@ -325,7 +325,7 @@ TEST_F(NavigationTest, FreeSoundTrackPassesTheClipsOfBadSlides) {
     contents.slides[0].sound = secondsClip(0, 0.5);
     ASSERT_EQ(start(contents), 1);
     ticks(3);
-    EXPECT_EQ(show().currentIndex, 2);
+    EXPECT_EQ(show().currentIndex(), 2);
     ticks(5);
     ASSERT_GE(openedClips.size(), 3u);
     EXPECT_EQ(openedClips[1], 2);

@@ -20,7 +20,9 @@ protected:
 
 TEST_F(SettingsDialogTest, OpeningShowsTheShowsValues) {
     startShow(15);
-    show().keepProportions = 1;
+    DisplaySettings proportions = show().displaySettings();
+    proportions.keepProportions = true;
+    show().applySettings(proportions);
     runDialog([&](fake::FakeDialog& dialog) {
         EXPECT_EQ(dialog.itemText(delayEdit, 259), "1");
         EXPECT_EQ(dialog.itemText(fullScreenWidthEdit, 259), "1018");
@@ -42,8 +44,8 @@ TEST_F(SettingsDialogTest, OpeningShowsTheShowsValues) {
         EXPECT_EQ(dialog.item(greenTrackbar)->lineSize, 1);  // the control's default
         dialog.pressOk();
     });
-    EXPECT_EQ(show().delayTicks, 15);  // the box was not edited: the half second stays
-    EXPECT_EQ(show().keepProportions, 1);
+    EXPECT_EQ(show().delayTicks(), 15);  // the box was not edited: the half second stays
+    EXPECT_TRUE(show().keepProportions());
 }
 
 TEST_F(SettingsDialogTest, ASubSecondDelayChangesOnlyWhenTheBoxIsEdited) {
@@ -56,12 +58,12 @@ TEST_F(SettingsDialogTest, ASubSecondDelayChangesOnlyWhenTheBoxIsEdited) {
                                   {15, "1 ", 10},        {5, "", 5},             {25, "x", 25}};
     startShow();
     for (const Case& c : cases) {
-        show().delayTicks = c.delayTicks;
+        show().setDelayTicks(c.delayTicks);
         runDialog([&](fake::FakeDialog& dialog) {
             if (c.typed) dialog.type(delayEdit, *c.typed);
             dialog.pressOk();
         });
-        EXPECT_EQ(show().delayTicks, c.after) << c.delayTicks << " '" << c.typed.value_or("-") << "'";
+        EXPECT_EQ(show().delayTicks(), c.after) << c.delayTicks << " '" << c.typed.value_or("-") << "'";
     }
 }
 
@@ -75,12 +77,12 @@ TEST_F(SettingsDialogTest, OkTakesTheDelay) {
                                   {"99999999999", 2000}};
     startShow();
     for (const Case& c : cases) {
-        show().delayTicks = 30;
+        show().setDelayTicks(30);
         runDialog([&](fake::FakeDialog& dialog) {
             dialog.type(delayEdit, c.text);
             dialog.pressOk();
         });
-        EXPECT_EQ(show().delayTicks, c.delayTicks) << '"' << c.text << '"';
+        EXPECT_EQ(show().delayTicks(), c.delayTicks) << '"' << c.text << '"';
     }
 }
 
@@ -95,13 +97,13 @@ TEST_F(SettingsDialogTest, OkTakesSizePlacementAndColour) {
         dialog.dragTrackbar(greenTrackbar, 55);
         dialog.pressOk();
     });
-    EXPECT_EQ(show().windowSizeMode, windowSizeCustom);
-    EXPECT_EQ(show().frameWidth, 160);  // an empty box gives the smallest custom width
-    EXPECT_EQ(show().frameHeight, 300);
-    EXPECT_EQ(show().placementMode, placementCenter);
-    EXPECT_EQ(show().stretchToWindow, 0);
-    EXPECT_EQ(show().synchronize, 0);
-    EXPECT_EQ(show().backgroundGreen, 200);
+    EXPECT_EQ(show().windowSizeMode(), WindowSizeMode::custom);
+    EXPECT_EQ(show().frameSize().width, 160);  // an empty box gives the smallest custom width
+    EXPECT_EQ(show().frameSize().height, 300);
+    EXPECT_EQ(show().placementMode(), PlacementMode::center);
+    EXPECT_FALSE(show().stretchToWindow());
+    EXPECT_FALSE(show().synchronize());
+    EXPECT_EQ(show().displaySettings().green, 200);
     EXPECT_EQ(platform.windowWidth, 166);
 
     runDialog([&](fake::FakeDialog& dialog) {
@@ -111,7 +113,7 @@ TEST_F(SettingsDialogTest, OkTakesSizePlacementAndColour) {
         dialog.click(fullScreenRadio);
         dialog.pressOk();
     });
-    EXPECT_EQ(show().windowSizeMode, windowSizeFullScreen);
+    EXPECT_EQ(show().windowSizeMode(), WindowSizeMode::fullScreen);
     EXPECT_EQ(platform.windowWidth, 1024);
 }
 
@@ -124,12 +126,12 @@ TEST_F(SettingsDialogTest, CancelTakesNothing) {
         dialog.dragTrackbar(redTrackbar, 255);
         dialog.pressCancel();
     });
-    EXPECT_EQ(show().delayTicks, 10);
-    EXPECT_EQ(show().soundEnabled, 1);
-    EXPECT_EQ(show().windowSizeMode, windowSizeDefault);
-    EXPECT_EQ(show().backgroundRed, 255);
+    EXPECT_EQ(show().delayTicks(), 10);
+    EXPECT_TRUE(show().soundEnabled());
+    EXPECT_EQ(show().windowSizeMode(), WindowSizeMode::packageDefault);
+    EXPECT_EQ(show().displaySettings().red, 255);
     EXPECT_FALSE(platform.background);
-    EXPECT_EQ(show().player.clipPlaying, 1);
+    EXPECT_TRUE(show().player().clipPlaying());
 }
 
 TEST_F(SettingsDialogTest, SoundSwitchSilencesAndRestarts) {
@@ -137,29 +139,29 @@ TEST_F(SettingsDialogTest, SoundSwitchSilencesAndRestarts) {
     ticks(5);
     const int opensBefore = static_cast<int>(openedClips.size());
     runDialog([](fake::FakeDialog& dialog) { dialog.pressOk(); });  // unchanged: clip goes on
-    EXPECT_EQ(show().player.clipPlaying, 1);
+    EXPECT_TRUE(show().player().clipPlaying());
     runDialog([](fake::FakeDialog& dialog) {
         dialog.click(synchronizeCheck);
         dialog.pressOk();
     });
-    EXPECT_EQ(show().player.clipPlaying, 1);  // synchronisation alone interrupts nothing
+    EXPECT_TRUE(show().player().clipPlaying());  // synchronisation alone interrupts nothing
     EXPECT_EQ(static_cast<int>(openedClips.size()), opensBefore);
 
     runDialog([](fake::FakeDialog& dialog) {
         dialog.click(soundCheck);
         dialog.pressOk();
     });
-    EXPECT_EQ(show().soundEnabled, 0);
-    EXPECT_EQ(show().player.clipPlaying, 0);
+    EXPECT_FALSE(show().soundEnabled());
+    EXPECT_FALSE(show().player().clipPlaying());
     EXPECT_EQ(platform.device, nullptr);  // silent at once
 
     runDialog([](fake::FakeDialog& dialog) {
         dialog.click(soundCheck);
         dialog.pressOk();
     });
-    EXPECT_EQ(show().soundEnabled, 1);
+    EXPECT_TRUE(show().soundEnabled());
     EXPECT_EQ(openedClips, (std::vector<int>{0, 0}));  // the current clip from its start
-    EXPECT_EQ(show().player.remainingBytes(), 441000 * 4 - 6 * 65536);
+    EXPECT_EQ(show().player().remainingBytes(), 441000 * 4 - 6 * 65536);
 }
 
 TEST_F(SettingsDialogTest, SoundGoesOnWhileTheDialogIsOpen) {
@@ -171,11 +173,11 @@ TEST_F(SettingsDialogTest, SoundGoesOnWhileTheDialogIsOpen) {
         // Every returned buffer gives the focus back to the main window, which is disabled
         // while the dialog is open: the countdown stays where it was.
         ticks(30);
-        EXPECT_EQ(show().countdown, 10);
-        EXPECT_EQ(show().currentIndex, 0);
+        EXPECT_EQ(show().countdown(), 10);
+        EXPECT_EQ(show().currentIndex(), 0);
         dialog.pressCancel();
     });
-    EXPECT_EQ(show().currentIndex, 0);
+    EXPECT_EQ(show().currentIndex(), 0);
     EXPECT_GE(openedClips.size(), 6u);
     EXPECT_EQ(std::vector<int>(openedClips.begin(), openedClips.begin() + 3),
               (std::vector<int>{0, 1, 0}));
@@ -214,8 +216,8 @@ TEST_F(SettingsDialogTest, SwatchFollowsTheTrackbarsAtTheSizeOfBitmap126) {
         EXPECT_EQ(platform.bitmapsCreated, made);
         dialog.pressCancel();
     });
-    EXPECT_EQ(show().backgroundRed, 255);
-    EXPECT_EQ(show().backgroundGreen, 255);
+    EXPECT_EQ(show().displaySettings().red, 255);
+    EXPECT_EQ(show().displaySettings().green, 255);
     EXPECT_FALSE(platform.background);
 }
 

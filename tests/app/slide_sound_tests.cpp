@@ -28,13 +28,13 @@ TEST_F(SlideSoundTest, SynchronisedSlideWaitsForItsClip) {
     ASSERT_EQ(startWithClips({secondsClip(0, 4.95), secondsClip(1, 0.5), {}}, 10, 1), 1);
     EXPECT_EQ(openedClips, (std::vector<int>{0}));
     ticks(49);
-    EXPECT_EQ(show().currentIndex, 0);
-    EXPECT_EQ(show().player.clipPlaying, 1);
-    EXPECT_LT(show().countdown, 0);
+    EXPECT_EQ(show().currentIndex(), 0);
+    EXPECT_TRUE(show().player().clipPlaying());
+    EXPECT_LT(show().countdown(), 0);
     ticks(1);
-    EXPECT_EQ(show().currentIndex, 1);
+    EXPECT_EQ(show().currentIndex(), 1);
     EXPECT_EQ(openedClips, (std::vector<int>{0, 1}));
-    EXPECT_EQ(show().countdown, 10);
+    EXPECT_EQ(show().countdown(), 10);
 }
 
 TEST_F(SlideSoundTest, SynchronisedSlideWaitsForTheRealEndOfItsClip) {
@@ -43,21 +43,21 @@ TEST_F(SlideSoundTest, SynchronisedSlideWaitsForTheRealEndOfItsClip) {
     const int realBytes = static_cast<int>(4.95 * 44100) * 4;
     ASSERT_EQ(startWithClips({describedClip(0, 44100 * 4, 44100, 2, realBytes), {}}, 10, 1), 1);
     ticks(49);
-    EXPECT_EQ(show().currentIndex, 0);
-    EXPECT_EQ(show().player.clipPlaying, 1);
+    EXPECT_EQ(show().currentIndex(), 0);
+    EXPECT_TRUE(show().player().clipPlaying());
     ticks(1);
-    EXPECT_EQ(show().currentIndex, 1);
+    EXPECT_EQ(show().currentIndex(), 1);
 }
 
 TEST_F(SlideSoundTest, SynchronisedClipShorterThanTheDelay) {
     ASSERT_EQ(startWithClips({secondsClip(0, 0.3), {}}, 10, 1), 1);
     ticks(4);
-    EXPECT_EQ(show().player.clipPlaying, 0);
+    EXPECT_FALSE(show().player().clipPlaying());
     EXPECT_EQ(platform.device, nullptr);  // nothing plays in the rest of the delay
     ticks(6);
-    EXPECT_EQ(show().currentIndex, 0);
+    EXPECT_EQ(show().currentIndex(), 0);
     ticks(1);
-    EXPECT_EQ(show().currentIndex, 1);
+    EXPECT_EQ(show().currentIndex(), 1);
     EXPECT_EQ(openedClips, (std::vector<int>{0}));
 }
 
@@ -66,17 +66,17 @@ TEST_F(SlideSoundTest, SynchronisedNextButtonCutsTheClipOff) {
     stopShow();
     ticks(3);
     platform.click(4);
-    EXPECT_EQ(show().currentIndex, 1);
+    EXPECT_EQ(show().currentIndex(), 1);
     EXPECT_EQ(resets(), 1);
     EXPECT_EQ(openedClips, (std::vector<int>{0, 1}));
-    EXPECT_EQ(show().player.slideIndex, 1);
+    EXPECT_EQ(show().player().slideIndex(), 1);
     // Pressed again at once: the late notices of both cut-off clips disturb nothing.
     platform.click(4);
-    EXPECT_EQ(show().currentIndex, 2);
+    EXPECT_EQ(show().currentIndex(), 2);
     ticks(60);
     EXPECT_EQ(platform.doubleWrites, 0);
     EXPECT_EQ(platform.closesWithQueue, 0);
-    EXPECT_EQ(show().player.clipPlaying, 0);  // clip 2 played out in full
+    EXPECT_FALSE(show().player().clipPlaying());  // clip 2 played out in full
     EXPECT_EQ(openedClips, (std::vector<int>{0, 1, 2}));
 }
 
@@ -85,10 +85,10 @@ TEST_F(SlideSoundTest, AnyNonZeroSynchronizeFlagIsSynchronised) {
     // so the automatic change is not held up; clip 1 starts with its slide.
     ASSERT_EQ(startWithClips({secondsClip(0, 0.3), secondsClip(1, 3)}, 10, 2), 1);
     ticks(5);
-    EXPECT_EQ(show().player.clipPlaying, 0);
+    EXPECT_FALSE(show().player().clipPlaying());
     EXPECT_EQ(openedClips, (std::vector<int>{0}));
     ticks(6);
-    EXPECT_EQ(show().currentIndex, 1);
+    EXPECT_EQ(show().currentIndex(), 1);
     EXPECT_EQ(openedClips, (std::vector<int>{0, 1}));
 }
 
@@ -97,12 +97,12 @@ TEST_F(SlideSoundTest, FreeClipsFormTheirOwnTrack) {
     ASSERT_EQ(startWithClips({secondsClip(0, 1.5), {}, secondsClip(2, 2.0)}, 10, 0), 1);
     EXPECT_EQ(openedClips, (std::vector<int>{0}));
     ticks(11);
-    EXPECT_EQ(show().currentIndex, 1);
+    EXPECT_EQ(show().currentIndex(), 1);
     ticks(5);  // clip 0 ends at 1.5 s while slide 1 is on screen: clip 2 follows
     EXPECT_EQ(openedClips, (std::vector<int>{0, 2}));
-    EXPECT_EQ(show().player.slideIndex, 2);
+    EXPECT_EQ(show().player().slideIndex(), 2);
     ticks(6);  // slide 2 at 2.2 s: its clip already plays and is not started again
-    EXPECT_EQ(show().currentIndex, 2);
+    EXPECT_EQ(show().currentIndex(), 2);
     EXPECT_EQ(openedClips, (std::vector<int>{0, 2}));
     ticks(14);  // clip 2 ends at 3.5 s: clip 0 again
     EXPECT_EQ(openedClips, (std::vector<int>{0, 2, 0}));
@@ -124,7 +124,7 @@ TEST_F(SlideSoundTest, FreeChangeNeverCutsTheClipOff) {
     platform.click(3);
     EXPECT_EQ(resets(), 0);
     EXPECT_EQ(openedClips, (std::vector<int>{0}));
-    EXPECT_EQ(show().player.clipPlaying, 1);
+    EXPECT_TRUE(show().player().clipPlaying());
 }
 
 TEST_F(SlideSoundTest, FreeSearchPassesOverClipsThatDoNotPlay) {
@@ -134,7 +134,7 @@ TEST_F(SlideSoundTest, FreeSearchPassesOverClipsThatDoNotPlay) {
               1);
     ticks(3);
     EXPECT_EQ(openedClips, (std::vector<int>{0, 1, -1, 3}));
-    EXPECT_EQ(show().player.clipPlaying, 1);
+    EXPECT_TRUE(show().player().clipPlaying());
 }
 
 TEST_F(SlideSoundTest, DeviceBusyAnsweredYesSwitchesSoundOff) {
@@ -142,7 +142,7 @@ TEST_F(SlideSoundTest, DeviceBusyAnsweredYesSwitchesSoundOff) {
     platform.openResults = {WaveOpenResult::Busy};
     platform.yesNoAnswers = {true};
     ticks(3);  // clip 0 ends; the search tries clip 1, the device is busy, Yes
-    EXPECT_EQ(show().soundEnabled, 0);
+    EXPECT_FALSE(show().soundEnabled());
     EXPECT_EQ(platform.questions.size(), 1u);
     EXPECT_EQ(openedClips, (std::vector<int>{0, 1}));  // no further slide is tried
     stopShow();
@@ -156,12 +156,12 @@ TEST_F(SlideSoundTest, DeviceBusyAnsweredNoAsksAgainNextTime) {
     platform.openResults = {WaveOpenResult::Busy, WaveOpenResult::Busy};
     ASSERT_EQ(startWithClips({secondsClip(0, 1), secondsClip(1, 1)}, 10, 1), 1);
     EXPECT_EQ(platform.questions.size(), 1u);
-    EXPECT_EQ(show().soundEnabled, 1);
+    EXPECT_TRUE(show().soundEnabled());
     ticks(11);
-    EXPECT_EQ(show().currentIndex, 1);
+    EXPECT_EQ(show().currentIndex(), 1);
     EXPECT_EQ(platform.questions.size(), 2u);
     ticks(11);
-    EXPECT_EQ(show().player.clipPlaying, 1);  // the device is free now
+    EXPECT_TRUE(show().player().clipPlaying());  // the device is free now
     EXPECT_EQ(platform.questions.size(), 2u);
 }
 

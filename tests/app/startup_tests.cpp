@@ -27,7 +27,7 @@ TEST_F(AppTest, StartupPlacesSlideZeroBeforeShowingTheWindow) {
 
     EXPECT_EQ(platform.title, "Test show");
     EXPECT_EQ(caption(), "caption 0");
-    EXPECT_EQ(show().currentIndex, 0);
+    EXPECT_EQ(show().currentIndex(), 0);
     EXPECT_EQ(platform.focus, fake::FakePlatform::Focus::MainWindow);
     EXPECT_EQ(platform.timers, (std::map<int, int>{{1, 100}}));
 }
@@ -109,7 +109,7 @@ TEST_F(AppTest, CommandLineNamesThePackageFile) {
     platform.files["/shows/my show.pkg"] = writePackage(other).bytes;
     ASSERT_EQ(startWithBytes(writePackage(contentsOf(1)).bytes, "/shows/my show.pkg"), 1);
     EXPECT_EQ(platform.title, "From a file");
-    EXPECT_EQ(show().slideCount, 2);
+    EXPECT_EQ(show().slideCount(), 2);
     EXPECT_TRUE(platform.failures.empty());
 }
 
@@ -150,7 +150,7 @@ TEST_F(AppTest, ACarriedShowPlaysInsteadOfTheBuiltInOne) {
     platform.carriedBytes = writePackage(carried).bytes;
     ASSERT_EQ(startWithBytes(writePackage(contentsOf(1)).bytes), 1);
     EXPECT_EQ(platform.title, "Carried");
-    EXPECT_EQ(show().slideCount, 3);
+    EXPECT_EQ(show().slideCount(), 3);
 }
 
 TEST_F(AppTest, ACarriedShowThatCannotBeReadIsNeverReplacedByTheBuiltInOne) {
@@ -188,7 +188,7 @@ TEST_F(AppTest, ACarriedShowThatCannotBeReadIsNeverReplacedByTheBuiltInOne) {
 
 TEST_F(AppTest, EmptyShowShowsNothingAndIgnoresNavigation) {
     ASSERT_EQ(start(contentsOf(0)), 1);
-    EXPECT_EQ(show().currentIndex, -1);
+    EXPECT_EQ(show().currentIndex(), -1);
     EXPECT_EQ(platform.controlImage(1), nullptr);
     EXPECT_EQ(caption(), "");
     platform.click(2);  // stop, so that previous and next are visible
@@ -196,7 +196,7 @@ TEST_F(AppTest, EmptyShowShowsNothingAndIgnoresNavigation) {
     platform.click(3);
     platform.click(2);
     ticks(30);
-    EXPECT_EQ(show().currentIndex, -1);
+    EXPECT_EQ(show().currentIndex(), -1);
     EXPECT_EQ(platform.bitmapsCreated, 0);
     EXPECT_EQ(caption(), "");
 }

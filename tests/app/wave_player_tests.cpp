@@ -17,9 +17,10 @@ public:
 
     WindowResult windowProc(const WindowEvent& event) override {
         if (event.message == WindowMessage::Command && event.wParam == CmdBufferDone) {
-            const int result = player.onBufferDone(reinterpret_cast<WaveHeader*>(event.lParam));
-            results.push_back(result);
-            if (result == 1) ++clipEnds;
+            const bool ended = player.onBufferDone(reinterpret_cast<WaveHeader*>(event.lParam)) ==
+                               BufferResult::clipEnded;
+            results.push_back(ended ? 1 : 0);
+            if (ended) ++clipEnds;
         } else if (event.message == WindowMessage::Command && event.wParam == CmdSoundOff) {
             ++soundOffs;
         }
@@ -27,7 +28,7 @@ public:
     }
 
     WavePlayer player;
-    std::vector<int> results;
+    std::vector<int> results;  // per notice, 1: the clip ended
     int clipEnds = 0;
     int soundOffs = 0;
 };
@@ -56,7 +57,7 @@ protected:
 TEST_F(WavePlayerTest, SevenBuffersOfPcm) {
     const auto clip = describedClip(1, 7 * 65536);
     play(clip);
-    EXPECT_EQ(player.clipPlaying, 1);
+    EXPECT_TRUE(player.clipPlaying());
     EXPECT_EQ(player.queuedCount(), 6);
     EXPECT_EQ(platform.writtenLengths, std::vector<std::uint32_t>(6, 65536));
     EXPECT_EQ(player.remainingBytes(), 65536);
@@ -76,7 +77,7 @@ TEST_F(WavePlayerTest, SevenBuffersOfPcm) {
     EXPECT_EQ(platform.writtenLengths.size(), 7u);
     platform.advance(372);
     EXPECT_EQ(harness.results, (std::vector<int>{0, 0, 0, 0, 0, 0, 1}));
-    EXPECT_EQ(player.clipPlaying, 0);
+    EXPECT_FALSE(player.clipPlaying());
     EXPECT_EQ(platform.device, nullptr);
     EXPECT_EQ(count(WaveCall::Unprepare), 6);
     EXPECT_EQ(platform.closesWithQueue, 0);
@@ -102,14 +103,14 @@ TEST_F(WavePlayerTest, ShortClipIsQueuedWholeAndShortReadsEndIt) {
         EXPECT_EQ(platform.writtenLengths, c.written);
         playOut();
         EXPECT_EQ(harness.clipEnds, 1);
-        EXPECT_EQ(player.clipPlaying, 0);
+        EXPECT_FALSE(player.clipPlaying());
     }
 }
 
 TEST_F(WavePlayerTest, ClipWithoutPcmEndsAtOnce) {
     for (const auto& clip : {describedClip(1, 0), describedClip(2, 65536, 44100, 2, 0)}) {
         play(clip);
-        EXPECT_EQ(player.clipPlaying, 0);
+        EXPECT_FALSE(player.clipPlaying());
         EXPECT_EQ(platform.device, nullptr);
         EXPECT_EQ(count(WaveCall::Write), 0);
     }
@@ -117,14 +118,14 @@ TEST_F(WavePlayerTest, ClipWithoutPcmEndsAtOnce) {
 }
 
 TEST_F(WavePlayerTest, StopOnlyIfIdleIsRefusedWhilePlaying) {
-    EXPECT_EQ(player.stop(1), 1);  // nothing to stop
+    EXPECT_EQ(player.stop(true), StopResult::stopped);  // nothing to stop
     play(describedClip(1, 10 * 65536));
-    EXPECT_EQ(player.stop(1), 0);
-    EXPECT_EQ(player.clipPlaying, 1);
+    EXPECT_EQ(player.stop(true), StopResult::refused);
+    EXPECT_TRUE(player.clipPlaying());
     EXPECT_EQ(player.queuedCount(), 6);
     EXPECT_EQ(count(WaveCall::Reset), 0);
-    EXPECT_EQ(player.stop(0), 1);
-    EXPECT_EQ(player.clipPlaying, 0);
+    EXPECT_EQ(player.stop(false), StopResult::stopped);
+    EXPECT_FALSE(player.clipPlaying());
     EXPECT_EQ(platform.device, nullptr);
     EXPECT_EQ(player.currentFormat(), nullptr);
 }
@@ -138,7 +139,7 @@ TEST_F(WavePlayerTest, PlayCutsOffTheClipBeforeOpeningAgain) {
                                        WaveCall::Unprepare, WaveCall::Close,     WaveCall::Open};
     ASSERT_GE(platform.waveCalls.size(), cutOff.size());
     EXPECT_EQ(std::vector<WaveCall>(platform.waveCalls.begin(), platform.waveCalls.begin() + 9), cutOff);
-    EXPECT_EQ(player.slideIndex, 5);
+    EXPECT_EQ(player.slideIndex(), 5);
     EXPECT_EQ(opened, (std::vector<int>{1, 2}));
 }
 
@@ -161,12 +162,12 @@ TEST_F(WavePlayerTest, LateNoticesOfAnEarlierOpeningAreIgnored) {
 
     // After a plain stop, its notices change nothing either.
     play(describedClip(3, 10 * 65536));
-    player.stop(0);
+    player.stop(false);
     platform.pump();
     EXPECT_EQ(player.queuedCount(), 0);
     EXPECT_EQ(harness.clipEnds, 1);
     // A notice that names no header of the player is ignored.
-    EXPECT_EQ(player.onBufferDone(nullptr), 0);
+    EXPECT_EQ(player.onBufferDone(nullptr), BufferResult::nothingEnded);
 }
 
 TEST_F(WavePlayerTest, DeviceRefusals) {
@@ -188,7 +189,7 @@ TEST_F(WavePlayerTest, DeviceRefusals) {
         platform.openResults = {c.result};
         platform.yesNoAnswers = c.answers;
         play(describedClip(1, 65536));
-        EXPECT_EQ(player.clipPlaying, 0);
+        EXPECT_FALSE(player.clipPlaying());
         EXPECT_EQ(platform.device, nullptr);
         EXPECT_EQ(static_cast<int>(platform.questions.size()), c.questions);
         EXPECT_EQ(harness.soundOffs, c.soundOffs);

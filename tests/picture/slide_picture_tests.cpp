@@ -49,12 +49,12 @@ Size sizeOf(const ImagePtr& image) { return image ? Size{image->width(), image->
 
 TEST(SlidePicture, StartsEmptyWithTheBitmapHeaderPreset) {
     const SlidePicture slide;
-    EXPECT_EQ(slide.bitmapHeader.biSize, 40u);
-    EXPECT_EQ(slide.bitmapHeader.biPlanes, 1);
-    EXPECT_EQ(slide.bitmapHeader.biBitCount, 0);
-    EXPECT_EQ(slide.bitmapHeader.biWidth, 0);
-    EXPECT_EQ(slide.needsRebuild, 0);
-    EXPECT_FALSE(slide.pixels);
+    EXPECT_EQ(slide.bitmapHeader().biSize, 40u);
+    EXPECT_EQ(slide.bitmapHeader().biPlanes, 1);
+    EXPECT_EQ(slide.bitmapHeader().biBitCount, 0);
+    EXPECT_EQ(slide.bitmapHeader().biWidth, 0);
+    EXPECT_FALSE(slide.needsRebuild());
+    EXPECT_FALSE(slide.pixels());
 }
 
 TEST(SlidePicture, BitmapSizeFollowsPlacement) {
@@ -77,8 +77,8 @@ TEST(SlidePicture, BitmapSizeFollowsPlacement) {
         const ImagePtr bitmap = slide.buildBitmap(maker, 800, 600, c.stretch, c.keep);
         const char* what = c.jpeg == &jpeg474 ? "474x400" : c.jpeg == &jpeg800 ? "800x600" : "1000x1";
         EXPECT_EQ(sizeOf(bitmap), c.expected) << what << " stretch " << c.stretch << " keep " << c.keep;
-        EXPECT_EQ(slide.pixelWidth, c.expected.width) << what;
-        EXPECT_EQ(slide.pixelHeight, c.expected.height) << what;
+        EXPECT_EQ(slide.pixelWidth(), c.expected.width) << what;
+        EXPECT_EQ(slide.pixelHeight(), c.expected.height) << what;
         EXPECT_EQ(maker.lastHeader.biWidth, c.expected.width) << what;
         EXPECT_EQ(maker.lastHeader.biHeight, -c.expected.height) << what;
         EXPECT_EQ(maker.lastHeader.biBitCount, 32) << what;
@@ -97,37 +97,36 @@ TEST(SlidePicture, PictureOfTheAreaSizeIsNotResampled) {
     const auto jpeg = picture(800, 600);
     SlidePicture slide(jpeg.data(), std::int32_t(jpeg.size()));
     slide.decodePicture();
-    const std::uint8_t* decoded = slide.pixels.get();
+    const std::uint8_t* decoded = slide.pixels().get();
     FakeBitmapMaker maker;
     slide.buildBitmap(maker, 800, 600, true, true);
-    EXPECT_EQ(slide.pixels.get(), decoded);
+    EXPECT_EQ(slide.pixels().get(), decoded);
 }
 
 TEST(SlidePicture, ScalingPicksNearestSourcePixels) {
     SlidePicture slide;
     // 4 x 2 picture whose pixels carry their index in every byte.
-    slide.pixels = allocatePixels(4, 2);
-    for (int i = 0; i < 8; ++i) std::memset(&slide.pixels[i * 4], i, 4);
-    slide.pixelWidth = 4;
-    slide.pixelHeight = 2;
+    PixelBuffer pixels = allocatePixels(4, 2);
+    for (int i = 0; i < 8; ++i) std::memset(&pixels[i * 4], i, 4);
+    slide.adoptPixels(std::move(pixels), 4, 2);
     slide.scalePixels(2, 1);
-    ASSERT_EQ(slide.pixelWidth, 2);
-    ASSERT_EQ(slide.pixelHeight, 1);
-    EXPECT_EQ(slide.bitmapHeader.biWidth, 2);
-    EXPECT_EQ(slide.bitmapHeader.biHeight, -1);
-    EXPECT_EQ(slide.pixels[0], 0);  // source (0, 0)
-    EXPECT_EQ(slide.pixels[4], 2);  // source (2, 0)
+    ASSERT_EQ(slide.pixelWidth(), 2);
+    ASSERT_EQ(slide.pixelHeight(), 1);
+    EXPECT_EQ(slide.bitmapHeader().biWidth, 2);
+    EXPECT_EQ(slide.bitmapHeader().biHeight, -1);
+    EXPECT_EQ(slide.pixels()[0], 0);  // source (0, 0)
+    EXPECT_EQ(slide.pixels()[4], 2);  // source (2, 0)
 
     slide.scalePixels(4, 1);  // enlarging 2 x 1: columns 0, 0, 1, 1
     const std::uint8_t expected[] = {0, 0, 2, 2};
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(slide.pixels[i * 4 + 3], expected[i]) << i;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(slide.pixels()[i * 4 + 3], expected[i]) << i;
 
-    const std::uint8_t* before = slide.pixels.get();
+    const std::uint8_t* before = slide.pixels().get();
     slide.scalePixels(4, 1);
-    EXPECT_EQ(slide.pixels.get(), before);
+    EXPECT_EQ(slide.pixels().get(), before);
     slide.scalePixels(0, 5);
-    EXPECT_EQ(slide.pixels.get(), before);
-    EXPECT_EQ(slide.pixelWidth, 4);
+    EXPECT_EQ(slide.pixels().get(), before);
+    EXPECT_EQ(slide.pixelWidth(), 4);
 }
 
 TEST(SlidePicture, CacheIsKeptWhileTheLayoutStays) {
@@ -135,15 +134,14 @@ TEST(SlidePicture, CacheIsKeptWhileTheLayoutStays) {
     SlidePicture slide(jpeg.data(), std::int32_t(jpeg.size()));
     FakeBitmapMaker maker;
     ASSERT_TRUE(slide.buildBitmap(maker, 800, 600, true, true));
-    const std::uint8_t* cached = slide.pixels.get();
+    const std::uint8_t* cached = slide.pixels().get();
     const std::vector<std::uint8_t> first = maker.lastPixels;
 
     // A second decode could not succeed now: the bitmap must come from the cache.
     const std::uint8_t junk[] = {'x', 'y', 'z'};
-    slide.pictureData = junk;
-    slide.pictureSize = 3;
+    slide.setPicture(junk, 3);
     EXPECT_EQ(sizeOf(slide.buildBitmap(maker, 800, 600, true, true)), (Size{711, 600}));
-    EXPECT_EQ(slide.pixels.get(), cached);
+    EXPECT_EQ(slide.pixels().get(), cached);
     EXPECT_EQ(maker.lastPixels, first);
     EXPECT_EQ(maker.calls, 2);
 }
@@ -164,17 +162,17 @@ TEST(SlidePicture, RebuildDecodesAfreshFromTheJpeg) {
     SlidePicture slide(jpeg.data(), std::int32_t(jpeg.size()));
     FakeBitmapMaker maker;
     slide.buildBitmap(maker, 100, 80, true, false);  // a small copy in the cache
-    ASSERT_EQ(slide.pixelWidth, 100);
+    ASSERT_EQ(slide.pixelWidth(), 100);
 
-    slide.needsRebuild = 1;
+    slide.markForRebuild();
     EXPECT_EQ(sizeOf(slide.buildBitmap(maker, 474, 400, true, false)), (Size{474, 400}));
-    EXPECT_EQ(slide.needsRebuild, 0);
+    EXPECT_FALSE(slide.needsRebuild());
     EXPECT_TRUE(rgbEqual(maker.lastPixels, freshBytes)) << "enlarged from the scaled copy";
 
     slide.buildBitmap(maker, 800, 600, true, false);
-    slide.needsRebuild = 1;
+    slide.markForRebuild();
     EXPECT_EQ(sizeOf(slide.buildBitmap(maker, 800, 600, false, false)), (Size{474, 400}));
-    EXPECT_EQ(slide.needsRebuild, 0);
+    EXPECT_FALSE(slide.needsRebuild());
     EXPECT_TRUE(rgbEqual(maker.lastPixels, freshBytes));
 }
 
@@ -185,8 +183,8 @@ TEST(SlidePicture, UndecodablePictureNeverGivesABitmap) {
     FakeBitmapMaker maker;
     for (int attempt = 0; attempt < 2; ++attempt) {
         EXPECT_FALSE(damaged.buildBitmap(maker, 800, 600, true, true)) << attempt;
-        EXPECT_FALSE(damaged.pixels);
-        EXPECT_EQ(damaged.pixelWidth, 0);
+        EXPECT_FALSE(damaged.pixels());
+        EXPECT_EQ(damaged.pixelWidth(), 0);
         EXPECT_FALSE(none.buildBitmap(maker, 800, 600, false, false)) << attempt;
     }
     EXPECT_EQ(maker.calls, 0);
@@ -198,12 +196,11 @@ TEST(SlidePicture, FailureIsRememberedAndTheBytesNotDecodedAgain) {
     FakeBitmapMaker maker;
     EXPECT_FALSE(slide.buildBitmap(maker, 800, 600, true, false));
     EXPECT_TRUE(slide.pictureFailed());
-    EXPECT_EQ(slide.failure, JpegFailure::notJpeg);
+    EXPECT_EQ(slide.failure(), JpegFailure::notJpeg);
     // Were the bytes decoded again, this picture would show.
     const auto good = picture(64, 48);
-    slide.pictureData = good.data();
-    slide.pictureSize = std::int32_t(good.size());
-    slide.needsRebuild = 1;
+    slide.setPicture(good.data(), std::int32_t(good.size()));
+    slide.markForRebuild();
     EXPECT_FALSE(slide.buildBitmap(maker, 800, 600, true, false));
 
     SlidePicture empty(good.data(), 0);
@@ -226,7 +223,7 @@ TEST(SlidePicture, BigPictureDecodedReducedLaysOutFromItsFullSize) {
         SlidePicture slide(c.jpeg->data(), std::int32_t(c.jpeg->size()));
         FakeBitmapMaker maker;
         EXPECT_EQ(sizeOf(slide.buildBitmap(maker, 800, 600, true, c.keep)), c.expected) << c.keep;
-        EXPECT_EQ(slide.pictureWidth, c.jpeg == &odd ? 2001 : 1200);
+        EXPECT_EQ(slide.pictureWidth(), c.jpeg == &odd ? 2001 : 1200);
         const std::vector<std::uint8_t> first = maker.lastPixels;
         // Shown again after its pixels were released: decoded again, the same pixels.
         slide.releasePixels();

@@ -1,6 +1,7 @@
 #pragma once
-// The resources built into the player executable: the default show (type "LISTIK"), the
-// bitmaps (type "BITMAP") and the icons (type "ICON"), as the bytes of their files.
+// The resources built into the player executable: the default show (its type and id in
+// show/package_resource.h), the bitmaps (type "BITMAP") and the icons (type "ICON"), as the
+// bytes of their files.
 
 #include <cstdint>
 #include <span>

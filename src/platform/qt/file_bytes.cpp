@@ -13,7 +13,7 @@
 #include <new>
 #include <string>
 
-#include "show/appended_package.h"
+#include "platform/carried_package.h"
 
 namespace slideshow {
 namespace {
@@ -113,26 +113,15 @@ CarriedPackage readCarriedPackage() {
         return carried;
     }
     const auto size = static_cast<std::uint64_t>(info.st_size);
-    std::array<std::uint8_t, appendedTrailerSize> trailer{};
-    if (size < trailer.size()) return carried;
-    if (!readAt(fd.get(), trailer.data(), trailer.size(), static_cast<off_t>(size - trailer.size()))) {
-        carried.state = CarriedPackage::State::Unreadable;
-        carried.openResult = FileOpenResult::ReadFailed;
-        return carried;
-    }
-    const AppendedPlace place = locateAppendedPackage(trailer, size);
-    switch (place.state) {
-    case AppendedPlace::State::None:
-        return carried;
-    case AppendedPlace::State::Damaged:
-        carried.state = CarriedPackage::State::Damaged;
-        return carried;
-    case AppendedPlace::State::Found:
-        break;
-    }
-    carried.openResult = readRange(fd.get(), place.offset, place.size, carried.bytes);
-    carried.state = carried.openResult == FileOpenResult::Opened ? CarriedPackage::State::Found
-                                                                 : CarriedPackage::State::Unreadable;
+    readCarriedPackage(
+        carried, size,
+        [&](std::span<std::uint8_t> trailer) {
+            return readAt(fd.get(), trailer.data(), trailer.size(),
+                          static_cast<off_t>(size - trailer.size()));
+        },
+        [&](std::uint64_t offset, std::uint64_t length, FileBytesPtr& bytes) {
+            return readRange(fd.get(), offset, length, bytes);
+        });
     return carried;
 }
 

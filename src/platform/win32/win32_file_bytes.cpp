@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/win32/wide_text.h"
-#include "show/appended_package.h"
+#include "platform/carried_package.h"
 
 namespace slideshow::win32 {
 namespace {
@@ -180,26 +180,16 @@ CarriedPackage mapCarriedPackage() {
         carried.state = CarriedPackage::State::Unreadable;
         return carried;
     }
-    std::array<std::uint8_t, appendedTrailerSize> trailer{};
-    if (size < trailer.size()) return carried;
-    if (!readAt(handle->get(), size - trailer.size(), trailer.data(), static_cast<DWORD>(trailer.size()))) {
-        carried.state = CarriedPackage::State::Unreadable;
-        carried.openResult = FileOpenResult::ReadFailed;
-        return carried;
-    }
-    const AppendedPlace place = locateAppendedPackage(trailer, size);
-    switch (place.state) {
-    case AppendedPlace::State::None:
-        return carried;
-    case AppendedPlace::State::Damaged:
-        carried.state = CarriedPackage::State::Damaged;
-        return carried;
-    case AppendedPlace::State::Found:
-        break;
-    }
-    carried.openResult = mapRange(std::move(handle), place.offset, place.size, carried.bytes);
-    carried.state = carried.openResult == FileOpenResult::Opened ? CarriedPackage::State::Found
-                                                                 : CarriedPackage::State::Unreadable;
+    FileHandle& file = *handle;
+    readCarriedPackage(
+        carried, size,
+        [&](std::span<std::uint8_t> trailer) {
+            return readAt(file.get(), size - trailer.size(), trailer.data(),
+                          static_cast<DWORD>(trailer.size()));
+        },
+        [&](std::uint64_t offset, std::uint64_t length, FileBytesPtr& bytes) {
+            return mapRange(std::move(handle), offset, length, bytes);
+        });
     return carried;
 }
 
