@@ -8,6 +8,8 @@
 
 #include "mpeg/mpeg_audio_decoder.h"
 #include "sound/memory_stream.h"
+#include "support/bit_writer.h"
+#include "support/test_files.h"
 
 namespace slideshow::test {
 
@@ -77,29 +79,6 @@ public:
     }
 };
 
-// Most significant bit first, as MPEG audio is written.
-class BitWriter {
-public:
-    void put(unsigned value, int bits) {
-        for (int i = bits - 1; i >= 0; --i) {
-            if (bitCount % 8 == 0) {
-                bytes.push_back(0);
-            }
-            if ((value >> i) & 1u) {
-                bytes.back() |= static_cast<std::uint8_t>(0x80 >> (bitCount % 8));
-            }
-            ++bitCount;
-        }
-    }
-    // Pads with zero bits to the given total byte count.
-    void padTo(std::size_t byteCount) {
-        bytes.resize(byteCount, 0);
-        bitCount = static_cast<int>(8 * byteCount);
-    }
-    std::vector<std::uint8_t> bytes;
-    int bitCount = 0;
-};
-
 struct HeaderFields {
     int versionBits = 3;  // 3 MPEG-1, 2 MPEG-2, 0 MPEG-2.5
     int layer = 1;        // 0 Layer I, 1 Layer II, 2 Layer III
@@ -121,7 +100,6 @@ std::vector<std::uint8_t> silentFrame(const HeaderFields& fields);
 // The four header bytes alone, for frames a search must skip.
 std::vector<std::uint8_t> headerOnly(const HeaderFields& fields);
 
-std::vector<std::uint8_t> readFile(const std::string& path);
 std::string vectorPath(const std::string& name);
 
 // A non-seekable stream over memory, as a pipe would deliver it: no length, no seek. With
