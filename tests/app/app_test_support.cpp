@@ -128,7 +128,7 @@ int AppTest::startWithBytes(std::vector<std::uint8_t> bytes, std::string_view co
 
 void AppTest::runDialog(std::function<void(fake::FakeDialog&)> script) {
     platform.dialogScript = std::move(script);
-    platform.click(5);
+    platform.click(settingsButtonId);
 }
 
 }  // namespace slideshow::testing

@@ -15,6 +15,7 @@
 #include "app/slide_show_app.h"
 #include "fake/fake_platform.h"
 #include "show/package_writer.h"
+#include "show/window_constants.h"
 
 namespace slideshow::testing {
 
@@ -58,7 +59,7 @@ protected:
 
     Show& show() { return app->show(); }
     fake::FakeControl& control(int id) { return platform.controls.at(id); }
-    std::string caption() { return control(6).text; }
+    std::string caption() { return control(captionControlId).text; }
     // Ticks of 100 ms.
     void ticks(int count) { platform.advance(100 * count); }
     // Runs the dialog with the script.
