@@ -1,7 +1,7 @@
 #pragma once
-// Shared pieces of the shell, show and dialog tests: small JPEG pictures, clips described by
-// a few numbers that a stand-in PCM source plays, packages, and a started application on the
-// fake platform.
+// Shared pieces of the shell, show, dialog and wave-player tests: small JPEG pictures, clips
+// described by a few numbers that a stand-in PCM source plays, packages, and a started
+// application on the fake platform.
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #pragma once
-// Helpers shared by the decoder tests: access to the decoder's stages, a bit writer for
-// hand-made frames, file loading, decoding a whole stream, and a non-seekable stream.
+// Helpers shared by the decoder tests: access to the decoder's stages, hand-made frames (on
+// the bit writer of tests/support), the conformance vectors' paths, decoding a whole stream,
+// and a non-seekable stream.
 
 #include <cstdint>
 #include <string>
