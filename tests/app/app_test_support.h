@@ -16,12 +16,11 @@
 #include "fake/fake_platform.h"
 #include "show/package_writer.h"
 #include "show/window_constants.h"
+#include "support/scratch_directory.h"
 
 namespace slideshow::testing {
 
-// A directory of this test process's own, removed when the process ends. Tests run in
-// parallel processes, so files they write must not share a path with another process.
-const std::filesystem::path& scratchDirectory();
+using test::scratchDirectory;
 
 // A baseline greyscale JPEG of width x height.
 std::vector<std::uint8_t> makeJpeg(int width, int height, std::uint8_t grey = 128);
