@@ -9,6 +9,7 @@
 
 #include "mpeg/mpeg_audio_decoder.h"
 #include "sound/memory_stream.h"
+#include "support/scratch_directory.h"
 #include "support/wave_file.h"
 
 namespace slideshow::layer3test {
@@ -75,12 +76,7 @@ std::vector<FrameInfo> walkLayer3Frames(const std::vector<std::uint8_t>& clip) {
     return frames;
 }
 
-std::string scratchDir() {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("layer3-tests-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    return dir.string();
-}
+std::string scratchDir() { return test::scratchDirectory().string(); }
 
 bool haveLame() { return std::system("lame --version > /dev/null 2>&1") == 0; }
 

@@ -42,7 +42,7 @@ struct FrameInfo {
 };
 std::vector<FrameInfo> walkLayer3Frames(const std::vector<std::uint8_t>& clip);
 
-// A scratch directory in the build tree for encoded test clips.
+// The test process's scratch folder, for encoded test clips.
 std::string scratchDir();
 // Runs lame on the PCM (as a WAV file); returns the encoded clip or an empty vector.
 std::vector<std::uint8_t> lameEncode(const std::vector<std::int16_t>& pcm, int rate, int channels,
