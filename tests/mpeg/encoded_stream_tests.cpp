@@ -14,6 +14,7 @@
 
 #include "mpeg/stream_summary.h"
 #include "mpeg_test_support.h"
+#include "support/signal_lag.h"
 #include "support/wave_file.h"
 
 namespace slideshow::test {
@@ -93,21 +94,7 @@ Decoded decode(const Bytes& bytes, bool gapless = true) {
 int bestLag(const std::vector<std::int16_t>& source, const std::vector<std::int16_t>& decoded,
             int channels, int limit) {
     const int frames = static_cast<int>(std::min(source.size(), decoded.size())) / channels;
-    int best = 0;
-    double bestError = 1e300;
-    for (int lag = -limit; lag <= limit; ++lag) {
-        double error = 0;
-        for (int i = 4000; i < frames - 4000; ++i) {
-            const double d = decoded[static_cast<std::size_t>((i + lag) * channels)] -
-                             source[static_cast<std::size_t>(i * channels)];
-            error += d * d;
-        }
-        if (error < bestError) {
-            bestError = error;
-            best = lag;
-        }
-    }
-    return best;
+    return bestFitLag<std::int16_t>(source, decoded, channels, -limit, limit, 4000, frames - 4000);
 }
 
 struct GaplessCase {
