@@ -50,8 +50,9 @@ Difference compareWithReference(const Decoded& decoded, const std::vector<std::i
     const std::size_t tail = static_cast<std::size_t>(decoded.blockSamples) + decodedOffset;
     const std::size_t usable = decoded.samples.size() > tail ? decoded.samples.size() - tail : 0;
     const std::size_t compared = std::min({usable, ref.size(), limit});
-    return test::compareWithReference(
-        std::span(decoded.samples).subspan(decodedOffset, compared), std::span(ref).first(compared));
+    const std::size_t start = std::min(decodedOffset, decoded.samples.size());
+    return test::compareWithReference(std::span(decoded.samples).subspan(start, compared),
+                                      std::span(ref).first(compared));
 }
 
 std::vector<FrameInfo> walkLayer3Frames(const std::vector<std::uint8_t>& clip) {
