@@ -1,10 +1,6 @@
 #include "app_test_support.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-
-#include <unistd.h>
 
 #include "picture/jpeg_encoder.h"
 
@@ -22,30 +18,7 @@ struct ClipDescription {
     std::int32_t deliverBytes;
 };
 
-class ScratchDirectory {
-public:
-    ScratchDirectory() {
-        std::string pattern =
-            (std::filesystem::path(::testing::TempDir()) / "app-tests-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            std::perror("mkdtemp");
-            std::abort();
-        }
-        path = pattern;
-    }
-    ~ScratchDirectory() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    std::filesystem::path path;
-};
-
 }  // namespace
-
-const std::filesystem::path& scratchDirectory() {
-    static const ScratchDirectory directory;
-    return directory.path;
-}
 
 std::vector<std::uint8_t> makeJpeg(int width, int height, std::uint8_t grey) {
     return encodeJpeg({.width = width, .height = height, .kind = JpegKind::Grey, .quality = 75},
@@ -128,7 +101,7 @@ int AppTest::startWithBytes(std::vector<std::uint8_t> bytes, std::string_view co
 
 void AppTest::runDialog(std::function<void(fake::FakeDialog&)> script) {
     platform.dialogScript = std::move(script);
-    platform.click(5);
+    platform.click(settingsButtonId);
 }
 
 }  // namespace slideshow::testing

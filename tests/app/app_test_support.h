@@ -1,7 +1,7 @@
 #pragma once
-// Shared pieces of the shell, show and dialog tests: small JPEG pictures, clips described by
-// a few numbers that a stand-in PCM source plays, packages, and a started application on the
-// fake platform.
+// Shared pieces of the shell, show, dialog and wave-player tests: small JPEG pictures, clips
+// described by a few numbers that a stand-in PCM source plays, packages, and a started
+// application on the fake platform.
 
 #include <gtest/gtest.h>
 
@@ -15,12 +15,12 @@
 #include "app/slide_show_app.h"
 #include "fake/fake_platform.h"
 #include "show/package_writer.h"
+#include "show/window_constants.h"
+#include "support/scratch_directory.h"
 
 namespace slideshow::testing {
 
-// A directory of this test process's own, removed when the process ends. Tests run in
-// parallel processes, so files they write must not share a path with another process.
-const std::filesystem::path& scratchDirectory();
+using test::scratchDirectory;
 
 // A baseline greyscale JPEG of width x height.
 std::vector<std::uint8_t> makeJpeg(int width, int height, std::uint8_t grey = 128);
@@ -58,7 +58,7 @@ protected:
 
     Show& show() { return app->show(); }
     fake::FakeControl& control(int id) { return platform.controls.at(id); }
-    std::string caption() { return control(6).text; }
+    std::string caption() { return control(captionControlId).text; }
     // Ticks of 100 ms.
     void ticks(int count) { platform.advance(100 * count); }
     // Runs the dialog with the script.

@@ -20,7 +20,7 @@ protected:
     }
     DisplaySettings current() { return show().displaySettings(); }
     void expectPicture(int x, int y, int width, int height) {
-        const fake::FakeControl& picture = control(1);
+        const fake::FakeControl& picture = control(pictureControlId);
         EXPECT_EQ(picture.x, x);
         EXPECT_EQ(picture.y, y);
         EXPECT_EQ(picture.width, width);
@@ -30,9 +30,10 @@ protected:
         EXPECT_EQ(picture.image->height(), height);
     }
     void expectCaptionEndsAtRightEdge() {
-        EXPECT_EQ(control(6).x, 80);
-        EXPECT_EQ(control(6).x + control(6).width, platform.clientSize().width);
-        EXPECT_TRUE(control(6).visible);
+        EXPECT_EQ(control(captionControlId).x, 80);
+        EXPECT_EQ(control(captionControlId).x + control(captionControlId).width,
+                  platform.clientSize().width);
+        EXPECT_TRUE(control(captionControlId).visible);
     }
 };
 
@@ -74,10 +75,10 @@ TEST_F(LayoutTest, MostNegativePackageSizeStillShowsTheSlide) {
     // its own size, since there is no area to scale it to.
     startWithPicture(64, 48, INT32_MIN, INT32_MIN);
     EXPECT_EQ(show().currentIndex(), 0);
-    EXPECT_EQ(control(6).x, 80);
-    EXPECT_LT(control(6).width, 0);
-    EXPECT_EQ(control(1).width, 64);
-    EXPECT_EQ(control(1).height, 48);
+    EXPECT_EQ(control(captionControlId).x, 80);
+    EXPECT_LT(control(captionControlId).width, 0);
+    EXPECT_EQ(control(pictureControlId).width, 64);
+    EXPECT_EQ(control(pictureControlId).height, 48);
 }
 
 TEST_F(LayoutTest, FullScreenFillsTheScreen) {
@@ -208,7 +209,8 @@ TEST_F(AppTest, PictureCacheStaysWithinItsBudgetAndRedecodesTheSame) {
     for (int change = 0; change < 3 * 6; ++change) {
         const int index = show().currentIndex();
         ASSERT_EQ(index, change % 6);
-        const auto* image = dynamic_cast<const fake::FakeImage*>(control(1).image.get());
+        const auto* image =
+            dynamic_cast<const fake::FakeImage*>(control(pictureControlId).image.get());
         ASSERT_NE(image, nullptr);
         ASSERT_EQ(image->w, 800);
         ASSERT_EQ(image->h, 600);

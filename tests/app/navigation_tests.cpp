@@ -9,18 +9,22 @@ namespace {
 class NavigationTest : public AppTest {
 protected:
     void stopShow() {
-        platform.click(2);
+        platform.click(playStopButtonId);
         ASSERT_FALSE(show().playing());
     }
     int playStopImageId() {
-        return dynamic_cast<const fake::FakeImage*>(platform.controlImage(2))->resourceId;
+        const auto* image =
+            dynamic_cast<const fake::FakeImage*>(platform.controlImage(playStopButtonId));
+        return image->resourceId;
     }
 };
 
 TEST_F(NavigationTest, ButtonsWrapAroundBothWays) {
     ASSERT_EQ(start(contentsOf(3)), 1);
     stopShow();
-    const std::vector<std::pair<int, int>> steps{{3, 2}, {3, 1}, {4, 2}, {4, 0}, {4, 1}};
+    const std::vector<std::pair<int, int>> steps{{previousButtonId, 2}, {previousButtonId, 1},
+                                                 {nextButtonId, 2},     {nextButtonId, 0},
+                                                 {nextButtonId, 1}};
     for (const auto& [button, expected] : steps) {
         platform.click(button);
         EXPECT_EQ(show().currentIndex(), expected) << "after button " << button;
@@ -33,8 +37,8 @@ TEST_F(NavigationTest, OneSlideShowNeverChanges) {
     const int bitmaps = platform.bitmapsCreated;
     ticks(40);
     stopShow();
-    platform.click(4);
-    platform.click(3);
+    platform.click(nextButtonId);
+    platform.click(previousButtonId);
     EXPECT_EQ(show().currentIndex(), 0);
     EXPECT_LT(show().countdown(), 0);
     EXPECT_EQ(platform.bitmapsCreated, bitmaps);  // asking for the slide on screen builds nothing
@@ -60,10 +64,10 @@ TEST_F(NavigationTest, ManualChangesRestartTheCountdown) {
     stopShow();
     ticks(5);
     EXPECT_EQ(show().countdown(), 3);  // frozen while stopped
-    platform.click(4);
+    platform.click(nextButtonId);
     EXPECT_EQ(show().currentIndex(), 1);
     EXPECT_EQ(show().countdown(), 10);
-    platform.click(2);  // playing again
+    platform.click(playStopButtonId);  // playing again
     ticks(10);
     EXPECT_EQ(show().currentIndex(), 1);
     ticks(1);
@@ -90,7 +94,7 @@ TEST_F(NavigationTest, CountdownRunsOnlyWhileFocusedPlayingAndNoDialog) {
     stopShow();
     ticks(50);
     EXPECT_EQ(show().countdown(), 6);
-    platform.click(2);
+    platform.click(playStopButtonId);
     ticks(6);
     EXPECT_EQ(show().currentIndex(), 0);
     ticks(1);
@@ -102,19 +106,19 @@ TEST_F(NavigationTest, PlayStopButtonHasTwoLooks) {
     ticks(3);
     EXPECT_EQ(playStopImageId(), 107);
 
-    platform.click(2);
+    platform.click(playStopButtonId);
     EXPECT_EQ(playStopImageId(), 108);
     EXPECT_FALSE(show().playing());
-    EXPECT_TRUE(control(3).visible);
-    EXPECT_TRUE(control(4).visible);
-    EXPECT_FALSE(control(7).visible);
+    EXPECT_TRUE(control(previousButtonId).visible);
+    EXPECT_TRUE(control(nextButtonId).visible);
+    EXPECT_FALSE(control(navigationPlaceholderId).visible);
 
-    platform.click(2);
+    platform.click(playStopButtonId);
     EXPECT_EQ(playStopImageId(), 107);
     EXPECT_TRUE(show().playing());
-    EXPECT_FALSE(control(3).visible);
-    EXPECT_FALSE(control(4).visible);
-    EXPECT_TRUE(control(7).visible);
+    EXPECT_FALSE(control(previousButtonId).visible);
+    EXPECT_FALSE(control(nextButtonId).visible);
+    EXPECT_TRUE(control(navigationPlaceholderId).visible);
     EXPECT_EQ(show().countdown(), 7);
     EXPECT_EQ(platform.focus, fake::FakePlatform::Focus::MainWindow);
 }
@@ -122,11 +126,11 @@ TEST_F(NavigationTest, PlayStopButtonHasTwoLooks) {
 TEST_F(NavigationTest, PlayStopStateIsReadFromTheButtonsImage) {
     ASSERT_EQ(start(contentsOf(2)), 1);
     show().setPlaying(false);  // the flag disagrees with the look: the look decides
-    platform.click(2);
+    platform.click(playStopButtonId);
     EXPECT_EQ(playStopImageId(), 108);
     EXPECT_FALSE(show().playing());
     show().setPlaying(true);
-    platform.click(2);
+    platform.click(playStopButtonId);
     EXPECT_EQ(playStopImageId(), 107);
     EXPECT_TRUE(show().playing());
 }
@@ -170,7 +174,7 @@ TEST_F(NavigationTest, KeysWorkAsTheButtonsWhetherPlayingOrNot) {
     platform.pressKey(KeyCode::Space);
     EXPECT_FALSE(show().playing());
     EXPECT_EQ(playStopImageId(), 108);
-    EXPECT_TRUE(control(3).visible);
+    EXPECT_TRUE(control(previousButtonId).visible);
     platform.pressKey(KeyCode::Right);
     EXPECT_EQ(show().currentIndex(), 1);
     platform.pressKey(KeyCode::End);
@@ -178,7 +182,7 @@ TEST_F(NavigationTest, KeysWorkAsTheButtonsWhetherPlayingOrNot) {
     platform.pressKey(KeyCode::Return);
     EXPECT_TRUE(show().playing());
     EXPECT_EQ(playStopImageId(), 107);
-    EXPECT_FALSE(control(3).visible);
+    EXPECT_FALSE(control(previousButtonId).visible);
     EXPECT_EQ(platform.focus, fake::FakePlatform::Focus::MainWindow);
 
     int opened = 0;
@@ -262,7 +266,7 @@ TEST_P(BadPictureTest, TheShowMovesPastSlidesWithoutAPicture) {
 
     stopShow();
     for (const auto* steps : {&c.next, &c.previous}) {
-        while (show().currentIndex() != c.automatic.front()) platform.click(3);
+        while (show().currentIndex() != c.automatic.front()) platform.click(previousButtonId);
         std::vector<int> shown;
         for (std::size_t i = 0; i < steps->size(); ++i) {
             platform.click(steps == &c.next ? 4 : 3);
@@ -295,11 +299,11 @@ TEST_F(NavigationTest, AShowWhosePicturesAllFailDoesNothing) {
     ASSERT_EQ(start(showWithBadPictures({0, 1, 2, 3})), 1);
     EXPECT_EQ(show().currentIndex(), -1);
     EXPECT_EQ(caption(), "");
-    EXPECT_EQ(platform.controlImage(1), nullptr);
+    EXPECT_EQ(platform.controlImage(pictureControlId), nullptr);
     ticks(30);
-    platform.click(2);
-    platform.click(4);
-    platform.click(3);
+    platform.click(playStopButtonId);
+    platform.click(nextButtonId);
+    platform.click(previousButtonId);
     EXPECT_EQ(show().currentIndex(), -1);
     EXPECT_EQ(caption(), "");
     EXPECT_EQ(platform.bitmapsCreated, 0);

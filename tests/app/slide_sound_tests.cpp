@@ -15,7 +15,7 @@ protected:
         for (std::size_t i = 0; i < clips.size(); ++i) contents.slides[i].sound = std::move(clips[i]);
         return start(contents);
     }
-    void stopShow() { platform.click(2); }
+    void stopShow() { platform.click(playStopButtonId); }
     int resets() const {
         return static_cast<int>(std::count(platform.waveCalls.begin(), platform.waveCalls.end(),
                                            WaveCall::Reset));
@@ -65,13 +65,13 @@ TEST_F(SlideSoundTest, SynchronisedNextButtonCutsTheClipOff) {
     ASSERT_EQ(startWithClips({secondsClip(0, 5), secondsClip(1, 5), secondsClip(2, 5)}, 10, 1), 1);
     stopShow();
     ticks(3);
-    platform.click(4);
+    platform.click(nextButtonId);
     EXPECT_EQ(show().currentIndex(), 1);
     EXPECT_EQ(resets(), 1);
     EXPECT_EQ(openedClips, (std::vector<int>{0, 1}));
     EXPECT_EQ(show().player().slideIndex(), 1);
     // Pressed again at once: the late notices of both cut-off clips disturb nothing.
-    platform.click(4);
+    platform.click(nextButtonId);
     EXPECT_EQ(show().currentIndex(), 2);
     ticks(60);
     EXPECT_EQ(platform.doubleWrites, 0);
@@ -112,7 +112,7 @@ TEST_F(SlideSoundTest, FreeSingleClipRepeats) {
     ASSERT_EQ(startWithClips({{}, secondsClip(1, 0.5), {}}, 100, 0), 1);
     EXPECT_TRUE(openedClips.empty());  // slide 0 has none
     stopShow();
-    platform.click(4);
+    platform.click(nextButtonId);
     ticks(16);
     EXPECT_EQ(openedClips, (std::vector<int>{1, 1, 1, 1}));
 }
@@ -120,8 +120,8 @@ TEST_F(SlideSoundTest, FreeSingleClipRepeats) {
 TEST_F(SlideSoundTest, FreeChangeNeverCutsTheClipOff) {
     ASSERT_EQ(startWithClips({secondsClip(0, 5), secondsClip(1, 1)}, 10, 0), 1);
     stopShow();
-    platform.click(4);
-    platform.click(3);
+    platform.click(nextButtonId);
+    platform.click(previousButtonId);
     EXPECT_EQ(resets(), 0);
     EXPECT_EQ(openedClips, (std::vector<int>{0}));
     EXPECT_TRUE(show().player().clipPlaying());
@@ -146,8 +146,8 @@ TEST_F(SlideSoundTest, DeviceBusyAnsweredYesSwitchesSoundOff) {
     EXPECT_EQ(platform.questions.size(), 1u);
     EXPECT_EQ(openedClips, (std::vector<int>{0, 1}));  // no further slide is tried
     stopShow();
-    platform.click(4);
-    platform.click(4);
+    platform.click(nextButtonId);
+    platform.click(nextButtonId);
     EXPECT_EQ(platform.questions.size(), 1u);
     EXPECT_EQ(openedClips, (std::vector<int>{0, 1}));
 }

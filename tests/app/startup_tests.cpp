@@ -13,8 +13,8 @@ TEST_F(AppTest, StartupPlacesSlideZeroBeforeShowingTheWindow) {
     ASSERT_NE(platform.classIcon, nullptr);
     EXPECT_EQ(dynamic_cast<const fake::FakeIcon*>(platform.classIcon)->id, 106);
     EXPECT_EQ(platform.creationOrder, (std::vector<int>{1, 2, 3, 7, 4, 5, 6}));
-    EXPECT_EQ(control(1).className, "static");
-    EXPECT_EQ(control(7).className, "STATIC");
+    EXPECT_EQ(control(pictureControlId).className, "static");
+    EXPECT_EQ(control(navigationPlaceholderId).className, "STATIC");
 
     // The picture was placed (stretched to the 800 x 600 slide area) before showing.
     ASSERT_TRUE(platform.pictureAtShow);
@@ -34,14 +34,16 @@ TEST_F(AppTest, StartupPlacesSlideZeroBeforeShowingTheWindow) {
 
 TEST_F(AppTest, ControlsGetTheirBitmapsAndInitialVisibility) {
     ASSERT_EQ(start(contentsOf(1)), 1);
-    const std::vector<std::pair<int, int>> images{{2, 107}, {3, 109}, {4, 110}, {5, 111}, {7, 125}};
+    const std::vector<std::pair<int, int>> images{{playStopButtonId, 107}, {previousButtonId, 109},
+                                                  {nextButtonId, 110}, {settingsButtonId, 111},
+                                                  {navigationPlaceholderId, 125}};
     for (const auto& [id, bitmap] : images) {
         const auto* image = dynamic_cast<const fake::FakeImage*>(platform.controlImage(id));
         ASSERT_NE(image, nullptr) << "control " << id;
         EXPECT_EQ(image->resourceId, bitmap) << "control " << id;
     }
-    EXPECT_FALSE(control(3).visible);
-    EXPECT_FALSE(control(4).visible);
+    EXPECT_FALSE(control(previousButtonId).visible);
+    EXPECT_FALSE(control(nextButtonId).visible);
     for (int id : {1, 2, 5, 6, 7}) EXPECT_TRUE(control(id).visible) << "control " << id;
 }
 
@@ -189,12 +191,12 @@ TEST_F(AppTest, ACarriedShowThatCannotBeReadIsNeverReplacedByTheBuiltInOne) {
 TEST_F(AppTest, EmptyShowShowsNothingAndIgnoresNavigation) {
     ASSERT_EQ(start(contentsOf(0)), 1);
     EXPECT_EQ(show().currentIndex(), -1);
-    EXPECT_EQ(platform.controlImage(1), nullptr);
+    EXPECT_EQ(platform.controlImage(pictureControlId), nullptr);
     EXPECT_EQ(caption(), "");
-    platform.click(2);  // stop, so that previous and next are visible
-    platform.click(4);
-    platform.click(3);
-    platform.click(2);
+    platform.click(playStopButtonId);  // stop, so that previous and next are visible
+    platform.click(nextButtonId);
+    platform.click(previousButtonId);
+    platform.click(playStopButtonId);
     ticks(30);
     EXPECT_EQ(show().currentIndex(), -1);
     EXPECT_EQ(platform.bitmapsCreated, 0);

@@ -1,16 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "indexed_image.h"
+#include "support/test_files.h"
 #include "windows_bitmap_files.h"
 
 namespace slideshow {
 namespace {
+
+using test::readFile;
 
 std::uint32_t read32(const std::vector<std::uint8_t>& b, std::size_t at) {
     return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
@@ -98,11 +99,6 @@ TEST(WindowsBitmap, IcoCarriesColourBitsAndAndMask) {
     EXPECT_EQ(ico[bits], 0x70);  // the transparent pixel's colour is black
     EXPECT_EQ(ico[bits + 8], 0x40);  // mask, bottom row: only the middle pixel is transparent
     EXPECT_EQ(ico[bits + 12], 0x00);
-}
-
-std::vector<std::uint8_t> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 TEST(Artwork, FilesHaveTheSizesTheWindowsUse) {

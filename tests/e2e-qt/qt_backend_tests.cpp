@@ -11,8 +11,6 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -28,6 +26,7 @@
 #include "platform/qt/control_widgets.h"
 #include "platform/qt/dialog_window.h"
 #include "platform/qt/qt_image.h"
+#include "support/test_files.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/sdl_wave_device.h"
@@ -431,8 +430,7 @@ TEST(SdlWave, HeadersPlayInOrderAndResetReturnsTheQueuedOnes) {
     device.reset();
 
     // The disk file holds the three short blocks in order, with silence around them.
-    std::ifstream in(file, std::ios::binary);
-    std::vector<std::uint8_t> played{std::istreambuf_iterator<char>(in), {}};
+    std::vector<std::uint8_t> played = test::readFile(file);
     std::vector<std::uint8_t> expected;
     for (const auto& block : blocks) expected.insert(expected.end(), block.begin(), block.end());
     auto at = std::search(played.begin(), played.end(), expected.begin(), expected.end());

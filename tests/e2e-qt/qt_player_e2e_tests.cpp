@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <ostream>
 #include <string>
@@ -22,12 +21,16 @@
 #include "picture/pixel_scaling.h"
 #include "show/show_package.h"
 #include "sound/clip_source.h"
+#include "support/test_files.h"
+#include "support/wave_file.h"
 
 namespace slideshow {
 namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
+using test::readFile;
+using test::writeFile;
 
 const std::string binDir = BIN_DIR;
 const std::string player = binDir + "/slideshow";
@@ -35,16 +38,6 @@ const std::string barePlayer = binDir + "/slideshow-bare";
 const std::string driver = binDir + "/slideshow-e2e-driver";
 const std::string packTool = binDir + "/slideshow-pack";
 const std::string mpadec = binDir + "/mpadec";
-
-Bytes readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeFile(const fs::path& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 fs::path freshDir(const std::string& name) {
     fs::path dir = fs::path(WORK_DIR) / name;
@@ -305,28 +298,15 @@ TEST(QtPlayer, FullScreenFillsTheScreen) {
 // A 16-bit WAV of a 440 Hz sine (and 660 Hz in the second channel).
 Bytes sineWave(int sampleRate, int channels, double seconds) {
     const int frames = static_cast<int>(sampleRate * seconds);
-    const std::uint32_t frameBytes = 2 * static_cast<std::uint32_t>(channels);
-    Bytes wav;
-    auto put = [&](std::uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i) wav.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-    };
-    const std::uint32_t dataBytes = static_cast<std::uint32_t>(frames) * frameBytes;
-    wav.insert(wav.end(), {'R', 'I', 'F', 'F'});
-    put(36 + dataBytes, 4);
-    wav.insert(wav.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    put(16, 4), put(1, 2), put(static_cast<std::uint32_t>(channels), 2);
-    put(static_cast<std::uint32_t>(sampleRate), 4);
-    put(static_cast<std::uint32_t>(sampleRate) * frameBytes, 4), put(frameBytes, 2), put(16, 2);
-    wav.insert(wav.end(), {'d', 'a', 't', 'a'});
-    put(dataBytes, 4);
+    std::vector<std::int16_t> pcm;
     for (int i = 0; i < frames; ++i) {
         const double t = static_cast<double>(i) / sampleRate;
         for (int c = 0; c < channels; ++c) {
             const double frequency = c == 0 ? 440 : 660;
-            put(static_cast<std::uint16_t>(static_cast<std::int16_t>(12000 * std::sin(2 * M_PI * frequency * t))), 2);
+            pcm.push_back(static_cast<std::int16_t>(12000 * std::sin(2 * M_PI * frequency * t)));
         }
     }
-    return wav;
+    return test::wavFile(pcm, sampleRate, channels);
 }
 
 // The PCM the player's decoding chain makes of a clip, read as the player reads it: until

@@ -8,22 +8,15 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "mpeg/simd_path.h"
 #include "sound/clip_source.h"
+#include "support/test_files.h"
 
 namespace {
-
-std::vector<std::uint8_t> readFile(const char* path, bool& ok) {
-    std::ifstream file(path, std::ios::binary);
-    ok = static_cast<bool>(file);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 std::optional<std::size_t> findPcm(const std::vector<std::uint8_t>& recording,
                                    const std::vector<std::uint8_t>& pcm) {
@@ -44,14 +37,14 @@ int main(int argc, char** argv) {
         std::fputs("usage: played-pcm-check CLIP RECORDING\n", stderr);
         return 2;
     }
-    bool clipOk = false;
-    bool recordingOk = false;
-    std::vector<std::uint8_t> clip = readFile(argv[1], clipOk);
-    const std::vector<std::uint8_t> recording = readFile(argv[2], recordingOk);
-    if (!clipOk || !recordingOk) {
-        std::fprintf(stderr, "played-pcm-check: cannot read %s\n", clipOk ? argv[2] : argv[1]);
+    const auto clipFile = slideshow::test::readFileIfPresent(argv[1]);
+    const auto recordingFile = slideshow::test::readFileIfPresent(argv[2]);
+    if (!clipFile || !recordingFile) {
+        std::fprintf(stderr, "played-pcm-check: cannot read %s\n", clipFile ? argv[2] : argv[1]);
         return 2;
     }
+    const std::vector<std::uint8_t>& clip = *clipFile;
+    const std::vector<std::uint8_t>& recording = *recordingFile;
 
     slideshow::forceSimdPath(slideshow::SimdPath::Scalar);
     // The player's reads: device buffers until the chain runs dry.
@@ -79,9 +72,7 @@ int main(int argc, char** argv) {
     const std::optional<std::size_t> offset = findPcm(recording, pcm);
     if (!offset) {        // Kept beside the recording, to compare the two.
         const std::string expectedPath = std::string(argv[2]) + ".expected";
-        std::ofstream(expectedPath, std::ios::binary)
-            .write(reinterpret_cast<const char*>(pcm.data()),
-                   static_cast<std::streamsize>(pcm.size()));
+        slideshow::test::writeFile(expectedPath, pcm);
         std::fprintf(stderr,
                      "played-pcm-check: the recording does not hold the clip's PCM (see %s)\n",
                      expectedPath.c_str());

@@ -1,25 +1,15 @@
 #pragma once
-// Builds bit strings, most significant bit first, for hand-made Layer III data.
+// Bit strings for hand-made Layer III data, with the Huffman code words of the tables.
 
-#include <cstdint>
-#include <cstring>
 #include <string>
-#include <vector>
 
 #include "mpeg/layer3_huffman_tree.h"
+#include "support/bit_writer.h"
 
 namespace slideshow::layer3test {
 
-class BitWriter {
+class BitWriter : public test::BitWriter {
 public:
-    void put(std::uint32_t value, int bits) {
-        for (int i = bits - 1; i >= 0; --i) putBit((value >> i) & 1);
-    }
-    void putBit(int bit) {
-        if (count_ % 8 == 0) bytes_.push_back(0);
-        if (bit) bytes_.back() |= static_cast<std::uint8_t>(0x80 >> (count_ % 8));
-        ++count_;
-    }
     // The code word of value in the given Huffman table (table numbers as in the data).
     void code(int table, int value) {
         for (int i = 0; i < layer3HuffmanCodeCount; ++i) {
@@ -31,16 +21,6 @@ public:
         }
         throw std::string("no such code");
     }
-    int bits() const { return count_; }
-    const std::vector<std::uint8_t>& bytes() const { return bytes_; }
-    // Copies the bytes to the start of a 4096-byte reservoir.
-    void copyTo(std::uint8_t* reservoir) const {
-        std::memcpy(reservoir, bytes_.data(), bytes_.size());
-    }
-
-private:
-    std::vector<std::uint8_t> bytes_;
-    int count_ = 0;
 };
 
 }  // namespace slideshow::layer3test

@@ -5,24 +5,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <span>
 
 #include "mpeg/mpeg_audio_decoder.h"
 #include "sound/memory_stream.h"
+#include "support/scratch_directory.h"
+#include "support/wave_file.h"
 
 namespace slideshow::layer3test {
-
-std::vector<std::uint8_t> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-bool writeFile(const std::string& path, const void* data, std::size_t size) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-    return static_cast<bool>(out);
-}
 
 std::vector<std::int16_t> readPcm16(const std::string& path) {
     const std::vector<std::uint8_t> bytes = readFile(path);
@@ -57,22 +47,12 @@ Decoded decodeClip(const std::vector<std::uint8_t>& clip, int downsample, int ch
 
 Difference compareWithReference(const Decoded& decoded, const std::vector<std::int16_t>& ref,
                                 std::size_t decodedOffset, std::size_t limit) {
-    Difference d;
     const std::size_t tail = static_cast<std::size_t>(decoded.blockSamples) + decodedOffset;
     const std::size_t usable = decoded.samples.size() > tail ? decoded.samples.size() - tail : 0;
-    d.compared = std::min({usable, ref.size(), limit});
-    double sum = 0.0, signal = 0.0;
-    for (std::size_t i = 0; i < d.compared; ++i) {
-        const double v = std::clamp<double>(decoded.samples[i + decodedOffset], -32768.0, 32767.0);
-        const double e = v - ref[i];
-        sum += e * e;
-        signal += double(ref[i]) * ref[i];
-        d.maxAbs = std::max(d.maxAbs, std::fabs(e));
-        d.signalPeak = std::max(d.signalPeak, std::fabs(double(ref[i])));
-    }
-    d.rms = d.compared ? std::sqrt(sum / double(d.compared)) : 0.0;
-    d.signalRms = d.compared ? std::sqrt(signal / double(d.compared)) : 0.0;
-    return d;
+    const std::size_t compared = std::min({usable, ref.size(), limit});
+    const std::size_t start = std::min(decodedOffset, decoded.samples.size());
+    return test::compareWithReference(std::span(decoded.samples).subspan(start, compared),
+                                      std::span(ref).first(compared));
 }
 
 std::vector<FrameInfo> walkLayer3Frames(const std::vector<std::uint8_t>& clip) {
@@ -97,50 +77,16 @@ std::vector<FrameInfo> walkLayer3Frames(const std::vector<std::uint8_t>& clip) {
     return frames;
 }
 
-std::string scratchDir() {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("layer3-tests-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    return dir.string();
-}
+std::string scratchDir() { return test::scratchDirectory().string(); }
 
 bool haveLame() { return std::system("lame --version > /dev/null 2>&1") == 0; }
-
-namespace {
-
-void putLe(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-}
-
-// A canonical 16-bit PCM WAV file: lame reads its format from the header.
-std::vector<std::uint8_t> wavFile(const std::vector<std::int16_t>& pcm, int rate, int channels) {
-    std::vector<std::uint8_t> out;
-    const std::uint32_t dataBytes = static_cast<std::uint32_t>(pcm.size() * 2);
-    out.insert(out.end(), {'R', 'I', 'F', 'F'});
-    putLe(out, 36 + dataBytes, 4);
-    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    putLe(out, 16, 4);
-    putLe(out, 1, 2);
-    putLe(out, static_cast<std::uint32_t>(channels), 2);
-    putLe(out, static_cast<std::uint32_t>(rate), 4);
-    putLe(out, static_cast<std::uint32_t>(rate * channels * 2), 4);
-    putLe(out, static_cast<std::uint32_t>(channels * 2), 2);
-    putLe(out, 16, 2);
-    out.insert(out.end(), {'d', 'a', 't', 'a'});
-    putLe(out, dataBytes, 4);
-    for (std::int16_t v : pcm) putLe(out, static_cast<std::uint16_t>(v), 2);
-    return out;
-}
-
-}  // namespace
 
 std::vector<std::uint8_t> lameEncode(const std::vector<std::int16_t>& pcm, int rate, int channels,
                                      const std::string& options, const std::string& name) {
     const std::string dir = scratchDir();
     const std::string wav = dir + "/" + name + ".wav";
     const std::string mp3 = dir + "/" + name + ".mp3";
-    const std::vector<std::uint8_t> input = wavFile(pcm, rate, channels);
-    if (!writeFile(wav, input.data(), input.size())) return {};
+    if (!test::writeFile(wav, test::wavFile(pcm, rate, channels))) return {};
     const std::string command = "lame --quiet" + std::string(channels == 1 ? " -m m " : " ") +
                                 options + " '" + wav + "' '" + mp3 + "'";
     if (std::system(command.c_str()) != 0) return {};

@@ -6,10 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "support/reference_difference.h"
+#include "support/test_files.h"
+
 namespace slideshow::layer3test {
 
-std::vector<std::uint8_t> readFile(const std::string& path);
-bool writeFile(const std::string& path, const void* data, std::size_t size);
+using test::Difference;
+using test::readFile;
+
 std::vector<std::int16_t> readPcm16(const std::string& path);
 
 struct Decoded {
@@ -25,19 +29,6 @@ struct Decoded {
 Decoded decodeClip(const std::vector<std::uint8_t>& clip, int downsample = 0, int channels = 0,
                    const float* lineGains = nullptr);
 
-struct Difference {
-    double rms = 0.0;
-    double maxAbs = 0.0;
-    double signalRms = 0.0;   // of the reference over the compared samples
-    double signalPeak = 0.0;
-    std::size_t compared = 0;
-    // The limits for float output: the reference's rounding (0.35 rms, 1.0 at most) plus the
-    // synthesis window, a cosine series that departs from the standard's table by about
-    // 8e-4 of the signal.
-    bool withinLimits() const {
-        return rms <= 0.35 + 1.2e-3 * signalRms && maxAbs <= 1.0 + 2.0e-3 * signalPeak;
-    }
-};
 // Compares decoded (without its final block, clamped to 16 bits) with a reference.
 // decodedOffset samples of the decoder's output are stepped over first.
 Difference compareWithReference(const Decoded& decoded, const std::vector<std::int16_t>& ref,
@@ -51,7 +42,7 @@ struct FrameInfo {
 };
 std::vector<FrameInfo> walkLayer3Frames(const std::vector<std::uint8_t>& clip);
 
-// A scratch directory in the build tree for encoded test clips.
+// The test process's scratch folder, for encoded test clips.
 std::string scratchDir();
 // Runs lame on the PCM (as a WAV file); returns the encoded clip or an empty vector.
 std::vector<std::uint8_t> lameEncode(const std::vector<std::int16_t>& pcm, int rate, int channels,

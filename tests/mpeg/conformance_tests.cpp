@@ -6,44 +6,20 @@
 #include <cmath>
 
 #include "mpeg_test_support.h"
+#include "support/reference_difference.h"
 
 namespace slideshow::test {
 namespace {
 
-struct Difference {
-    double rms = 0;
-    double maximum = 0;
-    double signalRms = 0;
-    double signalPeak = 0;
-    std::size_t compared = 0;
-};
-
-// The window of the filterbank comes from an eight-term cosine series, which departs from
-// the standard's window table by up to about 16 units of its peak of 37519. That costs about
-// 8e-4 of the signal (-62 dB) on every vector; on top of it the reference is rounded (0.29
-// rms, 0.5 at most). A fault in the layer decoding is far larger than either.
-constexpr double windowRelativeRms = 1.2e-3;
-constexpr double windowRelativeMax = 2.0e-3;
+// The limits of the window and the reference's rounding (see Difference).
+constexpr double windowRelativeRms = Difference::windowRelativeRms;
+constexpr double windowRelativeMax = Difference::windowRelativeMax;
 
 // The decoder's float output without its final block, against the rounded reference.
 Difference compareWithReference(const std::vector<float>& output, std::size_t blockSamples,
                                 const std::vector<std::int16_t>& reference) {
-    Difference d;
     const std::size_t usable = output.size() >= blockSamples ? output.size() - blockSamples : 0;
-    d.compared = std::min(usable, reference.size());
-    double sum = 0;
-    double signal = 0;
-    for (std::size_t i = 0; i < d.compared; ++i) {
-        const double value = std::clamp(static_cast<double>(output[i]), -32768.0, 32767.0);
-        const double diff = value - reference[i];
-        sum += diff * diff;
-        d.maximum = std::max(d.maximum, std::abs(diff));
-        signal += static_cast<double>(reference[i]) * reference[i];
-        d.signalPeak = std::max(d.signalPeak, std::abs(static_cast<double>(reference[i])));
-    }
-    d.rms = d.compared ? std::sqrt(sum / static_cast<double>(d.compared)) : 0;
-    d.signalRms = d.compared ? std::sqrt(signal / static_cast<double>(d.compared)) : 0;
-    return d;
+    return test::compareWithReference(std::span(output).first(usable), reference);
 }
 
 class ConformanceTest : public testing::TestWithParam<const char*> {};
@@ -64,7 +40,7 @@ TEST_P(ConformanceTest, FloatOutputMatchesReferenceAndSixteenBitTruncatesIt) {
     const Difference d = compareWithReference(samples, blockSamples, reference);
     EXPECT_GT(d.compared, reference.size() / 2);
     EXPECT_LE(d.rms, 0.35 + windowRelativeRms * d.signalRms) << name;
-    EXPECT_LE(d.maximum, 1.0 + windowRelativeMax * d.signalPeak) << name;
+    EXPECT_LE(d.maxAbs, 1.0 + windowRelativeMax * d.signalPeak) << name;
 
     std::vector<std::uint8_t> shortPcm;
     ASSERT_TRUE(decodeAll(bitstream, {1, 0, 0}, shortPcm));

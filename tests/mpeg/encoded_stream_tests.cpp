@@ -7,13 +7,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include <unistd.h>
 
 #include "mpeg/stream_summary.h"
 #include "mpeg_test_support.h"
+#include "support/signal_lag.h"
+#include "support/wave_file.h"
 
 namespace slideshow::test {
 namespace {
@@ -42,25 +43,6 @@ std::vector<std::int16_t> knownSignal(int rate, int channels, double seconds) {
     return pcm;
 }
 
-Bytes wavFile(const std::vector<std::int16_t>& pcm, int rate, int channels) {
-    Bytes out;
-    auto put = [&](std::uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-    };
-    const auto dataBytes = static_cast<std::uint32_t>(pcm.size() * 2);
-    for (char c : std::string("RIFF")) out.push_back(static_cast<std::uint8_t>(c));
-    put(36 + dataBytes, 4);
-    for (char c : std::string("WAVEfmt ")) out.push_back(static_cast<std::uint8_t>(c));
-    put(16, 4), put(1, 2), put(static_cast<std::uint32_t>(channels), 2);
-    put(static_cast<std::uint32_t>(rate), 4);
-    put(static_cast<std::uint32_t>(rate * channels * 2), 4);
-    put(static_cast<std::uint32_t>(channels * 2), 2), put(16, 2);
-    for (char c : std::string("data")) out.push_back(static_cast<std::uint8_t>(c));
-    put(dataBytes, 4);
-    for (std::int16_t v : pcm) put(static_cast<std::uint16_t>(v), 2);
-    return out;
-}
-
 // Runs "tool options in.wav out" and returns the encoded file; empty when the tool fails.
 Bytes encode(const std::string& toolAndOptions, const std::vector<std::int16_t>& pcm, int rate,
              int channels) {
@@ -69,13 +51,11 @@ Bytes encode(const std::string& toolAndOptions, const std::vector<std::int16_t>&
                          ("encoded_stream_tests_" + std::to_string(::getpid()) + "_" +
                           std::to_string(serial++));
     fs::create_directories(dir);
-    const Bytes wav = wavFile(pcm, rate, channels);
-    std::ofstream(dir / "in.wav", std::ios::binary)
-        .write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
+    writeFile(dir / "in.wav", wavFile(pcm, rate, channels));
     const std::string command = toolAndOptions + " '" + (dir / "in.wav").string() + "' '" +
                                 (dir / "out.bin").string() + "' > /dev/null 2>&1";
     Bytes coded;
-    if (std::system(command.c_str()) == 0) coded = readFile((dir / "out.bin").string());
+    if (std::system(command.c_str()) == 0) coded = readFile(dir / "out.bin");
     fs::remove_all(dir);
     return coded;
 }
@@ -113,21 +93,7 @@ Decoded decode(const Bytes& bytes, bool gapless = true) {
 int bestLag(const std::vector<std::int16_t>& source, const std::vector<std::int16_t>& decoded,
             int channels, int limit) {
     const int frames = static_cast<int>(std::min(source.size(), decoded.size())) / channels;
-    int best = 0;
-    double bestError = 1e300;
-    for (int lag = -limit; lag <= limit; ++lag) {
-        double error = 0;
-        for (int i = 4000; i < frames - 4000; ++i) {
-            const double d = decoded[static_cast<std::size_t>((i + lag) * channels)] -
-                             source[static_cast<std::size_t>(i * channels)];
-            error += d * d;
-        }
-        if (error < bestError) {
-            bestError = error;
-            best = lag;
-        }
-    }
-    return best;
+    return bestFitLag<std::int16_t>(source, decoded, channels, -limit, limit, 4000, frames - 4000);
 }
 
 struct GaplessCase {

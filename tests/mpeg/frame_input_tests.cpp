@@ -83,7 +83,7 @@ std::vector<std::uint8_t> layer1ToneFrame(int bitrateIndex) {
         w.put(s % 2 == 0 ? 2 : 13, 4);
     }
     w.padTo(static_cast<std::size_t>(frameBytes(f)));
-    return w.bytes;
+    return w.bytes();
 }
 
 std::vector<std::uint8_t> repeated(const std::vector<std::uint8_t>& frame, int count) {

@@ -166,7 +166,7 @@ TEST(Layer2, DecodesGroupedCodesWithOneScaleFactorForAllGranules) {
         w.put(g == 0 ? 26 : g == 1 ? 0 : g == 11 ? 5 : 13, 5);
     }
     w.padTo(static_cast<std::size_t>(frameBytes(f)));
-    StageFrame d(w.bytes);
+    StageFrame d(w.bytes());
     EXPECT_EQ(decodeLayer2Frame(d.state, headerOf(f), d.bytes.data(), 32, d.samples), d.frameEnd);
     const auto& s = d.samples[0];
     const float third = 2.0f / 3.0f;
@@ -206,7 +206,7 @@ TEST(Layer1, JointStereoSharesSamplesAboveTheBound) {
         w.put(12, 4);  // v = 12 + 1 - 8 = 5
     }
     w.padTo(static_cast<std::size_t>(frameBytes(f)));
-    StageFrame d(w.bytes);
+    StageFrame d(w.bytes());
     // Into the second frame's slots: the others stay as they were.
     EXPECT_EQ(decodeLayer1Frame(d.state, headerOf(f), d.bytes.data(), 32, d.samples, 12),
               d.frameEnd);
@@ -241,7 +241,7 @@ TEST(Layer1, SilentFramesDecodeToZeroAndTheBlockEndsAtTheNextFrame) {
     for (int i = 0; i < 3; ++i) {
         auto frame = silentFrame(f);
         if (i == 1) {
-            std::copy(decoyHeader.bytes.begin(), decoyHeader.bytes.end(), frame.end() - 4);
+            std::copy(decoyHeader.bytes().begin(), decoyHeader.bytes().end(), frame.end() - 4);
         }
         bytes.insert(bytes.end(), frame.begin(), frame.end());
     }

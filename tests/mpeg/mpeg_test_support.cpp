@@ -1,8 +1,6 @@
 #include "mpeg_test_support.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace slideshow::test {
 
@@ -37,19 +35,14 @@ int frameBytes(const HeaderFields& fields) {
 std::vector<std::uint8_t> headerOnly(const HeaderFields& fields) {
     BitWriter writer;
     writeHeader(writer, fields);
-    return writer.bytes;
+    return writer.bytes();
 }
 
 std::vector<std::uint8_t> silentFrame(const HeaderFields& fields) {
     BitWriter writer;
     writeHeader(writer, fields);
     writer.padTo(static_cast<std::size_t>(frameBytes(fields)));
-    return writer.bytes;
-}
-
-std::vector<std::uint8_t> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return writer.bytes();
 }
 
 std::string vectorPath(const std::string& name) {

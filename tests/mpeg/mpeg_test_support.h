@@ -1,6 +1,6 @@
 #pragma once
-// Helpers shared by the decoder tests: a bit writer for hand-made frames, file loading,
-// decoding a whole stream, and a non-seekable stream.
+// Helpers shared by the decoder tests: hand-made frames (on the bit writer of tests/support),
+// the conformance vectors' paths, decoding a whole stream, and a non-seekable stream.
 
 #include <cstdint>
 #include <string>
@@ -8,31 +8,10 @@
 
 #include "mpeg/mpeg_audio_decoder.h"
 #include "sound/memory_stream.h"
+#include "support/bit_writer.h"
+#include "support/test_files.h"
 
 namespace slideshow::test {
-
-// Most significant bit first, as MPEG audio is written.
-class BitWriter {
-public:
-    void put(unsigned value, int bits) {
-        for (int i = bits - 1; i >= 0; --i) {
-            if (bitCount % 8 == 0) {
-                bytes.push_back(0);
-            }
-            if ((value >> i) & 1u) {
-                bytes.back() |= static_cast<std::uint8_t>(0x80 >> (bitCount % 8));
-            }
-            ++bitCount;
-        }
-    }
-    // Pads with zero bits to the given total byte count.
-    void padTo(std::size_t byteCount) {
-        bytes.resize(byteCount, 0);
-        bitCount = static_cast<int>(8 * byteCount);
-    }
-    std::vector<std::uint8_t> bytes;
-    int bitCount = 0;
-};
 
 struct HeaderFields {
     int versionBits = 3;  // 3 MPEG-1, 2 MPEG-2, 0 MPEG-2.5
@@ -55,7 +34,6 @@ std::vector<std::uint8_t> silentFrame(const HeaderFields& fields);
 // The four header bytes alone, for frames a search must skip.
 std::vector<std::uint8_t> headerOnly(const HeaderFields& fields);
 
-std::vector<std::uint8_t> readFile(const std::string& path);
 std::string vectorPath(const std::string& name);
 
 // A non-seekable stream over memory, as a pipe would deliver it: no length, no seek. With

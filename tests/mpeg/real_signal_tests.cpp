@@ -10,6 +10,7 @@
 #include <string>
 
 #include "mpeg_test_support.h"
+#include "support/signal_lag.h"
 
 namespace slideshow::test {
 namespace {
@@ -43,22 +44,7 @@ std::vector<std::int16_t> makeSignal(int sampleRate, int channels, int frames) {
 int bestDelay(const std::vector<std::int16_t>& source, const std::vector<float>& decoded,
               int channels) {
     const int skip = 2000;  // past the encoder's start-up
-    const int decodedFrames = static_cast<int>(decoded.size()) / channels;
-    int bestLag = 0;
-    double bestError = 1e300;
-    for (int lag = 0; lag < 2000; ++lag) {
-        double error = 0;
-        for (int i = skip; i < skip + 8192 && i + lag < decodedFrames; ++i) {
-            const double d = decoded[static_cast<std::size_t>((i + lag) * channels)] -
-                             source[static_cast<std::size_t>(i * channels)];
-            error += d * d;
-        }
-        if (error < bestError) {
-            bestError = error;
-            bestLag = lag;
-        }
-    }
-    return bestLag;
+    return bestFitLag<float>(source, decoded, channels, 0, 1999, skip, skip + 8192);
 }
 
 double snr(const std::vector<std::int16_t>& source, const std::vector<float>& decoded,

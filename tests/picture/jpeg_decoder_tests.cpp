@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <cstring>
 #include <string>
@@ -13,9 +12,13 @@
 #include <gtest/gtest.h>
 
 #include "picture/jpeg_encoder.h"
+#include "support/jpeg_segments.h"
+#include "support/test_files.h"
 
 namespace slideshow {
 namespace {
+
+using test::withFrame;
 
 
 struct Decoded {
@@ -169,8 +172,7 @@ TEST(JpegDecoder, ImageMagicksCmykPictureShowsItsColours) {
                                 " -size 16x16 xc:red xc:lime xc:blue xc:black xc:white +append"
                                 " -colorspace CMYK -quality 95 " + path;
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<std::uint8_t> jpeg{std::istreambuf_iterator<char>(in), {}};
+    const std::vector<std::uint8_t> jpeg = test::readFile(path);
     std::remove(path.c_str());
     const JpegDecodeResult r = decodeJpeg(jpeg.data(), std::int32_t(jpeg.size()));
     ASSERT_TRUE(r.pixels);
@@ -226,18 +228,6 @@ TEST(JpegDecoder, CutOrDamagedScanDataStillGivesTheWholePictureSilently) {
             }
         }
     }
-}
-
-// The JPEG with the start-of-frame segment changed by change(bytes, offset of the marker).
-template <typename Change>
-std::vector<std::uint8_t> withFrame(std::vector<std::uint8_t> jpeg, Change change) {
-    for (std::size_t i = 2; i + 9 < jpeg.size(); ++i) {
-        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
-            change(jpeg, i);
-            break;
-        }
-    }
-    return jpeg;
 }
 
 TEST(JpegDecoder, UndecodableInputGivesNothingWithTheReasonAndDecodingGoesOn) {

@@ -6,14 +6,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include <jpeglib.h>
 #include <unistd.h>
 
 #include "package_fixtures.h"
 #include "show/show_package.h"
+#include "support/test_files.h"
 
 namespace slideshow {
 namespace {
@@ -53,10 +52,7 @@ JpegKind inspect(std::span<const std::uint8_t> picture) {
     return kind;
 }
 
-std::vector<std::uint8_t> readDefaultShow() {
-    std::ifstream file(SLIDESHOW_DEFAULT_SHOW_PATH, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
+std::vector<std::uint8_t> readDefaultShow() { return test::readFile(SLIDESHOW_DEFAULT_SHOW_PATH); }
 
 TEST(DefaultShow, HeaderAndTableAsSpecified) {
     const auto bytes = readDefaultShow();
@@ -137,9 +133,7 @@ TEST(DefaultShow, GeneratorMakesTheSameBytesEveryRun) {
     const std::string command =
         std::string("'") + DEFAULT_SHOW_GENERATOR_PATH + "' '" + again + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    std::ifstream file(again, std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file),
-                                          std::istreambuf_iterator<char>()};
+    const std::vector<std::uint8_t> bytes = test::readFile(again);
     std::filesystem::remove(again);
     EXPECT_TRUE(bytes == readDefaultShow());
 }

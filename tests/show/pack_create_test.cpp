@@ -13,10 +13,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace testing;
 
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
 class PackCreate : public PackTool {
 protected:
     // photos/ with names in mixed case and numbers of every length, hidden entries, companions
@@ -29,11 +25,11 @@ protected:
         for (const char* name : {"IMG_10.jpg", "IMG_1.JPG", "img_2.jpeg", "IMG_100.JPG",
                                  "Img_3.JPG", "sub/b_10.jpg", "sub/B_2.JPG", "sub/inner/c.jpg",
                                  ".thumbnails/t.jpg", ".hidden.jpg"}) {
-            writeBytes(photos / name, greyJpeg(8, 8, shade += 20));
+            writeFile(photos / name, greyJpeg(8, 8, shade += 20));
         }
         writeText(photos / "._IMG_1.JPG", "Mac OS X        \x00\x05\x16\x07");
         writeText(photos / "IMG_1.TXT", "First light\n");
-        writeBytes(photos / "IMG_10.MP3", vector("l3-hecommon.bit"));
+        writeFile(photos / "IMG_10.MP3", vector("l3-hecommon.bit"));
         return photos;
     }
 };
@@ -50,7 +46,7 @@ TEST_F(PackCreate, FoldersGiveTheirPicturesInNaturalOrder) {
         << flat.err;
     EXPECT_TRUE(contains(flat.err, "left out 1 sub-folder (--recursive takes it in)")) << flat.err;
 
-    const auto bytes = readBytes(out);
+    const auto bytes = readFile(out);
     const auto slides = ShowPackage::accept(bytes)->slides();
     EXPECT_EQ(slides[0].caption, "First light");  // IMG_1.TXT
     EXPECT_EQ(slides[3].sound.size(), fs::file_size(photos / "IMG_10.MP3"));
@@ -81,7 +77,7 @@ TEST_F(PackCreate, SortByTimeTakesTheOldestFirst) {
     const auto now = fs::file_time_type::clock::now();
     const std::pair<const char*, int> taken[] = {{"a.jpg", 3}, {"b.jpg", 1}, {"c.jpg", 2}};
     for (const auto& [name, hoursAgo] : taken) {
-        writeBytes(photos / name, greyJpeg(8, 8, 0));
+        writeFile(photos / name, greyJpeg(8, 8, 0));
         fs::last_write_time(photos / name, now - std::chrono::hours(hoursAgo));
     }
     const fs::path out = root_ / "show.pkg";
@@ -95,14 +91,14 @@ TEST_F(PackCreate, SortByTimeTakesTheOldestFirst) {
 TEST_F(PackCreate, EveryBadInputIsReportedThenCounted) {
     const fs::path photos = root_ / "photos";
     fs::create_directory(photos);
-    writeBytes(photos / "a.jpg", greyJpeg(8, 8, 0));
+    writeFile(photos / "a.jpg", greyJpeg(8, 8, 0));
     writeText(photos / "b.jpg", "plain text");
-    writeBytes(photos / "c.jpg", greyJpeg(8, 8, 40));
+    writeFile(photos / "c.jpg", greyJpeg(8, 8, 40));
     writeText(photos / "c.mp3", "no audio here at all, only words");
-    writeBytes(photos / "d.jpg", greyJpeg(8, 8, 80));
+    writeFile(photos / "d.jpg", greyJpeg(8, 8, 80));
     writeText(photos / "d.txt", "one");
     writeText(photos / "d.TXT", "two");
-    writeBytes(photos / "e.jpg", greyJpeg(8, 8, 120));
+    writeFile(photos / "e.jpg", greyJpeg(8, 8, 120));
     const fs::path missing = root_ / "missing.jpg";
     const fs::path out = root_ / "show.pkg";
 
@@ -142,10 +138,10 @@ TEST_F(PackCreate, AMacOsResourceFileIsNamedAsSuch) {
 TEST_F(PackCreate, AnOutputThatNamesAnInputIsRefusedTouchingNothing) {
     const fs::path photos = root_ / "photos";
     fs::create_directory(photos);
-    writeBytes(photos / "photo.jpg", greyJpeg(8, 8, 0));
+    writeFile(photos / "photo.jpg", greyJpeg(8, 8, 0));
     writeText(photos / "photo.txt", "words");
     fs::create_hard_link(photos / "photo.jpg", root_ / "linked.jpg");
-    const auto original = readBytes(photos / "photo.jpg");
+    const auto original = readFile(photos / "photo.jpg");
     const std::vector<std::string> outputs = {
         (photos / "photo.jpg").string(), (photos / ".." / "photos" / "photo.jpg").string(),
         (root_ / "linked.jpg").string(), (photos / "photo.txt").string()};
@@ -154,15 +150,15 @@ TEST_F(PackCreate, AnOutputThatNamesAnInputIsRefusedTouchingNothing) {
         EXPECT_EQ(refused.status, 1) << output;
         EXPECT_TRUE(contains(refused.err, "is one of the inputs")) << refused.err;
     }
-    EXPECT_EQ(readBytes(photos / "photo.jpg"), original);
+    EXPECT_EQ(readFile(photos / "photo.jpg"), original);
     EXPECT_EQ(readText(photos / "photo.txt"), "words");
     EXPECT_EQ(std::distance(fs::directory_iterator(photos), fs::directory_iterator()), 2);
 }
 
 TEST_F(PackCreate, AShowThatCannotFitIsRefusedBeforeAnythingIsRead) {
     // Sparse files: their sizes are large, their blocks are not.
-    writeBytes(root_ / "a.jpg", greyJpeg(8, 8, 0));
-    writeBytes(root_ / "b.jpg", greyJpeg(8, 8, 0));
+    writeFile(root_ / "a.jpg", greyJpeg(8, 8, 0));
+    writeFile(root_ / "b.jpg", greyJpeg(8, 8, 0));
     fs::resize_file(root_ / "a.jpg", std::uint64_t{1200} << 20);
     fs::resize_file(root_ / "b.jpg", std::uint64_t{1200} << 20);
     const fs::path out = root_ / "show.pkg";
@@ -173,8 +169,8 @@ TEST_F(PackCreate, AShowThatCannotFitIsRefusedBeforeAnythingIsRead) {
                                    "2048.0 MiB (without --keep-pictures the pictures are fitted)"))
         << kept.err;
 
-    writeBytes(root_ / "small.jpg", greyJpeg(8, 8, 0));
-    writeBytes(root_ / "small.mp3", vector("l3-hecommon.bit"));
+    writeFile(root_ / "small.jpg", greyJpeg(8, 8, 0));
+    writeFile(root_ / "small.mp3", vector("l3-hecommon.bit"));
     fs::resize_file(root_ / "small.mp3", std::uint64_t{2100} << 20);
     const RunResult clip = run({"create", "-o", out.string(), (root_ / "small.jpg").string()});
     EXPECT_EQ(clip.status, 1);
@@ -186,7 +182,7 @@ TEST_F(PackCreate, TextIsUtf8AndTheTitleLimitIsTold) {
     const std::string accented = "\xC3\xA9";  // é, two bytes
     std::string title;
     for (int i = 0; i < 40; ++i) title += accented;
-    writeBytes(root_ / "a.jpg", greyJpeg(8, 8, 0));
+    writeFile(root_ / "a.jpg", greyJpeg(8, 8, 0));
     const fs::path out = root_ / "show.pkg";
     const RunResult tooLong =
         run({"create", "-o", out.string(), "--title", title, (root_ / "a.jpg").string()});
@@ -201,7 +197,7 @@ TEST_F(PackCreate, TextIsUtf8AndTheTitleLimitIsTold) {
         run({"create", "-o", out.string(), "--title", title, (root_ / "a.jpg").string()});
     ASSERT_EQ(fine.status, 0) << fine.err;
     EXPECT_EQ(fine.err, "");
-    auto bytes = readBytes(out);
+    auto bytes = readFile(out);
     EXPECT_EQ(ShowPackage::accept(bytes)->header().title(), title);
     EXPECT_EQ(ShowPackage::accept(bytes)->slides()[0].caption, "Caf" + accented);
 
@@ -211,7 +207,7 @@ TEST_F(PackCreate, TextIsUtf8AndTheTitleLimitIsTold) {
     EXPECT_TRUE(contains(latin.err, "warning: " + (root_ / "a.txt").string() + ": not UTF-8 text; "
                                     "stored as it is"))
         << latin.err;
-    bytes = readBytes(out);
+    bytes = readFile(out);
     EXPECT_EQ(ShowPackage::accept(bytes)->slides()[0].caption, "Caf\xE9");
 
     const RunResult latinTitle =
@@ -226,7 +222,7 @@ TEST_F(PackCreate, ProgressIsDrawnOnlyOnATerminal) {
     const fs::path photos = root_ / "photos";
     fs::create_directory(photos);
     for (int i = 0; i < 3; ++i) {
-        writeBytes(photos / ("p" + std::to_string(i) + ".jpg"), greyJpeg(8, 8, i * 50));
+        writeFile(photos / ("p" + std::to_string(i) + ".jpg"), greyJpeg(8, 8, i * 50));
     }
     const std::vector<std::string> create = {"create", "-o", (root_ / "show.pkg").string(),
                                              photos.string()};

@@ -18,7 +18,7 @@ protected:
         contents.slides.push_back(slide("a.jpg", "new caption", "\xFF\xD8new-a", ""));
         contents.slides.push_back(slide("b.jpg", std::nullopt, "\xFF\xD8new-b", ""));
         const fs::path package = root_ / "show.pkg";
-        writeBytes(package, writePackage(contents).bytes);
+        writeFile(package, writePackage(contents).bytes);
         return package;
     }
 };

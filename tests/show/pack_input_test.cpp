@@ -62,9 +62,9 @@ TEST_F(PackInput, ListAndEmbedFailOnAPackageThatCheckRefuses) {
     contents.slides.back().name = "cut.jpg";
     auto bytes = writePackage(contents).bytes;
     const fs::path good = root_ / "good.show", bad = root_ / "bad.show";
-    writeBytes(good, bytes);
+    writeFile(good, bytes);
     setWord(bytes, rowOffset(1) + 8, 1 << 30);  // the second body lies outside
-    writeBytes(bad, bytes);
+    writeFile(bad, bytes);
 
     const RunResult listed = run({"list", bad.string()});
     EXPECT_EQ(listed.status, 1);
@@ -92,7 +92,7 @@ TEST_F(PackInput, ListAndEmbedFailOnAPackageThatCheckRefuses) {
         run({"embed", "-o", good.string(), "--player", player.string(), good.string()});
     EXPECT_EQ(overPackage.status, 1);
     EXPECT_NE(overPackage.err.find("is one of the inputs"), std::string::npos) << overPackage.err;
-    EXPECT_EQ(readBytes(good), writePackage(contents).bytes);
+    EXPECT_EQ(readFile(good), writePackage(contents).bytes);
 }
 
 }  // namespace

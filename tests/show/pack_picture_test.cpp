@@ -6,16 +6,14 @@
 #include "pack_tool_fixture.h"
 #include "picture/exif_orientation.h"
 #include "picture/jpeg_decoder.h"
+#include "support/jpeg_segments.h"
 
 namespace slideshow {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace testing;
-
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
+using test::withFrame;
 
 // A colour picture, red in its top-left quarter as stored and grey elsewhere.
 std::vector<std::uint8_t> markedPicture(int width, int height) {
@@ -35,18 +33,6 @@ std::size_t scanDataStart(const std::vector<std::uint8_t>& jpeg) {
     return jpeg.size();
 }
 
-// The JPEG with its baseline start-of-frame segment changed by change(bytes, marker offset).
-template <typename Change>
-std::vector<std::uint8_t> withFrame(std::vector<std::uint8_t> jpeg, Change change) {
-    for (std::size_t i = 2; i + 9 < jpeg.size(); ++i) {
-        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
-            change(jpeg, i);
-            break;
-        }
-    }
-    return jpeg;
-}
-
 class PackPicture : public PackTool {
 protected:
     // Creates a show from the pictures with the options and returns its slides' pictures.
@@ -59,7 +45,7 @@ protected:
         const RunResult created = run(arguments);
         if (result) *result = created;
         EXPECT_EQ(created.status, 0) << created.err;
-        const auto bytes = readBytes(root_ / "show.pkg");
+        const auto bytes = readFile(root_ / "show.pkg");
         std::vector<std::vector<std::uint8_t>> found;
         if (const auto package = ShowPackage::accept(bytes)) {
             for (const SlideRecord& slide : package->slides()) {
@@ -76,7 +62,7 @@ TEST_F(PackPicture, EveryOrientationIsTurnedUprightAndTheTagDropped) {
                              "top-left", "top-right", "bottom-right", "bottom-left"};
     for (int orientation = 1; orientation <= 8; ++orientation) {
         const fs::path input = root_ / ("o" + std::to_string(orientation) + ".jpg");
-        writeBytes(input, withExifSegment(markedPicture(80, 40), orientation));
+        writeFile(input, withExifSegment(markedPicture(80, 40), orientation));
         const auto stored = pictures({"--size", "60x60"}, {input});
         ASSERT_EQ(stored.size(), 1u);
         const auto& picture = stored[0];
@@ -104,12 +90,12 @@ TEST_F(PackPicture, PicturesThatFitAreStoredAsTheyAreAndOthersFitted) {
     const fs::path small = root_ / "small.jpg", large = root_ / "large.jpg",
                    grey = root_ / "grey.jpg", turned = root_ / "turned.jpg",
                    cmyk = root_ / "cmyk.jpg";
-    writeBytes(small, markedPicture(300, 200));
-    writeBytes(large, markedPicture(1200, 600));
-    writeBytes(grey, greyJpeg(900, 300, 0));
-    writeBytes(turned, withExifSegment(markedPicture(200, 100), 8));
+    writeFile(small, markedPicture(300, 200));
+    writeFile(large, markedPicture(1200, 600));
+    writeFile(grey, greyJpeg(900, 300, 0));
+    writeFile(turned, withExifSegment(markedPicture(200, 100), 8));
     // Pure cyan ink as Adobe stores it, inverted: 255 is no ink.
-    writeBytes(cmyk, encodeJpeg({.width = 64, .height = 48, .kind = JpegKind::Cmyk},
+    writeFile(cmyk, encodeJpeg({.width = 64, .height = 48, .kind = JpegKind::Cmyk},
                                 [](int, int, std::uint8_t* s) {
                                     s[0] = 0, s[1] = s[2] = s[3] = 255;
                                 }));
@@ -117,7 +103,7 @@ TEST_F(PackPicture, PicturesThatFitAreStoredAsTheyAreAndOthersFitted) {
 
     const auto stored = pictures({"--size", "400x300"}, inputs);
     ASSERT_EQ(stored.size(), 5u);
-    EXPECT_EQ(stored[0], readBytes(small));  // fits, upright, YCbCr: byte for byte
+    EXPECT_EQ(stored[0], readFile(small));  // fits, upright, YCbCr: byte for byte
     struct Expected {
         int width, height, components;
     };
@@ -145,7 +131,7 @@ TEST_F(PackPicture, PicturesThatFitAreStoredAsTheyAreAndOthersFitted) {
     EXPECT_EQ(hundred.height, 50);
     const auto kept = pictures({"--size", "400x300", "--keep-pictures"}, inputs);
     ASSERT_EQ(kept.size(), inputs.size());
-    for (std::size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(kept[i], readBytes(inputs[i])) << i;
+    for (std::size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(kept[i], readFile(inputs[i])) << i;
 
     // --quality: a lower quality makes a smaller picture.
     const auto rough = pictures({"--size", "400x300", "--quality", "40"}, {large});
@@ -166,8 +152,8 @@ TEST_F(PackPicture, DamagedPicturesAreWarningsAndStrictMakesThemErrors) {
     auto spoilt = photo;
     for (std::size_t i = scan + 100; i < spoilt.size() - 40; ++i) spoilt[i] = 0x5A;
     const fs::path truncated = root_ / "truncated.jpg", corrupt = root_ / "corrupt.jpg";
-    writeBytes(truncated, cut);
-    writeBytes(corrupt, spoilt);
+    writeFile(truncated, cut);
+    writeFile(corrupt, spoilt);
 
     RunResult created;
     const auto stored = pictures({"--keep-pictures"}, {truncated, corrupt}, &created);
@@ -195,10 +181,10 @@ TEST_F(PackPicture, DamagedPicturesAreWarningsAndStrictMakesThemErrors) {
 TEST_F(PackPicture, UnusablePicturesSayWhy) {
     const auto small = greyJpeg(16, 16, 0);
     const fs::path twelve = root_ / "twelve.jpg", huge = root_ / "huge.jpg";
-    writeBytes(twelve, withFrame(small, [](auto& j, std::size_t i) {
+    writeFile(twelve, withFrame(small, [](auto& j, std::size_t i) {
                    j[i + 1] = 0xC1, j[i + 4] = 12;  // extended sequential, 12-bit samples
                }));
-    writeBytes(huge, withFrame(small, [](auto& j, std::size_t i) {
+    writeFile(huge, withFrame(small, [](auto& j, std::size_t i) {
                    j[i + 5] = 0x20, j[i + 6] = 0x01;  // 8193 x 8192
                    j[i + 7] = 0x20, j[i + 8] = 0x00;
                }));
@@ -222,7 +208,7 @@ TEST_F(PackPicture, SortByTimeReadsWhenThePictureWasTaken) {
         {"a.jpg", "2024:06:01 10:00:00"}, {"b.jpg", ""}, {"c.jpg", "2024:05:31 09:00:00"}};
     int hoursAgo = 3;
     for (const auto& [name, date] : taken) {
-        writeBytes(photos / name, withExifSegment(greyJpeg(8, 8, 0), 1, true, date));
+        writeFile(photos / name, withExifSegment(greyJpeg(8, 8, 0), 1, true, date));
         fs::last_write_time(photos / name, now - std::chrono::hours(hoursAgo--));
     }
     const fs::path out = root_ / "show.pkg";
@@ -233,14 +219,14 @@ TEST_F(PackPicture, SortByTimeReadsWhenThePictureWasTaken) {
 #if defined(IMAGEMAGICK_CONVERT) && defined(IMAGEMAGICK_COMPARE)
 TEST_F(PackPicture, FittedPicturesAreWithinADecibelOfImageMagicksResize) {
     const fs::path photo = root_ / "photo.jpg";
-    writeBytes(photo, withExifSegment(encodeJpeg({.width = 1600, .height = 1200, .quality = 92},
+    writeFile(photo, withExifSegment(encodeJpeg({.width = 1600, .height = 1200, .quality = 92},
                                                  [](int x, int y, std::uint8_t* s) {
                                                      photoLikeSamples(JpegKind::Colour, x, y, s);
                                                  }),
                                       6));
     const auto stored = pictures({"--size", "300x300"}, {photo});
     ASSERT_EQ(stored.size(), 1u);
-    writeBytes(root_ / "ours.jpg", stored[0]);
+    writeFile(root_ / "ours.jpg", stored[0]);
     const std::string convert = shellQuoted(IMAGEMAGICK_CONVERT);
     const std::string reference = shellQuoted((root_ / "reference.png").string());
     ASSERT_EQ(runShell(convert + " " + shellQuoted(photo.string()) +

@@ -8,14 +8,13 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "picture/jpeg_encoder.h"
 #include "package_fixtures.h"
 #include "show/show_package.h"
+#include "support/test_files.h"
 
 namespace slideshow::testing {
 
@@ -26,24 +25,13 @@ struct RunResult {
     std::string out, err;
 };
 
-inline std::string readText(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
+using test::readFile;
+using test::readText;
+using test::writeFile;
+using test::writeText;
 
-inline std::vector<std::uint8_t> readBytes(const fs::path& path) {
-    const std::string text = readText(path);
-    return {text.begin(), text.end()};
-}
-
-inline void writeBytes(const fs::path& path, std::span<const std::uint8_t> bytes) {
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-}
-
-inline void writeText(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
+inline bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
 }
 
 inline std::string shellQuoted(const std::string& text) {
@@ -62,7 +50,7 @@ inline std::vector<std::uint8_t> greyJpeg(int width, int height, int shade) {
 }
 
 inline std::vector<std::uint8_t> vector(const char* name) {
-    return readBytes(fs::path(SLIDESHOW_VECTORS_DIR) / name);
+    return readFile(fs::path(SLIDESHOW_VECTORS_DIR) / name);
 }
 
 class PackTool : public ::testing::Test {
@@ -105,19 +93,19 @@ protected:
     fs::path makePictureFolder() {
         const fs::path folder = root_ / "pictures";
         fs::create_directory(folder);
-        writeBytes(folder / "b.jpg", greyJpeg(16, 8, 10));
+        writeFile(folder / "b.jpg", greyJpeg(16, 8, 10));
         writeText(folder / "b.txt", "Harbour at dawn\n");
-        writeBytes(folder / "b.mp1", vector("l1-fl4.bit"));
-        writeBytes(folder / "a.jpg", greyJpeg(8, 8, 50));
-        writeBytes(folder / "c.jpeg", greyJpeg(8, 16, 90));
-        writeBytes(folder / "c.mp3", vector("l3-hecommon.bit"));
+        writeFile(folder / "b.mp1", vector("l1-fl4.bit"));
+        writeFile(folder / "a.jpg", greyJpeg(8, 8, 50));
+        writeFile(folder / "c.jpeg", greyJpeg(8, 16, 90));
+        writeFile(folder / "c.mp3", vector("l3-hecommon.bit"));
         writeText(folder / "notes.md", "not a picture");
         return folder;
     }
 
     // The names of a package's slides in row order; empty when it is not a package.
     static std::vector<std::string> slideNames(const fs::path& package) {
-        const auto bytes = readBytes(package);
+        const auto bytes = readFile(package);
         const auto accepted = ShowPackage::accept(bytes);
         std::vector<std::string> names;
         if (!accepted) return names;

@@ -21,7 +21,7 @@ TEST_F(PackTool, CreateExtractCreateGivesTheSameBytes) {
     const RunResult first = create(root_ / "first.show", pictures);
     ASSERT_EQ(first.status, 0) << first.err;
 
-    const auto bytes = readBytes(root_ / "first.show");
+    const auto bytes = readFile(root_ / "first.show");
     const auto package = ShowPackage::accept(bytes);
     ASSERT_TRUE(package);
     EXPECT_EQ(package->header().title(), "Harbour");
@@ -41,15 +41,15 @@ TEST_F(PackTool, CreateExtractCreateGivesTheSameBytes) {
     const RunResult extracted = run({"extract", (root_ / "first.show").string(),
                                      (root_ / "out").string()});
     ASSERT_EQ(extracted.status, 0) << extracted.err;
-    EXPECT_EQ(readBytes(root_ / "out" / "b.jpg"), readBytes(pictures / "b.jpg"));
+    EXPECT_EQ(readFile(root_ / "out" / "b.jpg"), readFile(pictures / "b.jpg"));
     EXPECT_EQ(readText(root_ / "out" / "b.txt"), "Harbour at dawn");
-    EXPECT_EQ(readBytes(root_ / "out" / "b.mp1"), readBytes(pictures / "b.mp1"));
-    EXPECT_EQ(readBytes(root_ / "out" / "c.mp3"), readBytes(pictures / "c.mp3"));
+    EXPECT_EQ(readFile(root_ / "out" / "b.mp1"), readFile(pictures / "b.mp1"));
+    EXPECT_EQ(readFile(root_ / "out" / "c.mp3"), readFile(pictures / "c.mp3"));
     EXPECT_FALSE(fs::exists(root_ / "out" / "a.txt"));
 
     const RunResult second = create(root_ / "second.show", root_ / "out");
     ASSERT_EQ(second.status, 0) << second.err;
-    EXPECT_TRUE(readBytes(root_ / "second.show") == bytes);
+    EXPECT_TRUE(readFile(root_ / "second.show") == bytes);
 }
 
 TEST_F(PackTool, CreateDefaultsAndExplicitFiles) {
@@ -59,7 +59,7 @@ TEST_F(PackTool, CreateDefaultsAndExplicitFiles) {
         run({"create", "-o", out.string(), (pictures / "c.jpeg").string(),
              (pictures / "a.jpg").string()});
     ASSERT_EQ(created.status, 0) << created.err;
-    const auto bytes = readBytes(out);
+    const auto bytes = readFile(out);
     const auto package = ShowPackage::accept(bytes);
     ASSERT_TRUE(package);
     const PackageHeader header = package->header();
@@ -160,10 +160,10 @@ TEST_F(PackTool, CheckNamesTheSlideAndTheFault) {
     const fs::path good = root_ / "good.pkg", bad = root_ / "bad.pkg";
     PackageContents fine;
     fine.slides.push_back(contents.slides[0]);
-    writeBytes(good, writePackage(fine).bytes);
+    writeFile(good, writePackage(fine).bytes);
     // The last picture's length now runs past the end.
     testing::setWord(bytes, testing::bodyOffsetOf(bytes, 2) + 4 + 8 + 4, 1000);
-    writeBytes(bad, bytes);
+    writeFile(bad, bytes);
 
     const RunResult ok = run({"check", good.string()});
     EXPECT_EQ(ok.status, 0) << ok.err;
@@ -178,7 +178,7 @@ TEST_F(PackTool, CheckNamesTheSlideAndTheFault) {
     EXPECT_EQ(checked.err.find("slide 0"), std::string::npos) << checked.err;
 
     bytes.push_back(0);  // the size word no longer matches
-    writeBytes(bad, bytes);
+    writeFile(bad, bytes);
     for (const char* command : {"check", "list"}) {
         const RunResult refused = run({command, bad.string()});
         EXPECT_EQ(refused.status, 1) << command;
@@ -203,7 +203,7 @@ TEST_F(PackTool, ClipsThatDoNotDecodeAreNamed) {
     contents.slides.push_back(contents.slides.back());
     contents.slides.back().name = "noise.jpg";
     contents.slides.back().sound.assign(3000, 0x5A);
-    writeBytes(out, writePackage(contents).bytes);
+    writeFile(out, writePackage(contents).bytes);
     const RunResult checked = run({"check", out.string()});
     EXPECT_EQ(checked.status, 1);
     EXPECT_NE(checked.err.find("slide 1 (noise.jpg): clip:"), std::string::npos) << checked.err;
@@ -220,7 +220,7 @@ TEST_F(PackTool, ExtractWritesNothingOutsideItsFolder) {
         contents.slides.push_back(testing::slide(name, "caption", "\xFF\xD8picture", "clip"));
     }
     const fs::path package = root_ / "hostile.pkg";
-    writeBytes(package, writePackage(contents).bytes);
+    writeFile(package, writePackage(contents).bytes);
     const fs::path out = root_ / "deep" / "out";
     const RunResult extracted = run({"extract", package.string(), out.string()});
     EXPECT_EQ(extracted.status, 0) << extracted.err;
@@ -255,7 +255,7 @@ TEST_F(PackTool, ExtractDoesNotFollowALinkInItsFolder) {
     PackageContents contents;
     contents.slides.push_back(testing::slide("a.jpg", std::nullopt, "\xFF\xD8new", ""));
     const fs::path package = root_ / "show.pkg";
-    writeBytes(package, writePackage(contents).bytes);
+    writeFile(package, writePackage(contents).bytes);
     const fs::path out = root_ / "out", target = root_ / "target";
     fs::create_directory(out);
     writeText(target, "keep me");
@@ -285,12 +285,12 @@ TEST_F(PackTool, ExtractNamesClipsByTheirLayer) {
     contents.slides.back().sound = tagged;
 
     const fs::path package = root_ / "clips.pkg";
-    writeBytes(package, writePackage(contents).bytes);
+    writeFile(package, writePackage(contents).bytes);
     ASSERT_EQ(run({"extract", package.string(), (root_ / "out").string()}).status, 0);
     for (const auto& [vectorName, clipName] : clips) {
-        EXPECT_EQ(readBytes(root_ / "out" / clipName), vector(vectorName)) << clipName;
+        EXPECT_EQ(readFile(root_ / "out" / clipName), vector(vectorName)) << clipName;
     }
-    EXPECT_EQ(readBytes(root_ / "out" / "tagged.mp2"), tagged);
+    EXPECT_EQ(readFile(root_ / "out" / "tagged.mp2"), tagged);
 }
 
 }  // namespace

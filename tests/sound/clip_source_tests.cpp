@@ -2,13 +2,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include "app_test_support.h"
 #include "sound/clip_source.h"
 #include "sound/id3_tags.h"
 #include "sound/sound_commands.h"
 #include "sound/wave_player.h"
+#include "support/test_files.h"
+#include "support/wave_file.h"
 
 namespace slideshow::testing {
 namespace {
@@ -74,8 +75,7 @@ protected:
         const std::string command = "twolame --quiet -b " + std::to_string(kbps) + " '" +
                                     wav.string() + "' '" + mp2.string() + "' >/dev/null 2>&1";
         if (std::system(command.c_str()) != 0) return {};
-        std::ifstream in(mp2, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        return test::readFile(mp2);
     }
 
     static void writeSine(const std::filesystem::path& path, int rate, int channels, double seconds) {
@@ -85,23 +85,7 @@ protected:
             const auto value = static_cast<std::int16_t>(8000 * std::sin(2 * M_PI * 440.0 * i / rate));
             for (int c = 0; c < channels; ++c) samples.push_back(value);
         }
-        const std::uint32_t dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
-        std::ofstream out(path, std::ios::binary);
-        auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-        auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-        out.write("RIFF", 4);
-        u32(36 + dataBytes);
-        out.write("WAVEfmt ", 8);
-        u32(16);
-        u16(1);
-        u16(static_cast<std::uint16_t>(channels));
-        u32(static_cast<std::uint32_t>(rate));
-        u32(static_cast<std::uint32_t>(rate * channels * 2));
-        u16(static_cast<std::uint16_t>(channels * 2));
-        u16(16);
-        out.write("data", 4);
-        u32(dataBytes);
-        out.write(reinterpret_cast<const char*>(samples.data()), dataBytes);
+        test::writeFile(path, test::wavFile(samples, rate, channels));
     }
 };
 
