@@ -93,7 +93,7 @@ int AppTest::start(const PackageContents& contents) {
 }
 
 int AppTest::startWithBytes(std::vector<std::uint8_t> bytes, std::string_view commandLine) {
-    platform.resources[{"LISTIK", 101}] = std::move(bytes);
+    platform.resources[builtInPackageKey] = std::move(bytes);
     app = std::make_unique<SlideShowApp>(platform,
                                          std::make_unique<DescribedPcmSource>(openedClips));
     return app->initInstance(commandLine);

@@ -14,11 +14,16 @@
 
 #include "app/slide_show_app.h"
 #include "fake/fake_platform.h"
+#include "show/package_resource.h"
 #include "show/package_writer.h"
 #include "show/window_constants.h"
 #include "support/scratch_directory.h"
 
 namespace slideshow::testing {
+
+// The fake platform's key for the package built into a player.
+inline const std::pair<std::string, int> builtInPackageKey{std::string(packageResourceType),
+                                                           packageResourceId};
 
 using test::scratchDirectory;
 

@@ -87,7 +87,7 @@ TEST_F(AppTest, RefusedPackagesEndStartupWithAMessage) {
     };
     for (const Case& c : cases) {
         fake::FakePlatform fresh;
-        fresh.resources[{"LISTIK", 101}] = c.bytes;
+        fresh.resources[builtInPackageKey] = c.bytes;
         EXPECT_EQ(startFresh(fresh), 0) << c.name;
         expectFailedStart(fresh, c.message);
     }
@@ -100,7 +100,7 @@ TEST_F(AppTest, MissingResourceOrWindowEndsStartupWithAMessage) {
 
     fake::FakePlatform noWindow;
     noWindow.failWindowCreation = true;
-    noWindow.resources[{"LISTIK", 101}] = writePackage(contentsOf(1)).bytes;
+    noWindow.resources[builtInPackageKey] = writePackage(contentsOf(1)).bytes;
     EXPECT_EQ(startFresh(noWindow), 0);
     expectFailedStart(noWindow, "cannot make the main window");
 }
@@ -134,7 +134,7 @@ TEST_F(AppTest, AFileThatCannotBePlayedEndsStartupWithAMessage) {
     };
     for (const Case& c : cases) {
         fake::FakePlatform fresh;
-        fresh.resources[{"LISTIK", 101}] = writePackage(contentsOf(1)).bytes;  // never played
+        fresh.resources[builtInPackageKey] = writePackage(contentsOf(1)).bytes;  // never played
         if (c.failure) {
             fresh.fileFailures[c.path] = *c.failure;
         } else if (!c.bytes.empty()) {
@@ -178,7 +178,7 @@ TEST_F(AppTest, ACarriedShowThatCannotBeReadIsNeverReplacedByTheBuiltInOne) {
     };
     for (const Case& c : cases) {
         fake::FakePlatform fresh;
-        fresh.resources[{"LISTIK", 101}] = writePackage(contentsOf(1)).bytes;
+        fresh.resources[builtInPackageKey] = writePackage(contentsOf(1)).bytes;
         fresh.executablePath = exe;
         fresh.carriedState = c.state;
         fresh.carriedOpenResult = c.openResult;
@@ -225,7 +225,7 @@ TEST_F(AppTest, ShutdownStopsThePlayingClip) {
 
 TEST(RunSlideShow, RunsUntilTheWindowIsClosed) {
     fake::FakePlatform platform;
-    platform.resources[{"LISTIK", 101}] = writePackage(contentsOf(2)).bytes;
+    platform.resources[builtInPackageKey] = writePackage(contentsOf(2)).bytes;
     int turns = 0;
     platform.loopScript = [&] {
         platform.advance(100);

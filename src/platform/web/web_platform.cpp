@@ -5,6 +5,7 @@
 #include "platform/web/web_js.h"
 #include "platform/web/web_resources.h"
 #include "platform/web/web_wave_device.h"
+#include "show/package_resource.h"
 
 namespace slideshow {
 namespace {
@@ -47,7 +48,7 @@ private:
 // it carries; it has no built-in show and no files to open.
 std::optional<std::span<const std::uint8_t>> WebPlatform::findResource(std::string_view type,
                                                                        int id) {
-    if (type == "LISTIK" && id == 101) return std::nullopt;
+    if (type == packageResourceType && id == packageResourceId) return std::nullopt;
     auto bytes = findWebResource(type, id);
     if (bytes.empty()) return std::nullopt;
     return bytes;
