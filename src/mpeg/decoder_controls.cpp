@@ -41,6 +41,40 @@ void averageGroups(const float* values, float* out, int outCount, int shift) {
     }
 }
 
+void setChannelMatrix(MixState& mix, const float* values) {
+    if (values == nullptr || isIdentityMatrix(values)) {
+        mix.matrixOn = 0;
+        return;
+    }
+    for (int i = 0; i < 9; ++i) {
+        mix.channelMatrix[i] = values[i];
+    }
+    mix.matrixOn = 1;
+}
+
+void setSubbandGains(MixState& mix, const float* values) {
+    if (values == nullptr || allEqual(values, 32, 1.0f)) {
+        mix.equaliserOn = 0;
+        return;
+    }
+    averageGroups(values, mix.subbandGains, 32 >> mix.downsampleShift, mix.downsampleShift);
+    mix.equaliserOn = 1;
+}
+
+void setLayer3Gains(Layer3State& layer3, const float* values, int downsampleShift) {
+    if (values == nullptr || allEqual(values, 576, 1.0f)) {
+        layer3.layer3EqualiserOn = 0;
+        return;
+    }
+    averageGroups(values, layer3.layer3LineGains, 576 >> downsampleShift, downsampleShift);
+    for (int j = 0; j < (192 >> downsampleShift); ++j) {
+        const double sum = static_cast<double>(layer3.layer3LineGains[3 * j]) +
+                           layer3.layer3LineGains[3 * j + 1] + layer3.layer3LineGains[3 * j + 2];
+        layer3.layer3TripletGains[j] = static_cast<float>(sum * (1.0f / 3.0f));
+    }
+    layer3.layer3EqualiserOn = 1;
+}
+
 }  // namespace
 
 int MpegAudioDecoder::control(int code, void* pointer, int value) {
@@ -51,22 +85,22 @@ int MpegAudioDecoder::control(int code, void* pointer, int value) {
                    ? 1
                    : 0;
     case CtlSetVolume:
-        volume = pointer != nullptr ? *static_cast<const float*>(pointer) : 1.0f;
+        mix.volume = pointer != nullptr ? *static_cast<const float*>(pointer) : 1.0f;
         return 0;
     case CtlSetChannelMatrix:
-        setChannelMatrix(static_cast<const float*>(pointer));
+        setChannelMatrix(mix, static_cast<const float*>(pointer));
         return 0;
     case CtlSetSubbandGains:
-        if (reference.refLayer == 2) {
-            setLayer3Gains(nullptr);
+        if (frames.reference.refLayer == 2) {
+            setLayer3Gains(layer3, nullptr, mix.downsampleShift);
         }
-        setSubbandGains(static_cast<const float*>(pointer));
+        setSubbandGains(mix, static_cast<const float*>(pointer));
         return 0;
     case CtlSetLineGains:
-        if (reference.refLayer == 2) {
-            setLayer3Gains(static_cast<const float*>(pointer));
+        if (frames.reference.refLayer == 2) {
+            setLayer3Gains(layer3, static_cast<const float*>(pointer), mix.downsampleShift);
         } else if (pointer == nullptr) {
-            setSubbandGains(nullptr);
+            setSubbandGains(mix, nullptr);
         } else {
             const auto* lines = static_cast<const float*>(pointer);
             float gains[32];
@@ -77,7 +111,7 @@ int MpegAudioDecoder::control(int code, void* pointer, int value) {
                 }
                 gains[sb] = static_cast<float>(sum) * (1.0f / 18.0f);
             }
-            setSubbandGains(gains);
+            setSubbandGains(mix, gains);
         }
         return 0;
     case CtlSetQuickSeek: {
@@ -95,40 +129,6 @@ int MpegAudioDecoder::control(int code, void* pointer, int value) {
     default:
         return Stream::control(code, pointer, value);
     }
-}
-
-void MpegAudioDecoder::setChannelMatrix(const float* values) {
-    if (values == nullptr || isIdentityMatrix(values)) {
-        matrixOn = 0;
-        return;
-    }
-    for (int i = 0; i < 9; ++i) {
-        channelMatrix[i] = values[i];
-    }
-    matrixOn = 1;
-}
-
-void MpegAudioDecoder::setSubbandGains(const float* values) {
-    if (values == nullptr || allEqual(values, 32, 1.0f)) {
-        equaliserOn = 0;
-        return;
-    }
-    averageGroups(values, subbandGains, 32 >> downsampleShift, downsampleShift);
-    equaliserOn = 1;
-}
-
-void MpegAudioDecoder::setLayer3Gains(const float* values) {
-    if (values == nullptr || allEqual(values, 576, 1.0f)) {
-        layer3.layer3EqualiserOn = 0;
-        return;
-    }
-    averageGroups(values, layer3.layer3LineGains, 576 >> downsampleShift, downsampleShift);
-    for (int j = 0; j < (192 >> downsampleShift); ++j) {
-        const double sum = static_cast<double>(layer3.layer3LineGains[3 * j]) +
-                           layer3.layer3LineGains[3 * j + 1] + layer3.layer3LineGains[3 * j + 2];
-        layer3.layer3TripletGains[j] = static_cast<float>(sum * (1.0f / 3.0f));
-    }
-    layer3.layer3EqualiserOn = 1;
 }
 
 }  // namespace slideshow

@@ -33,4 +33,19 @@ bool findSync(FrameInput& input, Stream& upstream, const HeaderReference* refere
 bool readHeader(FrameInput& input, Stream& upstream, HeaderReference& reference,
                 FrameHeader& header, bool makeReference);
 
+// The input and header stages together, as the layer stages read the frames of a block: the
+// upstream (not owned), its input buffer, the reference and the current header.
+struct FrameReader {
+    Stream* upstream = nullptr;
+    FrameInput input;
+    HeaderReference reference;
+    FrameHeader header;
+};
+
+// The next header that matches the reference (or becomes it), as readHeader.
+inline bool readNextHeader(FrameReader& frames, bool makeReference) {
+    return readHeader(frames.input, *frames.upstream, frames.reference, frames.header,
+                      makeReference);
+}
+
 }  // namespace slideshow

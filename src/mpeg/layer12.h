@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "mpeg/frame_header.h"
+#include "mpeg/header_reader.h"
 #include "mpeg/layer12_tables.h"
 
 namespace slideshow {
@@ -30,6 +31,12 @@ int decodeLayer1Frame(Layer12State& state, const FrameHeader& header, const std:
 // One Layer II frame into all 36 slots, as decodeLayer1Frame.
 int decodeLayer2Frame(Layer12State& state, const FrameHeader& header, const std::uint8_t* input,
                       int bitPos, SubbandBlock& samples);
+
+// The blocks of the stream: the frames of one block read from frames, whose first header has
+// been read, into samples; the input position is left at the end of the last frame. A Layer I
+// block is three frames (a missing one is silent), a Layer II block one.
+void decodeLayer1Block(Layer12State& state, FrameReader& frames, SubbandBlock& samples);
+void decodeLayer2Block(Layer12State& state, FrameReader& frames, SubbandBlock& samples);
 
 // The n (0..25) bits at position in bytes, most significant first. The four bytes from the
 // position's byte are read as one big-endian word (the buffers have room after their data).

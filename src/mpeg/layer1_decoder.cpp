@@ -1,25 +1,20 @@
 // Layer I: three frames of 12 time slots make one block.
 
 #include <algorithm>
+#include <iterator>
 
 #include "mpeg/layer12.h"
-#include "mpeg/mpeg_audio_decoder.h"
 
 namespace slideshow {
 
-void MpegAudioDecoder::decodeLayer1Block() {
+void decodeLayer1Block(Layer12State& state, FrameReader& frames, SubbandBlock& samples) {
     for (int p = 0; p < 3; ++p) {
         if (p > 0) {
-            readHeader(false);  // a failure leaves bitrateIndex 0: the frame is silent
+            readNextHeader(frames, false);  // a failure leaves bitrateIndex 0: the frame is silent
         }
-        decodeLayer1Frame(12 * p);
+        frames.input.inputBitPos = decodeLayer1Frame(state, frames.header, frames.input.inputBuffer,
+                                                     frames.input.inputBitPos, samples, 12 * p);
     }
-}
-
-void MpegAudioDecoder::decodeLayer1Frame(int firstSlot) {
-    inputBitPos =
-        slideshow::decodeLayer1Frame(layer12, header, inputBuffer, inputBitPos, subbandSamples,
-                                     firstSlot);
 }
 
 int decodeLayer1Frame(Layer12State& state, const FrameHeader& header, const std::uint8_t* input,

@@ -1,13 +1,13 @@
 // Layer II: one frame of 12 granules of 3 time slots makes one block.
 
 #include <algorithm>
+#include <iterator>
 #include <array>
 #include <bit>
 #include <cstring>
 #include <cstdint>
 
 #include "mpeg/layer12.h"
-#include "mpeg/mpeg_audio_decoder.h"
 
 namespace slideshow {
 
@@ -214,8 +214,9 @@ int decodeLayer2Frame(Layer12State& state, const FrameHeader& header, const std:
     return frameEnd;
 }
 
-void MpegAudioDecoder::decodeLayer2Block() {
-    inputBitPos = decodeLayer2Frame(layer12, header, inputBuffer, inputBitPos, subbandSamples);
+void decodeLayer2Block(Layer12State& state, FrameReader& frames, SubbandBlock& samples) {
+    frames.input.inputBitPos = decodeLayer2Frame(state, frames.header, frames.input.inputBuffer,
+                                                 frames.input.inputBitPos, samples);
 }
 
 }  // namespace slideshow

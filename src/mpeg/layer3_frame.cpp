@@ -1,5 +1,7 @@
-// The Layer III stages as operations of the decoder: the per-block driver, the side
-// information and reservoir, the per-stream set-up and the end-of-stream flush.
+// The Layer III frame stage: the per-block driver, the side information and reservoir, the
+// per-stream set-up, the end-of-stream flush and the priming of a seek.
+
+#include "mpeg/layer3_frame.h"
 
 #include <algorithm>
 
@@ -8,7 +10,6 @@
 #include "mpeg/layer3_requantise.h"
 #include "mpeg/layer3_scale_factors.h"
 #include "mpeg/layer3_side_info.h"
-#include "mpeg/mpeg_audio_decoder.h"
 
 namespace slideshow {
 
@@ -33,89 +34,102 @@ void flushOverlap(float (*subbandSamples)[36][32], float (*overlap)[576], int fi
 
 }  // namespace
 
-void MpegAudioDecoder::decodeLayer3Frame() {
-    const int frames = refVersionShift == 0 ? 1 : 2;
-    for (int f = 0; f < frames; ++f) {
-        if (f > 0) readHeader(false);
+void decodeLayer3Block(Layer3State& state, FrameReader& frames, SubbandBlock& samples,
+                       const Layer3BlockFormat& format) {
+    const FrameHeader& header = frames.header;
+    const HeaderReference& reference = frames.reference;
+    const int frameCount = reference.refVersionShift == 0 ? 1 : 2;
+    for (int f = 0; f < frameCount; ++f) {
+        if (f > 0) readNextHeader(frames, false);
         if (header.bitrateIndex == 0) {
-            flushOverlap(subbandSamples, layer3.overlapBuffer, f);
+            flushOverlap(samples, state.overlapBuffer, f);
             return;
         }
         Layer3SideInfo side;
-        readLayer3SideInfo(&side);
+        readLayer3Frame(state, frames, &side);
         const int channels = header.mode == 3 ? 1 : 2;
         const int granules = header.versionShift == 0 ? 2 : 1;
+        const int bandRow = streamBandRow(header.sampleRateIndex, header.versionShift);
         for (int g = 0; g < granules; ++g) {
             for (int c = 0; c < channels; ++c) {
-                readScaleFactors(side.info[c][g], layer3.layer3ScaleFactors[c]);
-                decodeHuffmanLines(side.info[c][g], layer3.frequencyLines[c]);
-                requantiseLines(side.info[c][g], layer3.frequencyLines[c],
-                                layer3.layer3ScaleFactors[c]);
+                const Layer3GranuleInfo& info = side.info[c][g];
+                readLayer3ScaleFactors(state, info, state.layer3ScaleFactors[c],
+                                       header.versionShift);
+                decodeLayer3Lines(state, info, state.frequencyLines[c]);
+                requantiseLayer3Lines(info, state.frequencyLines[c], state.layer3ScaleFactors[c],
+                                      bandRow, header.versionShift);
             }
             if (header.mode == 1)
-                processJointStereo(side.info[1][g], layer3.frequencyLines,
-                                   layer3.layer3ScaleFactors[1]);
+                processLayer3JointStereo(state, side.info[1][g], state.frequencyLines,
+                                         state.layer3ScaleFactors[1],
+                                         {header.modeExtension, header.versionShift, bandRow,
+                                          format.downsampleShift});
             for (int c = 0; c < channels; ++c)
-                hybridFilterbank(side.info[c][g], &subbandSamples[c][18 * (f + g)],
-                                 layer3.overlapBuffer[c], layer3.frequencyLines[c]);
+                layer3HybridFilterbank(
+                    state, side.info[c][g], &samples[c][18 * (f + g)], state.overlapBuffer[c],
+                    state.frequencyLines[c],
+                    {format.downsampleShift,
+                     streamBandRow(reference.refSampleRateIndex, reference.refVersionShift),
+                     format.path});
         }
     }
 }
 
-void MpegAudioDecoder::readLayer3SideInfo(Layer3SideInfo* info) {
+void readLayer3Frame(Layer3State& state, FrameReader& frames, Layer3SideInfo* info) {
+    const FrameHeader& header = frames.header;
+    FrameInput& input = frames.input;
     const Layer3FrameFormat format{header.versionShift, header.mode, header.modeExtension,
                                    streamBandRow(header.sampleRateIndex, header.versionShift)};
-    const int mainDataBegin = parseLayer3SideInfo(inputBuffer, inputBitPos, format, info);
+    const int mainDataBegin =
+        parseLayer3SideInfo(input.inputBuffer, input.inputBitPos, format, info);
     int mainDataBytes =
         layer3MainDataBytes(header.versionShift, header.bitrateIndex, header.sampleRateIndex,
                             header.padding, header.mode, header.crcPresent);
     // The input buffer and its zero guard bound what a damaged frame may take.
-    const int byte = inputBitPos >> 3;
-    mainDataBytes = std::clamp(mainDataBytes, 0,
-                               std::max(0, inputCapacity + inputGuard - byte));
-    fillLayer3Reservoir(layer3, mainDataBegin, inputBuffer + byte, mainDataBytes);
-    inputBitPos += 8 * mainDataBytes;
-    layer3.reservoirBitPos = 0;
-    bitBase = layer3.bitReservoir;
-    bitCursor = &layer3.reservoirBitPos;
+    const int byte = input.inputBitPos >> 3;
+    mainDataBytes = std::clamp(
+        mainDataBytes, 0, std::max(0, FrameInput::inputCapacity + FrameInput::inputGuard - byte));
+    fillLayer3Reservoir(state, mainDataBegin, input.inputBuffer + byte, mainDataBytes);
+    input.inputBitPos += 8 * mainDataBytes;
+    state.reservoirBitPos = 0;
 }
 
-void MpegAudioDecoder::setUpLayer3Stream() {
-    buildLayer3ReorderTables(layer3, streamBandRow(refSampleRateIndex, refVersionShift));
-    for (auto& channel : layer3.overlapBuffer)
+void setUpLayer3Stream(Layer3State& state, const HeaderReference& reference) {
+    buildLayer3ReorderTables(
+        state, streamBandRow(reference.refSampleRateIndex, reference.refVersionShift));
+    for (auto& channel : state.overlapBuffer)
         std::fill(std::begin(channel), std::end(channel), 0.0f);
-    layer3.reservoirFill = 0;
-    layer3.layer3EqualiserOn = 0;
+    state.reservoirFill = 0;
+    state.layer3EqualiserOn = 0;
 }
 
-void MpegAudioDecoder::readScaleFactors(const Layer3GranuleInfo& info, int* scaleFactors) {
-    readLayer3ScaleFactors(layer3, info, scaleFactors, header.versionShift);
-}
-
-void MpegAudioDecoder::decodeHuffmanLines(const Layer3GranuleInfo& info, float* lines) {
-    decodeLayer3Lines(layer3, info, lines);
-}
-
-void MpegAudioDecoder::requantiseLines(const Layer3GranuleInfo& info, float* lines,
-                                       const int* scaleFactors) {
-    requantiseLayer3Lines(info, lines, scaleFactors,
-                          streamBandRow(header.sampleRateIndex, header.versionShift),
-                          header.versionShift);
-}
-
-void MpegAudioDecoder::processJointStereo(const Layer3GranuleInfo& rightInfo, float (*lines)[576],
-                                          const int* rightScaleFactors) {
-    processLayer3JointStereo(layer3, rightInfo, lines, rightScaleFactors,
-                             {header.modeExtension, header.versionShift,
-                              streamBandRow(header.sampleRateIndex, header.versionShift),
-                              downsampleShift});
-}
-
-void MpegAudioDecoder::hybridFilterbank(const Layer3GranuleInfo& info, float (*out)[32],
-                                        float* overlap, float* lines) {
-    layer3HybridFilterbank(layer3, info, out, overlap, lines,
-                           {downsampleShift, streamBandRow(refSampleRateIndex, refVersionShift),
-                            simdPath()});
+void primeLayer3(Layer3State& state, FrameReader& frames, SubbandBlock& samples,
+                 const Layer3BlockFormat& format, int blocks, int skipped, bool decodeLast) {
+    if (skipped >= blocks && decodeLast) {
+        for (auto& channel : state.overlapBuffer) {
+            std::fill(std::begin(channel), std::end(channel), 0.0f);
+        }
+    }
+    state.reservoirFill = 0;
+    const int framesPerBlock = frames.reference.refVersionShift != 0 ? 2 : 1;
+    const int readOnly = blocks - (decodeLast ? 1 : 0);
+    for (int i = skipped; i < blocks; ++i) {
+        if (i < readOnly) {
+            // Fill the bit reservoir only.
+            for (int f = 0; f < framesPerBlock; ++f) {
+                if (!readNextHeader(frames, false)) {
+                    return;
+                }
+                readLayer3Frame(state, frames, nullptr);
+            }
+        } else {
+            // The last block ahead is decoded to fill the overlap.
+            if (!readNextHeader(frames, false)) {
+                return;
+            }
+            decodeLayer3Block(state, frames, samples, format);
+        }
+    }
 }
 
 }  // namespace slideshow

@@ -4,8 +4,10 @@
 #include <climits>
 #include <cstring>
 
+#include "mpeg/layer3_frame.h"
 #include "mpeg/layer3_tables.h"
 #include "mpeg/mpeg_audio_decoder.h"
+#include "mpeg/synthesis_tables.h"
 
 namespace slideshow {
 
@@ -18,28 +20,30 @@ int MpegAudioDecoder::openDecoder(Stream& source, int& pcmSampleRate, int& stere
     initLayer12Tables();
     initLayer3Tables();
 
-    upstream = &source;
-    slideshow::resetInput(input, source);
-    outChannels = channels;
-    downsampleShift = std::clamp(downsample, 0, 2);
+    frames.upstream = &source;
+    resetInput(frames.input, source);
+    mix.outChannels = channels;
+    mix.downsampleShift = std::clamp(downsample, 0, 2);
     opening = 1;
-    bytesPerSample = sixteenBit != 0 ? 2 : 4;
+    mix.bytesPerSample = sixteenBit != 0 ? 2 : 4;
     const bool decoded = decodeBlock(pcmBlock);
     opening = 0;
     if (!decoded) {
         return -1;
     }
     pcmBlockHeld = 1;
-    pcmSampleRate = sampleRateTable[reference.refSampleRateIndex] >>
-                    (reference.refVersionShift + downsampleShift);
-    stereo = outChannels == 2 ? 1 : 0;
+    pcmSampleRate = sampleRateTable[frames.reference.refSampleRateIndex] >>
+                    (frames.reference.refVersionShift + mix.downsampleShift);
+    stereo = mix.outChannels == 2 ? 1 : 0;
     quickSeek = 0;
     const bool seekable = upstreamNotSeekable == 0;
-    const long long end = !seekable            ? 0
-                          : input.dataEnd >= 0 ? input.dataEnd
-                                               : upstream->control(CtlGetLength, nullptr, 0);
-    setStreamLength(length, probe, reference, seekable, end - probe.audioStart, gapless != 0,
-                    {bytesPerSample * outChannels, downsampleShift, INT_MAX / pcmBlockCapacity});
+    const long long end = !seekable                   ? 0
+                          : frames.input.dataEnd >= 0 ? frames.input.dataEnd
+                                                      : source.control(CtlGetLength, nullptr, 0);
+    setStreamLength(length, probe, frames.reference, seekable, end - probe.audioStart,
+                    gapless != 0,
+                    {mix.bytesPerSample * mix.outChannels, mix.downsampleShift,
+                     INT_MAX / pcmBlockCapacity});
     if (length.trimStartBytes > 0) {
         readUntrimmed(nullptr, length.trimStartBytes);
     }
@@ -51,43 +55,40 @@ int MpegAudioDecoder::openDecoder(Stream& source, int& pcmSampleRate, int& stere
     return 0;
 }
 
-bool MpegAudioDecoder::readHeader(bool makeReference) {
-    return slideshow::readHeader(input, *upstream, reference, header, makeReference);
-}
-
 bool MpegAudioDecoder::openFirstBlock() {
-    upstreamNotSeekable = (upstream->getFlags() & StreamSeekable) ? 0 : 1;
-    if (!probeStream(*upstream, probe)) {
+    upstreamNotSeekable = (frames.upstream->getFlags() & StreamSeekable) ? 0 : 1;
+    if (!probeStream(*frames.upstream, probe)) {
         return false;
     }
     // The block length comes from the probed bitrate; a non-seekable stream has none.
     const int probedBitrate = upstreamNotSeekable ? 0 : probe.bitrate;
-    input.dataEnd = probe.dataEnd;
-    reference.bitrateVaried = 0;
+    frames.input.dataEnd = probe.dataEnd;
+    frames.reference.bitrateVaried = 0;
     // Decoding starts at the first audio frame: junk, tags and a Xing frame are passed.
     if (upstreamNotSeekable) {
-        upstream->read(nullptr, probe.audioStart - probe.consumed);
+        frames.upstream->read(nullptr, probe.audioStart - probe.consumed);
     } else {
-        upstream->seek(probe.audioStart);
+        frames.upstream->seek(probe.audioStart);
     }
     endReached = 0;
-    if (!readHeader(true)) {
+    if (!readNextHeader(frames, true)) {
         return false;
     }
     blocks.primeBlocks = 0;
-    switch (reference.refLayer) {
-    case 0: setLayer1BlockLength(blocks, reference, probedBitrate); break;
-    case 1: setLayer2BlockLength(blocks, reference, probedBitrate); break;
+    switch (frames.reference.refLayer) {
+    case 0: setLayer1BlockLength(blocks, frames.reference, probedBitrate); break;
+    case 1: setLayer2BlockLength(blocks, frames.reference, probedBitrate); break;
     case 2:
-        setLayer3BlockLength(blocks, reference, probedBitrate);
-        setUpLayer3Stream();
+        setLayer3BlockLength(blocks, frames.reference, probedBitrate);
+        setUpLayer3Stream(layer3, frames.reference);
         break;
     default: return false;
     }
     length.totalBlocks = 0;
     if (probedBitrate != 0) {
         const long long end =
-            input.dataEnd >= 0 ? input.dataEnd : upstream->control(CtlGetLength, nullptr, 0);
+            frames.input.dataEnd >= 0 ? frames.input.dataEnd
+                                      : frames.upstream->control(CtlGetLength, nullptr, 0);
         // The PCM length must stay within the int range of a Stream's length.
         length.totalBlocks = blocksIn(blocks, static_cast<double>(end - probe.audioStart),
                                       INT_MAX / pcmBlockCapacity);
@@ -102,25 +103,28 @@ bool MpegAudioDecoder::decodeBlock(std::uint8_t* destination) {
         }
     } else if (endReached) {
         return false;
-    } else if (!readHeader(false)) {
+    } else if (!readNextHeader(frames, false)) {
         // The layer decoders turn the missing frame into the filterbank's final tail.
         endReached = 1;
     }
 
-    switch (reference.refLayer) {
-    case 0: decodeLayer1Block(); break;
-    case 1: decodeLayer2Block(); break;
-    default: decodeLayer3Frame(); break;
+    switch (frames.reference.refLayer) {
+    case 0: decodeLayer1Block(layer12, frames, subbandSamples); break;
+    case 1: decodeLayer2Block(layer12, frames, subbandSamples); break;
+    default:
+        decodeLayer3Block(layer3, frames, subbandSamples, {mix.downsampleShift, simdPath()});
+        break;
     }
 
     if (opening) {
-        sourceChannels = reference.refModeClass == 3 ? 1 : 2;
-        initSynthesis();
-        blockBytes = (bytesPerSample * outChannels * 1152) >> downsampleShift;
+        initSynthesisTables();
+        resetSynthesisState(synthesis);
+        configureMix(mix, frames.reference.refModeClass == 3 ? 1 : 2);
+        blockBytes = (mix.bytesPerSample * mix.outChannels * 1152) >> mix.downsampleShift;
         blockReadPos = 0;
         blockNumber = 1;
     }
-    synthesiseBlock(destination);
+    mixAndSynthesiseBlock(mix, synthesis, subbandSamples, destination, simdPath());
     return true;
 }
 
@@ -222,18 +226,19 @@ int MpegAudioDecoder::seekUntrimmed(int target) {
     // The byte position of block start, kept inside the upstream: a seek beyond its end
     // would rewind a memory stream to its beginning.
     const long long position = blockPosition(length, probe, blocks, start);
-    const long long upstreamLength = upstream->control(CtlGetLength, nullptr, 0);
-    upstream->seek(static_cast<int>(std::min(position, upstreamLength)));
-    input.inputBitPos = 0;
-    input.inputFill = 0;
+    const long long upstreamLength = frames.upstream->control(CtlGetLength, nullptr, 0);
+    frames.upstream->seek(static_cast<int>(std::min(position, upstreamLength)));
+    frames.input.inputBitPos = 0;
+    frames.input.inputFill = 0;
     endReached = 0;
 
-    if (reference.refLayer == 2) {
-        primeLayer3(deficit);
+    if (frames.reference.refLayer == 2) {
+        primeLayer3(layer3, frames, subbandSamples, {mix.downsampleShift, simdPath()},
+                    blocks.primeBlocks, deficit, prime != 0);
     }
     if (prime) {
         if (deficit == blocks.primeBlocks + 1) {
-            resetSynthesis();
+            resetSynthesisState(synthesis);
         } else {
             // Start the ring where sequential decoding has it at block k - 1: that block
             // refills the whole history, so the output after the seek is bit for bit the
@@ -250,34 +255,6 @@ int MpegAudioDecoder::seekUntrimmed(int target) {
         blockReadPos = blockBytes;
     }
     return (blockNumber - 1) * blockBytes + blockReadPos;
-}
-
-void MpegAudioDecoder::primeLayer3(int deficit) {
-    const int prime = quickSeek ? 0 : 1;
-    if (deficit >= blocks.primeBlocks && prime) {
-        for (auto& channel : layer3.overlapBuffer) {
-            std::fill(std::begin(channel), std::end(channel), 0.0f);
-        }
-    }
-    layer3.reservoirFill = 0;
-    const int framesPerBlock = reference.refVersionShift != 0 ? 2 : 1;
-    for (int i = deficit; i < blocks.primeBlocks; ++i) {
-        if (i < blocks.primeBlocks - prime) {
-            // Fill the bit reservoir only.
-            for (int f = 0; f < framesPerBlock; ++f) {
-                if (!readHeader(false)) {
-                    return;
-                }
-                readLayer3SideInfo(nullptr);
-            }
-        } else {
-            // The last block ahead is decoded to fill the overlap; its output is dropped.
-            if (!readHeader(false)) {
-                return;
-            }
-            decodeLayer3Frame();
-        }
-    }
 }
 
 }  // namespace slideshow

@@ -2,21 +2,20 @@
 // MpegAudioDecoder: a Stream that reads MPEG audio (Layers I, II and III) from an upstream
 // Stream and delivers PCM, one block of 1152 samples per channel at a time.
 //
-// The decoder is the Stream role and the block loop over the stages; it owns their states:
-// the input buffer, the frame header and its reference, the block and stream length, the
-// Layer I/II, Layer III and synthesis states, and the PCM block. Everything is a fixed
+// The decoder is the Stream role, the block loop over the stages and the controls; it owns
+// the stages' states: the frame reader, the block and stream length, the Layer I/II, Layer
+// III, mixing and synthesis states, and the subband and PCM blocks. Everything is a fixed
 // member; nothing is allocated while decoding.
 
 #include <cstdint>
 
-#include "mpeg/frame_header.h"
-#include "mpeg/frame_input.h"
 #include "mpeg/frame_probe.h"
 #include "mpeg/header_reader.h"
 #include "mpeg/layer12.h"
 #include "mpeg/layer3_state.h"
 #include "mpeg/stream_length.h"
 #include "mpeg/synthesis.h"
+#include "mpeg/synthesis_mix.h"
 #include "sound/stream.h"
 
 namespace slideshow {
@@ -57,7 +56,7 @@ public:
     // Whether the reported length is exact: it comes from a Xing/Info/VBRI frame count.
     bool lengthIsExact() const { return length.lengthExact != 0; }
     // Whether a frame read so far had another bitrate than the first.
-    bool bitrateChanged() const { return reference.bitrateVaried != 0; }
+    bool bitrateChanged() const { return frames.reference.bitrateVaried != 0; }
     // Samples per channel dropped at the start for the encoder and decoder delay; 0 when no
     // gapless trim applies.
     int trimmedStartSamples() const { return length.trimStartSamples; }
@@ -81,53 +80,9 @@ private:
     bool decodeBlock(std::uint8_t* destination);
     // The opening's part of the first block: the probe, the first header, the block length.
     bool openFirstBlock();
-    void primeLayer3(int deficit);
-    // The next header that matches the reference (or becomes it).
-    bool readHeader(bool makeReference);
-
-    // Controls.
-    void setChannelMatrix(const float* values);
-    void setSubbandGains(const float* values);
-    void setLayer3Gains(const float* values);
-
-    // The layer and synthesis stages as called from the block loop (defined in the layer1,
-    // layer2, layer3_frame and synthesis_mix files, over the states below).
-    void decodeLayer1Block();
-    void decodeLayer2Block();
-    void decodeLayer1Frame(int firstSlot);
-    int initSynthesis();
-    void resetSynthesis();
-    void synthesiseBlock(std::uint8_t* destination);
-    void mixTimeSlot(float* left, float* right, int n);
-    void decodeLayer3Frame();
-    void readLayer3SideInfo(Layer3SideInfo* info);
-    void setUpLayer3Stream();
-    void readScaleFactors(const Layer3GranuleInfo& info, int* scaleFactors);
-    void decodeHuffmanLines(const Layer3GranuleInfo& info, float* lines);
-    void requantiseLines(const Layer3GranuleInfo& info, float* lines, const int* scaleFactors);
-    void processJointStereo(const Layer3GranuleInfo& rightInfo, float (*lines)[576],
-                            const int* rightScaleFactors);
-    void hybridFilterbank(const Layer3GranuleInfo& info, float (*out)[32], float* overlap,
-                          float* lines);
 
     // Input and frame header.
-    Stream* upstream = nullptr;  // not owned
-    FrameInput input;
-    FrameHeader header;
-    HeaderReference reference;
-
-    // The names under which the layer stage calls above read the input and the reference.
-    static constexpr int inputCapacity = FrameInput::inputCapacity;
-    static constexpr int inputGuard = FrameInput::inputGuard;
-    std::uint8_t* const inputBuffer = input.inputBuffer;
-    int& inputBitPos = input.inputBitPos;
-    const int& refVersionShift = reference.refVersionShift;
-    const int& refSampleRateIndex = reference.refSampleRateIndex;
-    // Where the Layer III side information leaves the bit reader (the reservoir); the stages
-    // take their bit positions explicitly.
-    const std::uint8_t* bitBase = nullptr;
-    int* bitCursor = nullptr;
-
+    FrameReader frames;
     // Block and stream length.
     BlockLength blocks;
     StreamLength length;
@@ -141,33 +96,16 @@ private:
     int pcmBlockHeld = 0;  // 1 when pcmBlock holds block blockNumber - 1
     int blockBytes = 0;
     int gapless = 1;
+    int endReached = 0;
     ProbeResult probe;
 
-    // Output configuration, volume, matrix and equaliser.
-    int outChannels = 0;
-    int downsampleShift = 0;
-    int bytesPerSample = 2;
-    int sourceChannels = 2;
-    int mixToMono = 0;
-    int monoToStereo = 0;
-    int synthChannels = 1;
-    float volume = 1.0f;
-    float channelMatrix[9] = {};
-    int matrixOn = 0;
-    float subbandGains[32] = {};
-    int equaliserOn = 0;
-
-    SynthesisState synthesis;
+    // The layer, mixing and synthesis stages, and the block between them.
     Layer12State layer12;
-    alignas(32) std::uint8_t pcmBlock[pcmBlockCapacity] = {};
-
-protected:
-    // The Layer III tests look at these after each block (until the Layer III frame driver is
-    // a stage of its own).
-    int endReached = 0;
-    // Subband samples of one block: channel, time slot, subband.
-    alignas(32) float subbandSamples[2][36][32] = {};
     Layer3State layer3;
+    MixState mix;
+    SynthesisState synthesis;
+    alignas(32) SubbandBlock subbandSamples = {};
+    alignas(32) std::uint8_t pcmBlock[pcmBlockCapacity] = {};
 };
 
 }  // namespace slideshow

@@ -1,45 +1,17 @@
-// The decoder's side of the synthesis filterbank: the output configuration of an opening,
-// mixing, volume and equaliser per time slot, and the call of the filterbank stage.
+// The mixing stage: the output configuration of an opening, mixing, volume and equaliser per
+// time slot, and the call of the filterbank.
 
-#include "mpeg/mpeg_audio_decoder.h"
-#include "mpeg/synthesis.h"
-#include "mpeg/synthesis_tables.h"
+#include "mpeg/synthesis_mix.h"
 
 namespace slideshow {
 
-int MpegAudioDecoder::initSynthesis() {
-    initSynthesisTables();
-    resetSynthesis();
-    if (outChannels == 0) {
-        outChannels = sourceChannels;
-    }
-    mixToMono = 0;
-    monoToStereo = 0;
-    if (outChannels == -2) {
-        outChannels = 2;
-        monoToStereo = 1;
-        mixToMono = sourceChannels == 2 ? 1 : 0;
-    }
-    if (sourceChannels == 2 && outChannels == 1) {
-        mixToMono = 1;
-    }
-    if (sourceChannels == 1 && outChannels == 2) {
-        monoToStereo = 1;
-    }
-    synthChannels = (mixToMono || monoToStereo || sourceChannels == 1) ? 1 : 2;
-    volume = 1.0f;
-    matrixOn = 0;
-    equaliserOn = 0;
-    return 1;
-}
+namespace {
 
-void MpegAudioDecoder::resetSynthesis() { resetSynthesisState(synthesis); }
-
-void MpegAudioDecoder::mixTimeSlot(float* left, float* right, int n) {
-    const bool twoSources = sourceChannels == 2;
-    if (matrixOn) {
-        const float* m = channelMatrix;
-        if (mixToMono) {
+void mixTimeSlot(const MixState& mix, float* left, float* right, int n) {
+    const bool twoSources = mix.sourceChannels == 2;
+    if (mix.matrixOn) {
+        const float* m = mix.channelMatrix;
+        if (mix.mixToMono) {
             for (int j = 0; j < n; ++j) {
                 left[j] = m[7] * right[j] + m[6] * left[j];
             }
@@ -55,12 +27,13 @@ void MpegAudioDecoder::mixTimeSlot(float* left, float* right, int n) {
                 left[j] = m[8] * left[j];
             }
         }
-    } else if (mixToMono) {
+    } else if (mix.mixToMono) {
         for (int j = 0; j < n; ++j) {
             left[j] = (right[j] + left[j]) * 0.5f;
         }
     }
-    const bool rightOwn = twoSources && !mixToMono;
+    const bool rightOwn = twoSources && !mix.mixToMono;
+    const float volume = mix.volume;
     if (volume != 1.0f) {
         for (int j = 0; j < n; ++j) {
             left[j] *= volume;
@@ -71,30 +44,59 @@ void MpegAudioDecoder::mixTimeSlot(float* left, float* right, int n) {
             }
         }
     }
-    if (equaliserOn) {
+    if (mix.equaliserOn) {
+        const float* gains = mix.subbandGains;
         for (int j = 0; j < n; ++j) {
-            left[j] *= subbandGains[j];
+            left[j] *= gains[j];
         }
         if (rightOwn) {
             for (int j = 0; j < n; ++j) {
-                right[j] *= subbandGains[j];
+                right[j] *= gains[j];
             }
         }
     }
 }
 
-void MpegAudioDecoder::synthesiseBlock(std::uint8_t* destination) {
-    const int n = 32 >> downsampleShift;
+}  // namespace
+
+void configureMix(MixState& mix, int sourceChannels) {
+    mix.sourceChannels = sourceChannels;
+    if (mix.outChannels == 0) {
+        mix.outChannels = sourceChannels;
+    }
+    mix.mixToMono = 0;
+    mix.monoToStereo = 0;
+    if (mix.outChannels == -2) {
+        mix.outChannels = 2;
+        mix.monoToStereo = 1;
+        mix.mixToMono = sourceChannels == 2 ? 1 : 0;
+    }
+    if (sourceChannels == 2 && mix.outChannels == 1) {
+        mix.mixToMono = 1;
+    }
+    if (sourceChannels == 1 && mix.outChannels == 2) {
+        mix.monoToStereo = 1;
+    }
+    mix.synthChannels = (mix.mixToMono || mix.monoToStereo || sourceChannels == 1) ? 1 : 2;
+    mix.volume = 1.0f;
+    mix.matrixOn = 0;
+    mix.equaliserOn = 0;
+}
+
+void mixAndSynthesiseBlock(const MixState& mix, SynthesisState& synthesis, SubbandBlock& samples,
+                           std::uint8_t* destination, SimdPath path) {
+    const int n = 32 >> mix.downsampleShift;
     for (int t = 0; t < 36; ++t) {
-        mixTimeSlot(subbandSamples[0][t], subbandSamples[1][t], n);
+        mixTimeSlot(mix, samples[0][t], samples[1][t], n);
     }
     // One channel written to both outputs takes the matrix's two output gains.
-    const float gains[2] = {channelMatrix[2], channelMatrix[5]};
+    const float gains[2] = {mix.channelMatrix[2], mix.channelMatrix[5]};
     SynthesisFormat format;
-    format.downsampleShift = downsampleShift;
-    format.channels = synthChannels;
-    format.output = {outChannels, bytesPerSample, monoToStereo != 0, matrixOn ? gains : nullptr};
-    slideshow::synthesiseBlock(synthesis, format, subbandSamples, destination, simdPath());
+    format.downsampleShift = mix.downsampleShift;
+    format.channels = mix.synthChannels;
+    format.output = {mix.outChannels, mix.bytesPerSample, mix.monoToStereo != 0,
+                     mix.matrixOn ? gains : nullptr};
+    synthesiseBlock(synthesis, format, samples, destination, path);
 }
 
 }  // namespace slideshow

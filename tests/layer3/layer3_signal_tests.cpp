@@ -8,7 +8,10 @@
 #include <random>
 
 #include "layer3_test_support.h"
+#include "mpeg/block_length.h"
+#include "mpeg/layer3_frame.h"
 #include "mpeg/layer3_side_info.h"
+#include "mpeg/layer3_tables.h"
 #include "mpeg/mpeg_audio_decoder.h"
 #include "sound/memory_stream.h"
 
@@ -174,15 +177,52 @@ protected:
     }
 };
 
-// Gives the test the decoder's subband samples and Layer III state.
-class InspectedDecoder : public MpegAudioDecoder {
-public:
-    const float (*subbands() const)[36][32] { return subbandSamples; }
-    const float (*overlap() const)[576] { return layer3.overlapBuffer; }
-    bool ended() const { return endReached != 0; }
+// Runs the Layer III frame stage over a clip that starts with its first frame, block by block
+// as the decoder does.
+struct Layer3StageRun {
+    MemoryStream input;
+    FrameReader frames;
+    Layer3State state;
+    alignas(32) SubbandBlock samples = {};
+    Layer3BlockFormat format{0, simdPath()};
+
+    explicit Layer3StageRun(const std::vector<std::uint8_t>& clip) {
+        initLayer3Tables();
+        input.open(clip.data(), static_cast<int>(clip.size()));
+        frames.upstream = &input;
+        resetInput(frames.input, input);
+        started = readNextHeader(frames, true);
+        if (started) setUpLayer3Stream(state, frames.reference);
+    }
+    // Reads the block's first header (but the first block's) and decodes the block; false
+    // when the header is missing: the block is then the end-of-stream flush.
+    bool decodeNext() {
+        const bool found = first ? started : readNextHeader(frames, false);
+        first = false;
+        decodeLayer3Block(state, frames, samples, format);
+        return found;
+    }
+    // Goes to block `block` of the frames (blocks of 1 or 2 frames), primed as a seek primes:
+    // primeBlocks blocks ahead, then the block before it decoded, so that the next
+    // decodeNext gives the block.
+    void seekTo(const std::vector<FrameInfo>& all, int block, int primeBlocks) {
+        const int framesPerBlock = frames.reference.refVersionShift != 0 ? 2 : 1;
+        int start = block - primeBlocks - 1;
+        const int skipped = start < 0 ? -start : 0;
+        start += skipped;
+        input.seek(static_cast<int>(all[static_cast<std::size_t>(start * framesPerBlock)].offset));
+        resetInput(frames.input, input);
+        primeLayer3(state, frames, samples, format, primeBlocks, skipped, true);
+        first = false;
+        decodeNext();
+    }
+    bool started = false;
+    bool first = true;
 };
 
-// Seeking by block arithmetic lands exactly on constant-bitrate streams.
+// Seeking by block arithmetic lands exactly on constant-bitrate streams: the decoder gives
+// the PCM of reading from the start, and the Layer III stage primed as a seek primes it gives
+// the same subband samples.
 TEST_F(Layer3Stream, SeekingGivesTheSamplesOfReadingFromTheStart) {
     struct Clip {
         const char* name;
@@ -196,23 +236,38 @@ TEST_F(Layer3Stream, SeekingGivesTheSamplesOfReadingFromTheStart) {
         ASSERT_FALSE(clip.empty());
         MemoryStream input;
         input.open(clip.data(), static_cast<int>(clip.size()));
-        InspectedDecoder decoder;
+        MpegAudioDecoder decoder;
         int rate = 0, stereo = 0;
         ASSERT_EQ(decoder.openDecoder(input, rate, stereo, 1, 0, 0), 0);
         const int block = 2 * c.channels * 1152;
-        // Whole blocks, keeping each block's subband samples.
         std::vector<std::uint8_t> whole;
-        std::vector<std::vector<float>> subbands;
         std::vector<std::uint8_t> one(static_cast<std::size_t>(block));
         while (decoder.read(one.data(), block) == block) {
             whole.insert(whole.end(), one.begin(), one.end());
-            subbands.emplace_back(&decoder.subbands()[0][0][0],
-                                  &decoder.subbands()[0][0][0] + 2304);
         }
+        // The stage from the start, keeping each block's subband samples.
+        const std::vector<FrameInfo> all = walkLayer3Frames(clip);
+        ASSERT_FALSE(all.empty());
+        ASSERT_EQ(all[0].offset, 0u);
+        std::vector<std::vector<float>> subbands;
+        Layer3StageRun sequential(clip);
+        ASSERT_TRUE(sequential.started);
+        while (sequential.decodeNext()) {
+            subbands.emplace_back(&sequential.samples[0][0][0],
+                                  &sequential.samples[0][0][0] + 2304);
+        }
+        BlockLength blocks;
+        const int bitrate =
+            1000 * bitrateTable[sequential.frames.reference.refVersionShift != 0 ? 5 : 2]
+                               [sequential.frames.reference.firstBitrateIndex];
+        setLayer3BlockLength(blocks, sequential.frames.reference, bitrate);
+        ASSERT_GT(blocks.primeBlocks, 0);
+
         // Consecutive targets put the filterbank's ring at every position it can have.
         const int targets[] = {block,      2 * block + 100, 7 * block,  40 * block + 2,
                                9 * block,  12 * block,      14 * block, 15 * block,
                                static_cast<int>(whole.size()) - 3 * block};
+        Layer3StageRun seeking(clip);
         for (int target : targets) {
             SCOPED_TRACE(target);
             ASSERT_EQ(decoder.seek(target), target);
@@ -221,11 +276,7 @@ TEST_F(Layer3Stream, SeekingGivesTheSamplesOfReadingFromTheStart) {
             // The read ends in block k + 1 when the target is inside block k.
             const std::size_t k =
                 static_cast<std::size_t>(target / block) + (target % block ? 1 : 0);
-            // The same subband samples and the same PCM as reading from the start.
-            // (Only the channels present: a single-channel stream leaves the second alone.)
-            EXPECT_EQ(std::memcmp(&decoder.subbands()[0][0][0], subbands[k].data(),
-                                  c.channels * 1152 * sizeof(float)),
-                      0);
+            // The same PCM as reading from the start.
             int largest = 0;
             for (std::size_t i = 0; i + 1 < part.size(); i += 2) {
                 const int a = static_cast<std::int16_t>(part[i] | (part[i + 1] << 8));
@@ -234,6 +285,14 @@ TEST_F(Layer3Stream, SeekingGivesTheSamplesOfReadingFromTheStart) {
                 largest = std::max(largest, std::abs(a - b));
             }
             EXPECT_EQ(largest, 0);
+            // The same subband samples (only the channels present: a single-channel stream
+            // leaves the second alone).
+            ASSERT_LT(k, subbands.size());
+            seeking.seekTo(all, static_cast<int>(k), blocks.primeBlocks);
+            ASSERT_TRUE(seeking.decodeNext());
+            EXPECT_EQ(std::memcmp(&seeking.samples[0][0][0], subbands[k].data(),
+                                  c.channels * 1152 * sizeof(float)),
+                      0);
         }
     }
 }
@@ -246,39 +305,44 @@ TEST_F(Layer3Stream, EndOfStreamDeliversTheLastGranulesTail) {
     ASSERT_GT(all.size(), 21u);
     clip.resize(all[20].offset);
     const std::size_t frames = 20;
+    // The stage: the block after the last frame carries the pending overlap.
+    Layer3StageRun run(clip);
+    ASSERT_TRUE(run.started);
+    float pending[2][576];
+    std::size_t framesDecoded = 0;
+    for (;;) {
+        std::memcpy(pending, run.state.overlapBuffer, sizeof pending);
+        if (run.decodeNext()) {
+            ++framesDecoded;
+            continue;
+        }
+        // The first 18 time slots carry the pending overlap (odd samples of odd subbands
+        // negated), the rest are zeros, and the overlap is emptied.
+        double energy = 0.0;
+        for (int ch = 0; ch < 2; ++ch)
+            for (int sb = 0; sb < 32; ++sb)
+                for (int j = 0; j < 18; ++j) {
+                    const float expected =
+                        (sb & j & 1) ? -pending[ch][32 * j + sb] : pending[ch][32 * j + sb];
+                    ASSERT_EQ(run.samples[ch][j][sb], expected);
+                    ASSERT_EQ(run.samples[ch][18 + j][sb], 0.0f);
+                    ASSERT_EQ(run.state.overlapBuffer[ch][32 * j + sb], 0.0f);
+                    energy += double(expected) * expected;
+                }
+        EXPECT_GT(energy, 0.0);
+        break;
+    }
+    EXPECT_EQ(framesDecoded, frames);
+
+    // The decoder: one block per frame, then the block that flushes the overlap.
     MemoryStream input;
     input.open(clip.data(), static_cast<int>(clip.size()));
-    InspectedDecoder decoder;
+    MpegAudioDecoder decoder;
     int rate = 0, stereo = 0;
     ASSERT_EQ(decoder.openDecoder(input, rate, stereo, 1, 0, 0), 0);
     std::vector<std::uint8_t> block(4608);
     std::size_t blocks = 0;
-    float pending[2][576];
-    bool checked = false;
-    for (;;) {
-        std::memcpy(pending, decoder.overlap(), sizeof pending);
-        if (decoder.read(block.data(), 4608) != 4608) break;
-        ++blocks;
-        if (decoder.ended() && !checked) {
-            // The first 18 time slots carry the pending overlap (odd samples of odd subbands
-            // negated), the rest are zeros, and the overlap is emptied.
-            checked = true;
-            double energy = 0.0;
-            for (int ch = 0; ch < 2; ++ch)
-                for (int sb = 0; sb < 32; ++sb)
-                    for (int j = 0; j < 18; ++j) {
-                        const float expected = (sb & j & 1) ? -pending[ch][32 * j + sb]
-                                                            : pending[ch][32 * j + sb];
-                        ASSERT_EQ(decoder.subbands()[ch][j][sb], expected);
-                        ASSERT_EQ(decoder.subbands()[ch][18 + j][sb], 0.0f);
-                        ASSERT_EQ(decoder.overlap()[ch][32 * j + sb], 0.0f);
-                        energy += double(expected) * expected;
-                    }
-            EXPECT_GT(energy, 0.0);
-        }
-    }
-    EXPECT_TRUE(checked);
-    // One block per frame, then the block that flushes the overlap.
+    while (decoder.read(block.data(), 4608) == 4608) ++blocks;
     EXPECT_EQ(blocks, frames + 1);
 
     // MPEG-2 with an odd number of frames: the missing second frame flushes into the last
