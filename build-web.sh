@@ -23,10 +23,6 @@ cmake --build "$host" -j "$jobs" --target artwork
 artwork_dir=$(sed -n -E 's/^SLIDESHOW_ARTWORK_DIR:[A-Z]+=(.*)$/\1/p' "$host/CMakeCache.txt")
 [ -e "$artwork_dir/bitmap107.bmp" ] || { echo "host tool output missing: '$artwork_dir'" >&2; exit 1; }
 
-# The deb-src entry for libjpeg-turbo is added as for the Windows build.
-if ! apt-get source --print-uris libjpeg-turbo >/dev/null 2>&1; then
-  scripts/build-libjpeg-win32.sh build-win32/libjpeg-turbo cmake/mingw-i686.cmake
-fi
 jpeg=$root/build-web/libjpeg-turbo/install
 scripts/build-libjpeg-web.sh build-web/libjpeg-turbo
 

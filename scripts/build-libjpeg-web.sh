@@ -2,8 +2,7 @@
 # Builds Debian's libjpeg-turbo as a static WebAssembly library with Emscripten.
 # Usage: scripts/build-libjpeg-web.sh <work dir>
 # Installs into <work dir>/install; does nothing when the library is already there. The
-# source package comes as for the Windows build (scripts/build-libjpeg-win32.sh adds the
-# deb-src entry it needs).
+# source package comes from Debian's archive, as for the Windows build.
 set -euo pipefail
 work=$(realpath -m "$1")
 prefix=$work/install
@@ -12,10 +11,7 @@ if [ -f "$prefix/lib/libjpeg.a" ] && [ -f "$prefix/include/jpeglib.h" ]; then
 fi
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}  # emcc's JavaScript passes need node-acorn
 
-if ! apt-get source --print-uris libjpeg-turbo >/dev/null 2>&1; then
-  echo "no deb-src entry for libjpeg-turbo: run scripts/build-libjpeg-win32.sh once (as root)" >&2
-  exit 1
-fi
+"$(dirname "$0")/add-deb-src.sh"
 src=$work/source
 rm -rf "$src"
 mkdir -p "$src"
