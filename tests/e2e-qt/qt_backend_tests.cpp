@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -325,26 +326,51 @@ public:
     std::vector<WindowEvent> mainEventsWhileOpen;
     int dialogProc(DialogWindow& dialog, const DialogEvent& event) override {
         if (event.message != DialogMessage::InitDialog) return 0;
-        QTimer::singleShot(100, [this, &dialog] {
-            mark_ = main_.events.size();
-            platform_.setFocus();
-            platform_.postCommand(9, 42);
-            platform_.setTimer(1, 10);
-            QTimer::singleShot(300, [this, &dialog] {
-                mainEventsWhileOpen.assign(main_.events.begin() + static_cast<std::ptrdiff_t>(mark_),
-                                           main_.events.end());
-                platform_.killTimer(1);
-                dialog.endDialog(1);
-                // The system ends a dialog when its procedure returns; here a command does.
-                QApplication::postEvent(QApplication::activeModalWidget(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
-            });
+        // Each step waits for its condition, not for a fixed time, so that a busy machine only
+        // makes the test slower; the deadline ends the dialog and lets the checks tell why.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        QObject::connect(&poll_, &QTimer::timeout, [this, &dialog, deadline] {
+            const auto now = std::chrono::steady_clock::now();
+            if (!acted_) {
+                // Once the dialog has taken the focus from the main window.
+                if (main_.count(WindowMessage::KillFocus) == 0 && now < deadline) return;
+                acted_ = true;
+                actedAt_ = now;
+                mark_ = main_.events.size();
+                platform_.setFocus();
+                platform_.postCommand(9, 42);
+                platform_.setTimer(1, 10);
+                return;
+            }
+            // The command and a tick delivered, and time for a wrongly taken focus to arrive.
+            if (!(seenSinceMark(WindowMessage::Command, 9) && seenSinceMark(WindowMessage::Timer, 1) &&
+                  now - actedAt_ >= std::chrono::milliseconds(300)) &&
+                now < deadline) {
+                return;
+            }
+            poll_.stop();
+            mainEventsWhileOpen.assign(main_.events.begin() + static_cast<std::ptrdiff_t>(mark_),
+                                       main_.events.end());
+            platform_.killTimer(1);
+            dialog.endDialog(1);
+            // The system ends a dialog when its procedure returns; here a command does.
+            QApplication::postEvent(QApplication::activeModalWidget(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
         });
+        poll_.start(10);
         return 0;
     }
 
 private:
+    bool seenSinceMark(WindowMessage message, std::uintptr_t wParam) const {
+        return std::any_of(main_.events.begin() + static_cast<std::ptrdiff_t>(mark_), main_.events.end(),
+                           [&](const WindowEvent& e) { return e.message == message && e.wParam == wParam; });
+    }
+
     QtPlatform& platform_;
     RecordingWindow& main_;
+    QTimer poll_;
+    bool acted_ = false;
+    std::chrono::steady_clock::time_point actedAt_;
     std::size_t mark_ = 0;
 };
 

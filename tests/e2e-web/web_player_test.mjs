@@ -237,11 +237,15 @@ try {
     await waitForCaption(page, 'Third slide', 5000);
     check('the countdown moves on to the next slide', true);
 
-    // Play/stop, next, previous.
+    // Play/stop, next, previous. A busy machine may take longer than the delay to stop the
+    // show: the slide it stopped on is the one it must stay on.
     await page.click('#ss-control-2');
     check('stop: previous and next are shown', await visible(page, '#ss-control-3') && await visible(page, '#ss-control-4'));
+    const stoppedOn = await caption(page);
     await deadline(1500);
-    check('stopped: the show stays on its slide', (await caption(page)) === 'Third slide');
+    check('stopped: the show stays on its slide', (await caption(page)) === stoppedOn,
+          `${stoppedOn}, then ${await caption(page)}`);
+    if (stoppedOn !== 'Third slide') await page.keyboard.press('End');
     await page.click('#ss-control-3');
     check('previous', (await caption(page)) === 'Second slide', await caption(page));
     await page.click('#ss-control-4');
@@ -340,7 +344,12 @@ try {
     await page.click('#ss-overlay');
     await waitForCaption(page, 'Second slide', 5000);
     const waited = Date.now() - started;
-    check('free: the slide moves on before its clip ends', waited < 2300, `${waited} ms`);
+    // Read from the page, not from the clock, which a busy machine slows.
+    const clipOpen = await page.evaluate(() => {
+      const clip = window.slideshowTest && window.slideshowTest.clips[0];
+      return Boolean(clip) && !clip.closed;
+    });
+    check('free: the slide moves on before its clip ends', clipOpen, `${waited} ms`);
     // The clip goes on under the next slides until all of it was queued.
     await page.waitForFunction(() => {
       const clip = window.slideshowTest && window.slideshowTest.clips[0];

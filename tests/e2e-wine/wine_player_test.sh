@@ -87,6 +87,16 @@ wait_until() { # seconds command...
   return 1
 }
 
+# For a failure's message: whether the player still runs, and which windows are shown.
+player_state() {
+  local state="the player has ended" id
+  kill -0 "$player_pid" 2>/dev/null && state="the player runs"
+  for id in $(visible_windows); do
+    state="$state; window '$(xdotool getwindowname "$id" 2>/dev/null)'"
+  done
+  echo "$state"
+}
+
 has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 dialog_closed() { [ -z "$(xdotool search --onlyvisible --name '^SlideShow Control$' 2>/dev/null)" ]; }
 
@@ -217,7 +227,10 @@ embedded)
   # Escape goes to the window with the focus: the dialog, once it has taken it.
   wait_until 60 has_focus "$dialog" || fail "the settings dialog did not take the focus"
   sleep 0.5  # for the screenshot only
-  import -window "$dialog" "$artifacts/settings_dialog.png"
+  import -window "$dialog" "$artifacts/settings_dialog.png" ||
+    fail "no screenshot of the settings dialog ($(player_state))"
+  # Only a dialog still open when Escape is pressed shows that Escape closes it.
+  dialog_closed && fail "the settings dialog closed before Escape was pressed ($(player_state))"
   xdotool key Escape  # to the focused window (the dialog), through XTEST
   wait_until 30 dialog_closed || fail "Escape did not close the settings dialog"
   close_player "$player_pid" "$(basename "$player")"
