@@ -183,6 +183,27 @@ make_package() { # output title
   "$pack" create -o "$1" --title "$2" --size 400x300 --delay 30 "$dir/slide.jpg" >/dev/null
 }
 
+# Sound goes to a file: Wine's ALSA device takes any format and writes the bytes it is given
+# to $case_dir/played.raw.
+record_sound() {
+  cat >"$HOME/.asoundrc" <<ASOUND
+pcm.!default {
+  type file
+  slave.pcm "null"
+  file "$case_dir/played.raw"
+  format "raw"
+}
+ASOUND
+}
+
+# Waits until the recording holds a clip's bytes: three seconds of sound, and a margin.
+wait_for_recording() {
+  for ((i = 0; i < 600; i++)); do
+    [ "$(stat -c %s "$case_dir/played.raw" 2>/dev/null || echo 0)" -ge "$clip_bytes" ] && break
+    sleep 0.1
+  done
+}
+
 case $case_name in
 executable)
   # One 32-bit GUI executable that needs nothing but the system's DLLs, and the bare player.
@@ -263,21 +284,10 @@ settings)
 
 package)
   make_package "$case_dir/test.show" "Wine test show"
-  # Sound goes to a file: the device takes any format and its bytes are what was played.
-  cat >"$HOME/.asoundrc" <<ASOUND
-pcm.!default {
-  type file
-  slave.pcm "null"
-  file "$case_dir/played.raw"
-  format "raw"
-}
-ASOUND
+  record_sound
   start_player "$player" "$(windows_path "$case_dir/test.show")"
   id=$(wait_for_window "Wine test show") || fail "no window titled with the package's title"
-  for ((i = 0; i < 600; i++)); do  # three seconds of sound, and a margin
-    [ "$(stat -c %s "$case_dir/played.raw" 2>/dev/null || echo 0)" -ge "$clip_bytes" ] && break
-    sleep 0.1
-  done
+  wait_for_recording
   sleep 1
   import -window "$id" "$artifacts/package_window.png"
   close_player "$player_pid" "$(basename "$player")"
@@ -297,20 +307,10 @@ vbr)
     "$dir/slide.mp3" 2>/dev/null
   "$pack" create -o "$case_dir/test.show" --title "VBR show" --size 400x300 --delay 30 \
     "$dir/slide.jpg" >/dev/null
-  cat >"$HOME/.asoundrc" <<ASOUND
-pcm.!default {
-  type file
-  slave.pcm "null"
-  file "$case_dir/played.raw"
-  format "raw"
-}
-ASOUND
+  record_sound
   start_player "$player" "$(windows_path "$case_dir/test.show")"
   wait_for_window "VBR show" >/dev/null || fail "no window titled with the package's title"
-  for ((i = 0; i < 600; i++)); do
-    [ "$(stat -c %s "$case_dir/played.raw" 2>/dev/null || echo 0)" -ge "$clip_bytes" ] && break
-    sleep 0.1
-  done
+  wait_for_recording
   sleep 1
   close_player "$player_pid" "$(basename "$player")"
   [ -f "$case_dir/played.raw" ] || fail "nothing was played"
