@@ -11,12 +11,8 @@ if [ -f "$prefix/lib/libjpeg.a" ] && [ -f "$prefix/include/jpeglib.h" ]; then
 fi
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}  # emcc's JavaScript passes need node-acorn
 
-"$(dirname "$0")/add-deb-src.sh"
 src=$work/source
-rm -rf "$src"
-mkdir -p "$src"
-(cd "$src" && apt-get source --download-only libjpeg-turbo >/dev/null &&
-  dpkg-source --no-check -x ./*.dsc tree >/dev/null)
+"$(dirname "$0")/libjpeg-source.sh" "$src"
 
 # Emscripten's type-size check answers wrongly here, so the sizes of wasm32 are given.
 emcmake cmake -S "$src/tree" -B "$work/build" -G Ninja \

@@ -19,13 +19,8 @@ if [ -f "$prefix/lib/libjpeg.a" ] && [ -f "$prefix/include/jpeglib.h" ] &&
   exit 0
 fi
 
-"$(dirname "$0")/add-deb-src.sh"
-
 src=$work/source
-rm -rf "$src"
-mkdir -p "$src"
-(cd "$src" && apt-get source --download-only libjpeg-turbo >/dev/null &&
-  dpkg-source --no-check -x ./*.dsc tree >/dev/null)
+"$(dirname "$0")/libjpeg-source.sh" "$src"
 
 rm -rf "$work/build"
 cmake -S "$src/tree" -B "$work/build" -G Ninja \

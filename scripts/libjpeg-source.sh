@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Makes sure apt-get source can fetch libjpeg-turbo: adds a deb-src entry for the archive the
-# binary packages come from when there is none. apt checks the source files against the
-# archive's signed index, as it does for binary packages.
-# Usage: scripts/add-deb-src.sh
+# Fetches Debian's libjpeg-turbo source package and unpacks it into DIR/tree (DIR is emptied
+# first), adding a deb-src entry for the archive the binary packages come from when there is
+# none. apt checks the files it fetches against the archive's signed index, and dpkg-source
+# the tarballs against the .dsc.
+# Usage: scripts/libjpeg-source.sh DIR
 set -euo pipefail
+src=$(realpath -m "$1")
 if ! apt-get source --print-uris libjpeg-turbo >/dev/null 2>&1; then
   if [ "$(id -u)" -ne 0 ]; then
     echo "no deb-src entry for libjpeg-turbo; run as root to add one" >&2
@@ -20,4 +22,13 @@ if ! apt-get source --print-uris libjpeg-turbo >/dev/null 2>&1; then
     exit 1
   fi
   apt-get -o DPkg::Lock::Timeout=600 update
+fi
+
+rm -rf "$src"
+mkdir -p "$src"
+# dpkg-source warns that it has no key to check the .dsc's signature with: shown only on failure.
+if ! output=$(cd "$src" && apt-get source --download-only libjpeg-turbo 2>&1 &&
+              dpkg-source -x ./*.dsc tree 2>&1); then
+  echo "$output" >&2
+  exit 1
 fi
