@@ -56,6 +56,19 @@ void appendUtf16(std::u16string& out, char32_t codePoint) {
     }
 }
 
+void appendUtf8(std::string& out, char32_t codePoint) {
+    if (codePoint < 0x80) {
+        out.push_back(static_cast<char>(codePoint));
+    } else if (codePoint < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (codePoint >> 6)));
+        out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
+    } else {  // a Windows-1252 character is within the basic plane
+        out.push_back(static_cast<char>(0xE0 | (codePoint >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
+    }
+}
+
 }  // namespace
 
 bool isValidUtf8(std::string_view bytes) {
@@ -83,6 +96,14 @@ std::u16string displayText(std::string_view bytes) {
         text.push_back(byte >= 0x80 && byte < 0xA0 ? windows1252High[byte - 0x80]
                                                     : static_cast<char16_t>(byte));
     }
+    return text;
+}
+
+std::string displayTextUtf8(std::string_view bytes) {
+    if (isValidUtf8(bytes)) return std::string(bytes);
+    std::string text;
+    text.reserve(2 * bytes.size());
+    for (const char16_t unit : displayText(bytes)) appendUtf8(text, unit);
     return text;
 }
 

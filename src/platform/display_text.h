@@ -11,6 +11,9 @@ namespace slideshow {
 // The text as UTF-16 code units.
 std::u16string displayText(std::string_view bytes);
 
+// The text as UTF-8, for a page or a terminal.
+std::string displayTextUtf8(std::string_view bytes);
+
 // The same on one line: each line break (CR LF, CR or LF) becomes one space.
 std::u16string oneLineDisplayText(std::string_view bytes);
 

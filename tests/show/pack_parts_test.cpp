@@ -51,6 +51,22 @@ TEST(Utf8Text, ValidityAndLength) {
     }
 }
 
+// Text that is not UTF-8 reads as Windows-1252, in the page export-html writes as in the
+// players; its five unassigned bytes keep their C1 code points.
+TEST(DisplayText, Utf8StaysAndOtherBytesReadAsWindows1252) {
+    struct Case {
+        const char* bytes;
+        const char* utf8;
+    };
+    const Case cases[] = {
+        {"Pr\xC3\xBC" "fung \xE2\x9C\x93", "Pr\xC3\xBC" "fung \xE2\x9C\x93"},  // valid UTF-8
+        {"Pr\xFC" "fung", "Pr\xC3\xBC" "fung"},                                // U+00FC
+        {"\x80 \x9F", "\xE2\x82\xAC \xC5\xB8"},                             // U+20AC, U+0178
+        {"\x81", "\xC2\x81"},                                                  // unassigned
+    };
+    for (const Case& c : cases) EXPECT_EQ(displayTextUtf8(c.bytes), c.utf8) << c.bytes;
+}
+
 TEST(ShowEstimate, KeptPicturesCountWholeFittedOnesAtMostATypicalSize) {
     namespace fs = std::filesystem;
     const fs::path folder = fs::path(::testing::TempDir()) / "show-estimate";

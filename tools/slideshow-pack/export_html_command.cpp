@@ -13,6 +13,7 @@
 #include "commands.h"
 #include "file_io.h"
 #include "package_file.h"
+#include "platform/display_text.h"
 
 #ifndef SLIDESHOW_WEB_PLAYER
 #define SLIDESHOW_WEB_PLAYER "slideshow-web.js"
@@ -28,39 +29,9 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view pageTitleWithoutPackage = "SlideShow";
 
-bool isUtf8(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        const std::size_t length = byte < 0x80           ? 1
-                                   : (byte >> 5) == 0x6  ? 2
-                                   : (byte >> 4) == 0xE  ? 3
-                                   : (byte >> 3) == 0x1E ? 4
-                                                         : 0;
-        if (length == 0 || i + length > text.size()) return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
-        }
-        i += length;
-    }
-    return true;
-}
-
-// The title as the player shows it (UTF-8, or else Latin-1), escaped for HTML text.
+// The title as the player shows it (UTF-8, or else Windows-1252), escaped for HTML text.
 std::string htmlTitle(std::string_view title) {
-    std::string utf8;
-    if (isUtf8(title)) {
-        utf8 = title;
-    } else {
-        for (const char c : title) {
-            const auto byte = static_cast<unsigned char>(c);
-            if (byte < 0x80) {
-                utf8 += c;
-            } else {
-                utf8 += static_cast<char>(0xC0 | (byte >> 6));
-                utf8 += static_cast<char>(0x80 | (byte & 0x3F));
-            }
-        }
-    }
+    const std::string utf8 = displayTextUtf8(title);
     std::string escaped;
     for (const char c : utf8) {
         switch (c) {
