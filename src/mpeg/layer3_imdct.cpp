@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "mpeg/layer3_tables.h"
+#include "mpeg/simd_lanes.h"
 
 #if defined(SLIDESHOW_X86_SIMD)
 #include <immintrin.h>
@@ -162,14 +163,6 @@ struct OneLane {
 
 #if defined(SLIDESHOW_X86_SIMD)
 
-struct Lanes4 {
-    __m128 v;
-};
-inline Lanes4 operator+(Lanes4 p, Lanes4 q) { return {_mm_add_ps(p.v, q.v)}; }
-inline Lanes4 operator-(Lanes4 p, Lanes4 q) { return {_mm_sub_ps(p.v, q.v)}; }
-inline Lanes4 operator*(Lanes4 p, float f) { return {_mm_mul_ps(p.v, _mm_set1_ps(f))}; }
-inline Lanes4 operator*(float f, Lanes4 p) { return {_mm_mul_ps(_mm_set1_ps(f), p.v)}; }
-
 // Columns k .. k + 3 of four rows of 18 lines, transposed: c[j] holds line k + j of each row.
 inline void loadColumns(const float* rows, int k, __m128* c) {
     for (int l = 0; l < 4; ++l) c[l] = _mm_loadu_ps(rows + 18 * l + k);
@@ -206,22 +199,6 @@ struct SseLanes {
         return {_mm_xor_ps(v.v, odd)};
     }
 };
-
-struct Lanes8 {
-    __m256 v;
-};
-[[gnu::target("avx")]] inline Lanes8 operator+(Lanes8 p, Lanes8 q) {
-    return {_mm256_add_ps(p.v, q.v)};
-}
-[[gnu::target("avx")]] inline Lanes8 operator-(Lanes8 p, Lanes8 q) {
-    return {_mm256_sub_ps(p.v, q.v)};
-}
-[[gnu::target("avx")]] inline Lanes8 operator*(Lanes8 p, float f) {
-    return {_mm256_mul_ps(p.v, _mm256_set1_ps(f))};
-}
-[[gnu::target("avx")]] inline Lanes8 operator*(float f, Lanes8 p) {
-    return {_mm256_mul_ps(_mm256_set1_ps(f), p.v)};
-}
 
 // Eight subbands; sb is a multiple of 8.
 struct AvxLanes {

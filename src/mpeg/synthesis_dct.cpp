@@ -7,6 +7,7 @@
 
 #include "mpeg/synthesis_dct.h"
 
+#include "mpeg/simd_lanes.h"
 #include "mpeg/synthesis_tables.h"
 
 #if defined(SLIDESHOW_X86_SIMD)
@@ -58,13 +59,7 @@ void transformPairScalar(const float* in0, const float* in1, float* out0, float*
 
 #if defined(SLIDESHOW_X86_SIMD)
 
-// Four lanes, one time slot each.
-struct Lanes {
-    __m128 v;
-};
-inline Lanes operator+(Lanes p, Lanes q) { return {_mm_add_ps(p.v, q.v)}; }
-inline Lanes operator-(Lanes p, Lanes q) { return {_mm_sub_ps(p.v, q.v)}; }
-inline Lanes operator*(Lanes p, float f) { return {_mm_mul_ps(p.v, _mm_set1_ps(f))}; }
+// The SSE form runs on Lanes4: four lanes, one time slot each.
 
 // Rows k..k+3 of four slots, transposed: r[i] holds input k + i of the four slots.
 inline void loadColumns(const float* in, int k, __m128* r) {
@@ -84,13 +79,13 @@ inline void storeColumns(float* out, int k, __m128* r) {
 
 template <int N>
 void transformSse(const float* in, float* out) {
-    Lanes x[N];
+    Lanes4 x[N];
     for (int k = 0; k < N; k += 4) {
         __m128 r[4];
         loadColumns(in, k, r);
         for (int i = 0; i < 4; ++i) x[k + i] = {r[i]};
     }
-    Lanes X[N];
+    Lanes4 X[N];
     dct<N>(x, X);
     for (int k = 0; k < N; k += 4) {
         __m128 r[4] = {X[k].v, X[k + 1].v, X[k + 2].v, X[k + 3].v};
@@ -104,20 +99,8 @@ void transformPairSse(const float* in0, const float* in1, float* out0, float* ou
     transformSse<N>(in1, out1);
 }
 
-// Eight lanes: the four slots of channel 0 in the low half, of channel 1 in the high half.
-// Plain AVX adds and multiplies (no FMA target), so no operation is fused.
-struct WideLanes {
-    __m256 v;
-};
-[[gnu::target("avx")]] inline WideLanes operator+(WideLanes p, WideLanes q) {
-    return {_mm256_add_ps(p.v, q.v)};
-}
-[[gnu::target("avx")]] inline WideLanes operator-(WideLanes p, WideLanes q) {
-    return {_mm256_sub_ps(p.v, q.v)};
-}
-[[gnu::target("avx")]] inline WideLanes operator*(WideLanes p, float f) {
-    return {_mm256_mul_ps(p.v, _mm256_set1_ps(f))};
-}
+// The AVX form runs on Lanes8: the four slots of channel 0 in the low half, of channel 1 in
+// the high half.
 
 // Transposes eight rows of eight floats: row j lane i becomes row i lane j.
 [[gnu::target("avx")]] inline void transposeEight(__m256* r) {
@@ -147,14 +130,14 @@ template <typename Row>
 template <int N>
 [[gnu::target("avx")]] void transformPairAvx(const float* in0, const float* in1, float* out0,
                                              float* out1) {
-    WideLanes x[N];
+    Lanes8 x[N];
     for (int k = 0; k < N; k += 8) {
         __m256 r[8];
         for (int j = 0; j < 8; ++j) r[j] = _mm256_loadu_ps(laneRow(in0, in1, j) + k);
         transposeEight(r);
         for (int i = 0; i < 8; ++i) x[k + i] = {r[i]};
     }
-    WideLanes X[N];
+    Lanes8 X[N];
     dct<N>(x, X);
     for (int k = 0; k < N; k += 8) {
         __m256 r[8];
