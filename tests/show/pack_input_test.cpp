@@ -93,6 +93,13 @@ TEST_F(PackInput, ListAndEmbedFailOnAPackageThatCheckRefuses) {
     EXPECT_EQ(overPackage.status, 1);
     EXPECT_NE(overPackage.err.find("is one of the inputs"), std::string::npos) << overPackage.err;
     EXPECT_EQ(readFile(good), writePackage(contents).bytes);
+    // Nor does export-html write its page over the package it reads.
+    const RunResult pageOverPackage =
+        run({"export-html", "-o", good.string(), "--web-player", player.string(), good.string()});
+    EXPECT_EQ(pageOverPackage.status, 1);
+    EXPECT_NE(pageOverPackage.err.find("is one of the inputs"), std::string::npos)
+        << pageOverPackage.err;
+    EXPECT_EQ(readFile(good), writePackage(contents).bytes);
 }
 
 }  // namespace

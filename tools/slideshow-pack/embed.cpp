@@ -60,11 +60,6 @@ std::string refusedByCheck(const char* path, const ShowPackage& package, bool fo
            "; not embedded (--force embeds it all the same)";
 }
 
-bool isSameFile(const fs::path& a, const fs::path& b) {
-    std::error_code code;
-    return fs::equivalent(a, b, code) && !code;
-}
-
 }  // namespace
 
 int runEmbed(int argc, char** argv) {

@@ -122,6 +122,9 @@ int runExportHtml(int argc, char** argv) {
                            : playerBytes.error + " (run build-web.sh or give --web-player FILE)");
     }
     if (playerBytes.bytes.empty()) return fail(playerPath.string() + ": the web player is empty");
+    if ((packagePath && isSameFile(output, packagePath)) || isSameFile(output, playerPath)) {
+        return fail(std::string("-o ") + output + " is one of the inputs; nothing was written");
+    }
 
     std::string page =
         "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n"

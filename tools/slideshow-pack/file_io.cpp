@@ -114,4 +114,9 @@ std::string writeFileReplacing(const std::filesystem::path& path,
     return {};
 }
 
+bool isSameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code code;
+    return std::filesystem::equivalent(a, b, code) && !code;
+}
+
 }  // namespace slideshow

@@ -28,4 +28,8 @@ std::vector<std::uint8_t> readFileHead(const std::filesystem::path& path, std::s
 std::string writeFileReplacing(const std::filesystem::path& path,
                                std::span<const std::uint8_t> bytes);
 
+// Whether both paths name one existing file (through links and `..` too), so that an output
+// never replaces one of a command's inputs.
+bool isSameFile(const std::filesystem::path& a, const std::filesystem::path& b);
+
 }  // namespace slideshow
