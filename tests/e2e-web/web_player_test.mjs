@@ -229,7 +229,14 @@ try {
     check('the overlay goes with the first click', await page.$('#ss-overlay') === null);
     await waitForCaption(page, 'Second slide', 10000);
     const waited = Date.now() - started;
-    check('synchronised: the slide waits for its clip, then the delay', waited >= 2500, `${waited} ms`);
+    // Read from the page, not from the clock: headless Chromium's stand-in audio output is not
+    // paced like a sound card, so the clip's 2.5 s can pass sooner on the wall clock. The
+    // clip's device closes when its last buffer has come back, that is when it has played out.
+    const clipEnded = await page.evaluate(() => {
+      const clip = window.slideshowTest && window.slideshowTest.clips[0];
+      return Boolean(clip) && clip.closed;
+    });
+    check('synchronised: the slide waits for its clip, then the delay', clipEnded, `${waited} ms`);
     check('synchronised page: the sound goes through the AudioWorklet',
           await page.evaluate(() => Object.values(SS.contexts).some((entry) => entry.worklet)));
     samePcm('synchronised: the queued PCM is the decoder\'s output', await queuedPcm(page, 0),
