@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/win32/control_styles.h"
+#include "backends/win32/control_styles.h"
 #include "settings/dialog_template.h"
 
 namespace slideshow {

@@ -22,7 +22,7 @@
 #include "mpeg/layer3_tables.h"
 #include "mpeg/mpeg_audio_decoder.h"
 #include "mpeg/simd_path.h"
-#include "sound/memory_stream.h"
+#include "stream/memory_stream.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 
 #include "clip_maker.h"
 #include "mpeg/mpeg_audio_decoder.h"
-#include "sound/memory_stream.h"
+#include "stream/memory_stream.h"
 
 namespace slideshow::bench {
 namespace {

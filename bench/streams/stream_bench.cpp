@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "sound/memory_stream.h"
+#include "stream/memory_stream.h"
 
 namespace slideshow {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "mpeg/mpeg_audio_decoder.h"
-#include "sound/memory_stream.h"
+#include "stream/memory_stream.h"
 
 using namespace slideshow;
 

@@ -24,7 +24,7 @@ constexpr int previousBitmapId = 109;
 constexpr int nextBitmapId = 110;
 constexpr int settingsBitmapId = 111;
 constexpr int placeholderBitmapId = 125;
-// The icon switches every sixth tick.
+// The icon stays for five ticks and switches on the sixth.
 constexpr int ticksPerIconFrame = 5;
 
 using namespace ControlStyle;

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "sound/stream.h"
+#include "stream/stream.h"
 
 namespace slideshow {
 

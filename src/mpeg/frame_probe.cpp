@@ -6,7 +6,7 @@
 #include <new>
 
 #include "mpeg/frame_probe.h"
-#include "sound/stream.h"
+#include "stream/stream.h"
 
 namespace slideshow {
 

@@ -4,7 +4,7 @@
 #include "mpeg/header_reader.h"
 
 #include "mpeg/bit_reader.h"
-#include "sound/stream.h"
+#include "stream/stream.h"
 
 namespace slideshow {
 

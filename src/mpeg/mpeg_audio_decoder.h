@@ -16,7 +16,7 @@
 #include "mpeg/stream_length.h"
 #include "mpeg/synthesis.h"
 #include "mpeg/synthesis_mix.h"
-#include "sound/stream.h"
+#include "stream/stream.h"
 
 namespace slideshow {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "picture/bitmap_header.h"
+#include "platform/bitmap_header.h"
 #include "platform/image.h"
 
 namespace slideshow {

@@ -55,6 +55,9 @@ struct DecodeJob {
     ErrorManager errors;
     Stage stage;
     JpegFailure failure;  // set by the glue itself before it jumps; else taken from msg_code
+    // A raw allocation, not a unique_ptr: longjmp skips destructors, so an owner on the stack
+    // between setjmp and the jump would leak or be left half-moved. The recovery branch of
+    // runDecode deletes it; the caller takes it over on success.
     std::uint8_t* pixels;
     std::int32_t width;
     std::int32_t height;

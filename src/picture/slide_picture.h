@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "picture/bitmap_header.h"
+#include "platform/bitmap_header.h"
 #include "picture/bitmap_maker.h"
 #include "picture/jpeg_decoder.h"
 #include "picture/pixel_buffer.h"

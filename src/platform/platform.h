@@ -17,7 +17,7 @@
 #include <span>
 #include <string_view>
 
-#include "picture/bitmap_header.h"
+#include "platform/bitmap_header.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/file_bytes.h"

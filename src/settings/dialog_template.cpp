@@ -37,6 +37,7 @@ constexpr std::array<ControlDescription, 50> controls{{
     {delayEdit, K::Edit, editClass, "", 0, edit, 28, 56, 31, 13},
     {noControlId, K::Static, text, "Delay", 0, label, 6, 59, 19, 8},
     {customWidthEdit, K::Edit, editClass, "", 0, edit, 51, 135, 28, 13},
+    // "Proptions" is the program's own label, misspelling kept on purpose.
     {proportionsCheck, K::CheckBox, button, "Proptions", 0, checkBox, 56, 182, 45, 10},
     {noControlId, K::GroupBox, button, "", 0, Visible, 0, 74, 156, 80},
     {noControlId, K::Static, text, "slideshow player", 0, label, 3, 200, 63, 8},

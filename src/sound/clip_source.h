@@ -7,7 +7,7 @@
 
 #include "mpeg/mpeg_audio_decoder.h"
 #include "platform/wave_device.h"
-#include "sound/memory_stream.h"
+#include "stream/memory_stream.h"
 
 namespace slideshow {
 

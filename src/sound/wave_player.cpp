@@ -9,6 +9,7 @@ namespace slideshow {
 
 namespace {
 
+// The question and its caption are the program's own texts, misspellings kept on purpose.
 constexpr std::string_view busyQuestion = "Sound device is occupy.\n\n  Disable sound?";
 constexpr std::string_view busyCaption = "Eror";
 

@@ -32,8 +32,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "platform/qt/qt_platform.h"
-#include "platform/qt/qt_player_main.h"
+#include "backends/qt/qt_platform.h"
+#include "players/qt/qt_player_main.h"
 
 namespace {
 

@@ -23,14 +23,14 @@
 #include <QTest>
 #include <QTimer>
 
-#include "platform/qt/control_set.h"
-#include "platform/qt/control_widgets.h"
-#include "platform/qt/dialog_window.h"
-#include "platform/qt/qt_image.h"
+#include "backends/qt/control_set.h"
+#include "backends/qt/control_widgets.h"
+#include "backends/qt/dialog_window.h"
+#include "backends/qt/qt_image.h"
 #include "support/test_files.h"
-#include "platform/qt/qt_platform.h"
-#include "platform/qt/qt_text.h"
-#include "platform/qt/sdl_wave_device.h"
+#include "backends/qt/qt_platform.h"
+#include "backends/qt/qt_text.h"
+#include "backends/qt/sdl_wave_device.h"
 
 namespace slideshow {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/win32/control_styles.h"
+#include "backends/win32/control_styles.h"
 #include "settings/dialog_template.h"
 
 namespace slideshow::win32 {

@@ -13,7 +13,7 @@
 #include "mpeg/layer3_side_info.h"
 #include "mpeg/layer3_tables.h"
 #include "mpeg/mpeg_audio_decoder.h"
-#include "sound/memory_stream.h"
+#include "stream/memory_stream.h"
 
 namespace slideshow {
 namespace {

@@ -8,7 +8,7 @@
 #include <span>
 
 #include "mpeg/mpeg_audio_decoder.h"
-#include "sound/memory_stream.h"
+#include "stream/memory_stream.h"
 #include "support/scratch_directory.h"
 #include "support/wave_file.h"
 

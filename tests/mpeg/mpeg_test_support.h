@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "mpeg/mpeg_audio_decoder.h"
-#include "sound/memory_stream.h"
+#include "stream/memory_stream.h"
 #include "support/bit_writer.h"
 #include "support/test_files.h"
 

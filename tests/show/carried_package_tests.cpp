@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/carried_package.h"
+#include "show/carried_package.h"
 #include "show/appended_package.h"
 
 namespace slideshow {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "sound/stream.h"
+#include "stream/stream.h"
 
 namespace slideshow {
 

@@ -24,7 +24,7 @@
 #include "mpeg/mpeg_audio_decoder.h"
 #include "mpeg/simd_path.h"
 #include "mpeg/stream_summary.h"
-#include "sound/memory_stream.h"
+#include "stream/memory_stream.h"
 #include "wav_header.h"
 
 #ifdef _WIN32

@@ -8,7 +8,7 @@
 #include "mpeg/stream_summary.h"
 #include "picture/jpeg_decoder.h"
 #include "sound/id3_tags.h"
-#include "sound/memory_stream.h"
+#include "stream/memory_stream.h"
 
 namespace slideshow {
 

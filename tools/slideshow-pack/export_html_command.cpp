@@ -13,7 +13,7 @@
 #include "commands.h"
 #include "file_io.h"
 #include "package_file.h"
-#include "platform/display_text.h"
+#include "text/display_text.h"
 
 #ifndef SLIDESHOW_WEB_PLAYER
 #define SLIDESHOW_WEB_PLAYER "slideshow-web.js"

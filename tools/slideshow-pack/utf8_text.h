@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "platform/display_text.h"
+#include "text/display_text.h"
 
 namespace slideshow {
 

@@ -1,0 +1,267 @@
+#include "backends/web/web_platform.h"
+
+#include "backends/web/web_dialog.h"
+#include "backends/web/web_image.h"
+#include "backends/web/web_js.h"
+#include "backends/web/web_resources.h"
+#include "backends/web/web_wave_device.h"
+#include "show/package_resource.h"
+
+namespace slideshow {
+namespace {
+
+int length(std::string_view text) { return static_cast<int>(text.size()); }
+
+}  // namespace
+
+WebPlatform::~WebPlatform() = default;
+
+void WebPlatform::registerMainWindowClass(const MainWindowClass& windowClass) {
+    className_ = windowClass.className;
+    procedure_ = windowClass.procedure;
+}
+
+bool WebPlatform::createMainWindow(std::string_view className, std::string_view title, int x, int y,
+                                   int width, int height) {
+    if (className != className_ || windowMade_) return false;
+    windowMade_ = true;
+    slideshow_js_create_window(title.data(), length(title));
+    moveWindow(x, y, width, height, false);
+    return true;
+}
+
+namespace {
+
+// The page's package: its bytes stay with the page's player for the whole run.
+class PagePackage final : public FileBytes {
+public:
+    explicit PagePackage(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+    std::span<const std::uint8_t> bytes() const override { return bytes_; }
+
+private:
+    std::span<const std::uint8_t> bytes_;
+};
+
+}  // namespace
+
+// The page plays its own package, or the one the user chose, as a player plays the package
+// it carries; it has no built-in show and no files to open.
+std::optional<std::span<const std::uint8_t>> WebPlatform::findResource(std::string_view type,
+                                                                       int id) {
+    if (type == packageResourceType && id == packageResourceId) return std::nullopt;
+    auto bytes = findWebResource(type, id);
+    if (bytes.empty()) return std::nullopt;
+    return bytes;
+}
+
+CarriedPackage WebPlatform::findCarriedPackage() {
+    CarriedPackage carried;
+    carried.executablePath = packageName_;
+    if (package_.empty()) return carried;
+    carried.state = CarriedPackage::State::Found;
+    carried.bytes = std::make_unique<PagePackage>(package_);
+    return carried;
+}
+
+FileOpenResult WebPlatform::openFile(std::string_view, FileBytesPtr& file) {
+    file.reset();
+    return FileOpenResult::NotFound;
+}
+
+ImagePtr WebPlatform::loadBitmap(int id) {
+    auto bytes = findWebResource(bitmapResourceType, id);
+    return bytes.empty() ? nullptr : imageFromBmpFile(bytes);
+}
+
+IconPtr WebPlatform::loadIcon(int) { return std::make_unique<WebIcon>(); }
+
+void WebPlatform::setWindowTitle(std::string_view title) {
+    slideshow_js_set_title(title.data(), length(title));
+}
+
+void WebPlatform::showWindow() { slideshow_js_show_window(); }
+
+void WebPlatform::setFocus() {
+    if (modalDepth_ > 0 || focused_) return;
+    focused_ = true;
+    deliver(WindowMessage::SetFocus);
+}
+
+void WebPlatform::loseFocus() {
+    if (!focused_) return;
+    focused_ = false;
+    deliver(WindowMessage::KillFocus);
+}
+
+void WebPlatform::moveWindow(int, int, int width, int height, bool) {
+    // The page has no frame or title bar: the outer size is the client size.
+    client_ = {std::max(1, width), std::max(1, height)};
+    slideshow_js_set_client_size(client_.width, client_.height);
+}
+
+SystemMetrics WebPlatform::systemMetrics() {
+    SystemMetrics metrics;
+    metrics.screenWidth = slideshow_js_screen_width();
+    metrics.screenHeight = slideshow_js_screen_height();
+    return metrics;
+}
+
+void WebPlatform::setClassBackground(Color color) {
+    slideshow_js_set_background(color.red, color.green, color.blue);
+}
+
+const Icon* WebPlatform::windowIcon(IconSize size) {
+    return size == IconSize::Large ? largeIcon_ : smallIcon_;
+}
+
+void WebPlatform::setWindowIcon(IconSize size, const Icon* icon) {
+    (size == IconSize::Large ? largeIcon_ : smallIcon_) = icon;
+}
+
+void WebPlatform::createControl(const ControlDescription& description) {
+    if (!windowMade_) return;
+    slideshow_js_create_control(description.id, static_cast<int>(description.kind),
+                                description.style, description.x, description.y, description.width,
+                                description.height, description.text.data(),
+                                length(description.text));
+    if (description.imageId != 0) setControlImage(description.id, loadBitmap(description.imageId));
+}
+
+void WebPlatform::setControlText(int id, std::string_view text) {
+    slideshow_js_set_control_text(id, text.data(), length(text));
+}
+
+ImagePtr WebPlatform::setControlImage(int id, ImagePtr image) {
+    slideshow_js_set_control_image(id, webImageHandle(image.get()));
+    ImagePtr& shown = controlImages_[id];
+    std::swap(shown, image);
+    return image;
+}
+
+const Image* WebPlatform::controlImage(int id) {
+    auto found = controlImages_.find(id);
+    return found == controlImages_.end() ? nullptr : found->second.get();
+}
+
+void WebPlatform::showControl(int id, bool visible) {
+    slideshow_js_show_control(id, visible ? 1 : 0);
+}
+
+void WebPlatform::moveControl(int id, int x, int y, int width, int height, bool) {
+    slideshow_js_move_control(id, x, y, std::max(0, width), std::max(0, height));
+}
+
+ImagePtr WebPlatform::createBitmap(const BitmapHeader& header,
+                                   std::span<const BitmapColor> colorTable,
+                                   const std::uint8_t* bits) {
+    return imageFromDib(header, colorTable, bits);
+}
+
+void WebPlatform::setTimer(int id, int periodMs) { slideshow_js_set_timer(id, periodMs); }
+
+void WebPlatform::killTimer(int id) { slideshow_js_kill_timer(id); }
+
+void WebPlatform::postCommand(int commandId, std::intptr_t param) {
+    posted_.push_back({false, commandId, param, 0});
+}
+
+void WebPlatform::sendCommand(int commandId, std::intptr_t param) {
+    deliver(WindowMessage::Command, static_cast<std::uintptr_t>(commandId), param);
+}
+
+void WebPlatform::postQuit(int exitCode) { posted_.push_back({true, 0, 0, exitCode}); }
+
+int WebPlatform::runMessageLoop() {
+    while (!exitCode_) deliverNext();
+    return *exitCode_;
+}
+
+void WebPlatform::deliver(WindowMessage message, std::uintptr_t wParam, std::intptr_t lParam) {
+    if (procedure_) procedure_->windowProc({message, wParam, lParam});
+}
+
+void WebPlatform::deliverNext() {
+    if (!posted_.empty()) {
+        const Posted next = posted_.front();
+        posted_.pop_front();
+        if (next.quit) {
+            exitCode_ = next.exitCode;
+        } else {
+            sendCommand(next.commandId, next.param);
+        }
+        return;
+    }
+    WebEvent event{};
+    if (slideshow_js_poll_event(&event) == 0) slideshow_js_wait_event(&event);
+    dispatch(event);
+}
+
+void WebPlatform::dispatch(const WebEvent& event) {
+    switch (static_cast<WebEventKind>(event.kind)) {
+    case WebEventKind::Click:
+        if (modalDepth_ > 0) return;
+        // As on the desktop, the clicked button takes the focus; the logic gives it back.
+        loseFocus();
+        sendCommand(event.a, 0);
+        return;
+    case WebEventKind::Key:
+        if (modalDepth_ == 0) deliver(WindowMessage::KeyDown, static_cast<std::uintptr_t>(event.a));
+        return;
+    case WebEventKind::Timer:
+        deliver(WindowMessage::Timer, static_cast<std::uintptr_t>(event.a));
+        return;
+    case WebEventKind::WaveDone:
+        if (WebWaveDevice* device = findWebWaveDevice(event.a)) {
+            device->bufferDone(reinterpret_cast<WaveHeader*>(static_cast<std::uintptr_t>(event.b)));
+        }
+        return;
+    case WebEventKind::DialogCommand:
+    case WebEventKind::DialogNotify:
+        if (dialog_) dialog_->handle(event);
+        return;
+    case WebEventKind::Answer: answer_ = event.a != 0; return;
+    case WebEventKind::None: return;
+    }
+}
+
+int WebPlatform::runModalDialog(const DialogTemplate& dialog, DialogProcedure& procedure) {
+    loseFocus();
+    ++modalDepth_;
+    WebDialogWindow window(dialog, procedure, [this](int id) { return loadBitmap(id); });
+    WebDialogWindow* outer = dialog_;
+    dialog_ = &window;
+    window.open();
+    while (!window.ended() && !exitCode_) deliverNext();
+    window.close();
+    dialog_ = outer;
+    --modalDepth_;
+    return window.result();
+}
+
+bool WebPlatform::waitForAnswer() {
+    loseFocus();
+    ++modalDepth_;
+    answer_.reset();
+    while (!answer_ && !exitCode_) deliverNext();
+    --modalDepth_;
+    const bool yes = answer_.value_or(false);
+    answer_.reset();
+    return yes;
+}
+
+bool WebPlatform::askYesNo(std::string_view text, std::string_view caption) {
+    slideshow_js_ask(text.data(), length(text), caption.data(), length(caption));
+    return waitForAnswer();
+}
+
+void WebPlatform::reportFailure(std::string_view text, std::string_view caption) {
+    slideshow_js_report_failure(text.data(), length(text), caption.data(), length(caption));
+    waitForAnswer();
+}
+
+WaveOpenResult WebPlatform::openWaveDevice(const WaveFormat& format, WaveCallback& callback,
+                                           std::unique_ptr<WaveDevice>& device) {
+    return WebWaveDevice::open(format, callback, device);
+}
+
+}  // namespace slideshow

@@ -1,0 +1,45 @@
+#include "players/qt/qt_player_main.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include <QApplication>
+#include <QTimer>
+
+#include "app/slide_show_app.h"
+#include "backends/qt/qt_platform.h"
+#include "show/package_selection.h"
+
+namespace slideshow {
+
+namespace {
+
+constexpr std::string_view usage =
+    "Usage: slideshow [PACKAGE]\n"
+    "Plays the show package PACKAGE, or the show the program carries when none is named.\n"
+    "  --help     show this help and exit\n"
+    "  --version  show the version and exit\n";
+
+}  // namespace
+
+int runQtPlayer(int argc, char** argv, const std::function<void(QtPlatform&)>& started) {
+    // These two are answered without a window; a package named so is given as ./--help.
+    if (argc == 2 && std::string_view(argv[1]) == "--help") {
+        std::fwrite(usage.data(), 1, usage.size(), stdout);
+        return 0;
+    }
+    if (argc == 2 && std::string_view(argv[1]) == "--version") {
+        std::puts("slideshow " SLIDESHOW_VERSION);
+        return 0;
+    }
+    const std::string commandLine = commandLineText(argc, argv);
+    static char programName[] = "slideshow";
+    int qtArgc = 1;
+    char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : programName, nullptr};
+    QApplication application(qtArgc, qtArgv);
+    QtPlatform platform;
+    if (started) QTimer::singleShot(0, [&] { started(platform); });
+    return runSlideShow(platform, commandLine);
+}
+
+}  // namespace slideshow
