@@ -1,12 +1,14 @@
 #pragma once
-// The MPEG audio frame header: the fields of the current header, the constant tables that
-// decode them, and the parse of a header's four bytes (for the probe and the VBR headers).
+// The MPEG audio frame header: its fields, the constant tables that decode them, the one parse
+// of the header bits and the one rule for a frame's length.
 
 #include <cstdint>
 
+#include "mpeg/bit_reader.h"
+
 namespace slideshow {
 
-// The fields of the most recent frame header, rewritten by every header read.
+// The fields of one frame header.
 struct FrameHeader {
     int versionShift = 0;     // 0 MPEG-1, 1 MPEG-2 half rate, 2 MPEG-2.5, 3 reserved
     int layer = 0;            // 0 Layer I, 1 Layer II, 2 Layer III, 3 reserved
@@ -34,23 +36,24 @@ inline constexpr std::int32_t bitrateTable[6][16] = {
     {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0},          // MPEG-2 III
 };
 
-// The fields of a header read from its four bytes, with the frame's length; valid is false
-// for a reserved version, layer or sample rate, a free-format or index-15 bitrate, and
-// MPEG-2.5 with Layer I or II.
-struct HeaderBytes {
-    bool valid = false;
-    int versionShift = 0;
-    int layer = 0;
-    int crcPresent = 0;
-    int bitrateIndex = 0;
-    int sampleRateIndex = 0;
-    int padding = 0;
-    int mode = 0;
-    int sampleRate = 0;   // Hz
-    int bitrate = 0;      // bit/s
-    int frameBytes = 0;   // the whole frame, header included
-    int frameSamples = 0; // samples per channel: 384, 576 or 1152
-};
-HeaderBytes parseHeaderBytes(const std::uint8_t* bytes);
+// Reads the 21 header bits that follow the 11 sync bits (not the CRC).
+void readHeaderFields(BitReader& bits, FrameHeader& header);
+
+// Whether the fields describe a frame that can be decoded: a known version, layer and sample
+// rate, a bitrate index other than 0 (free format) and 15, and no MPEG-2.5 with Layer I or II.
+bool decodableHeader(const FrameHeader& header);
+
+// Hz, or 0 for the reserved index.
+int headerSampleRate(const FrameHeader& header);
+// bit/s, or 0 for free format and index 15.
+int headerBitrate(const FrameHeader& header);
+// The whole frame in bytes, header included; 0 when the header is not decodable.
+int frameBytes(const FrameHeader& header);
+// Samples per channel in one frame: 384, 576 or 1152.
+int frameSamples(const FrameHeader& header);
+
+// Parses a header from its four bytes (which must begin with the sync). Returns whether it is
+// decodable; header holds the fields as read either way.
+bool parseHeaderBytes(const std::uint8_t* bytes, FrameHeader& header);
 
 }  // namespace slideshow

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "mpeg/frame_probe.h"
+#include "mpeg/id3_tags.h"
 #include "stream/stream.h"
 
 namespace slideshow {
@@ -25,8 +26,9 @@ constexpr int resyncBytes = 2 * 1729;
 // Joint stereo counts as stereo when headers are compared, as in the decoder.
 int modeClass(int mode) { return mode == 1 ? 0 : mode; }
 
-bool consistent(const HeaderBytes& h, const HeaderBytes& ref) {
-    return h.valid && h.versionShift == ref.versionShift && h.layer == ref.layer &&
+// Whether the bytes at p hold a decodable header like ref; h receives it.
+bool consistent(const std::uint8_t* p, const FrameHeader& ref, FrameHeader& h) {
+    return parseHeaderBytes(p, h) && h.versionShift == ref.versionShift && h.layer == ref.layer &&
            h.sampleRateIndex == ref.sampleRateIndex && modeClass(h.mode) == modeClass(ref.mode);
 }
 
@@ -41,26 +43,16 @@ bool trailingTag(const std::uint8_t* p, int left) {
            startsWith(p, left, "LYRICSBEGIN") || startsWith(p, left, "ID3");
 }
 
-// The size of the ID3v2 tag whose header is at t, 0 when there is none. The size bytes are
-// taken whole, as the player has always taken them; a version 4 tag with the footer flag has
-// 10 more.
-long long id3TagBytes(const std::uint8_t* t) {
-    if (std::memcmp(t, "ID3", 3) != 0) return 0;
-    long long size = 10 + (static_cast<long long>(t[6]) << 21) + (t[7] << 14) + (t[8] << 7) + t[9];
-    if (t[3] == 4 && (t[5] & 0x10)) size += 10;
-    return size;
-}
-
 // Steps over the ID3v2 tags at the start of the stream: a seekable stream is left at their
 // end, a non-seekable one has them read (consumed counts the bytes). Returns the offset of
 // their end, or -1 when a tag runs past the end of the stream.
-long long skipId3Tags(Stream& stream, bool seekable, int& consumed) {
+long long stepOverId3Tags(Stream& stream, bool seekable, int& consumed) {
     long long at = 0;
     const long long length = seekable ? stream.control(CtlGetLength, nullptr, 0) : 0;
     for (;;) {
-        std::uint8_t head[10];
-        if (stream.peek(head, 10) < 10) return at;
-        const long long tag = id3TagBytes(head);
+        std::uint8_t head[id3HeaderBytes];
+        if (stream.peek(head, sizeof head) < static_cast<int>(sizeof head)) return at;
+        const long long tag = static_cast<long long>(id3TagBytes(head));
         if (tag == 0) return at;
         if (seekable) {
             if (at + tag > length) return -1;
@@ -114,20 +106,21 @@ struct Walk {
 // fewer frames fill the data up to its end or to a trailing tag. end is where the data ends;
 // whole says whether it is the stream's real end or only the end of the window.
 bool walkFrames(const std::uint8_t* w, int start, int end, bool whole, Walk& walk) {
-    const HeaderBytes ref = parseHeaderBytes(w + start);
+    FrameHeader ref;
+    parseHeaderBytes(w + start, ref);
     int pos = start;
-    HeaderBytes h = ref;
+    FrameHeader h = ref;
     int links = 0;
     bool stepped = false;
     walk = Walk{};
     for (;;) {
-        walk.bitrates[walk.frames++] = h.bitrate;
+        walk.bitrates[walk.frames++] = headerBitrate(h);
         if (walk.frames >= probeFrames) return true;
-        const long long next = static_cast<long long>(pos) + h.frameBytes;
+        const long long next = static_cast<long long>(pos) + frameBytes(h);
         if (next == end) return whole || links >= 1;
         if (next + 4 > end) return links >= 1 || (whole && next <= end);
-        const HeaderBytes n = parseHeaderBytes(w + next);
-        if (consistent(n, ref)) {
+        FrameHeader n;
+        if (consistent(w + next, ref, n)) {
             pos = static_cast<int>(next);
             h = n;
             ++links;
@@ -140,10 +133,9 @@ bool walkFrames(const std::uint8_t* w, int start, int end, bool whole, Walk& wal
         stepped = true;
         int q = static_cast<int>(next);
         const int searchEnd = static_cast<int>(std::min<long long>(end, next + resyncBytes));
-        while (q + 4 <= searchEnd && !consistent(parseHeaderBytes(w + q), ref)) ++q;
+        while (q + 4 <= searchEnd && !consistent(w + q, ref, h)) ++q;
         if (q + 4 > searchEnd) return links >= 2 && searchEnd == end;
         pos = q;
-        h = parseHeaderBytes(w + q);
     }
 }
 
@@ -152,7 +144,8 @@ ProbeFailure whatWasFound(const std::uint8_t* w, int begin, int end) {
     const int n = end - begin;
     const std::uint8_t* p = w + begin;
     if (n >= 3 && p[0] == 0xFF && p[1] == 0xD8 && p[2] == 0xFF) return ProbeFailure::Jpeg;
-    const HeaderBytes first = parseHeaderBytes(p);
+    FrameHeader first;
+    parseHeaderBytes(p, first);
     if (n >= 4 && first.bitrateIndex == 0 && p[0] == 0xFF && p[1] >= 0xE0 &&
         first.versionShift != 3 && first.layer != 3 && first.sampleRateIndex != 3) {
         return ProbeFailure::FreeFormat;
@@ -173,18 +166,19 @@ ProbeFailure whatWasFound(const std::uint8_t* w, int begin, int end) {
 // base + at); walk holds the frames the probe followed.
 void describeStart(const std::uint8_t* w, int at, int end, int base, bool seekable,
                    const Walk& walk, ProbeResult& result) {
-    const HeaderBytes h = parseHeaderBytes(w + at);
+    FrameHeader h;
+    parseHeaderBytes(w + at, h);
     result.failure = ProbeFailure::None;
     result.firstFrame = base + at;
     result.audioStart = base + at;
     result.layer = h.layer;
     result.versionShift = h.versionShift;
-    result.sampleRate = h.sampleRate;
+    result.sampleRate = headerSampleRate(h);
     result.twoChannels = h.mode == 3 ? 0 : 1;
-    const int frameEnd = std::min(at + h.frameBytes, end);
+    const int frameEnd = std::min(at + frameBytes(h), end);
     int firstAudio = 0;  // the header frame's bitrate is not that of the audio
     if (readVbrHeader(w + at, frameEnd - at, h, result.vbr)) {
-        result.audioStart = base + std::min(at + h.frameBytes, end);
+        result.audioStart = base + std::min(at + frameBytes(h), end);
         firstAudio = walk.frames > 1 ? 1 : 0;
     }
     long long sum = 0;
@@ -222,7 +216,7 @@ bool probeStream(Stream& stream, ProbeResult& result) {
         stream.seek(0);
     }
     int consumed = 0;
-    const long long tags = skipId3Tags(stream, seekable, consumed);
+    const long long tags = stepOverId3Tags(stream, seekable, consumed);
     result.consumed = consumed;
     if (tags < 0) {
         result.failure = ProbeFailure::Empty;
@@ -259,8 +253,8 @@ bool probeStream(Stream& stream, ProbeResult& result) {
     const int searchEnd = std::min(end - 3, begin + probeSearchBytes);
     for (int at = begin; at < searchEnd; ++at) {
         if (w[at] != 0xFF || w[at + 1] < 0xE0) continue;
-        const HeaderBytes h = parseHeaderBytes(w + at);
-        if (!h.valid) continue;
+        FrameHeader h;
+        if (!parseHeaderBytes(w + at, h)) continue;
         Walk walk;
         if (!walkFrames(w, at, end, whole, walk)) continue;
 

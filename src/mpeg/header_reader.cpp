@@ -1,5 +1,5 @@
-// The frame header: the parse of four header bytes, the sync search and the reading of
-// headers against the first header of the stream.
+// The frame header stage: the sync search and the reading of headers against the first
+// header of the stream.
 
 #include "mpeg/header_reader.h"
 
@@ -13,58 +13,18 @@ namespace {
 // Joint stereo counts as stereo when headers are compared.
 int modeClass(int mode) { return mode == 1 ? 0 : mode; }
 
-// Whether four bytes that begin with a sync could be an acceptable header: a known version
-// and layer, a bitrate index other than 0 and 15, and a sample-rate index other than 3; with
-// a reference, also its version, layer and sample rate. (A stray 0xFF before an MPEG-2.5
+// Whether four bytes that begin with a sync could be an acceptable header: decodable, and with
+// a reference, of its version, layer and sample rate. (A stray 0xFF before an MPEG-2.5
 // header FF E3 reads as a plausible Layer I header; only the reference tells.)
 bool plausibleHeader(const std::uint8_t* bytes, const HeaderReference* reference) {
-    const int versionBits = (bytes[1] >> 3) & 3;
-    const int layerBits = (bytes[1] >> 1) & 3;
-    const int bitrateIndex = bytes[2] >> 4;
-    const int sampleRateIndex = (bytes[2] >> 2) & 3;
-    if (versionBits == 1 || layerBits == 0 || bitrateIndex == 0 || bitrateIndex == 15 ||
-        sampleRateIndex == 3) {
-        return false;
-    }
+    FrameHeader h;
+    if (!parseHeaderBytes(bytes, h)) return false;
     return reference == nullptr ||
-           (versionShiftTable[versionBits] == reference->refVersionShift &&
-            3 - layerBits == reference->refLayer &&
-            sampleRateIndex == reference->refSampleRateIndex);
+           (h.versionShift == reference->refVersionShift && h.layer == reference->refLayer &&
+            h.sampleRateIndex == reference->refSampleRateIndex);
 }
 
 }  // namespace
-
-HeaderBytes parseHeaderBytes(const std::uint8_t* b) {
-    HeaderBytes h;
-    if (b[0] != 0xFF || b[1] < 0xE0) return h;
-    h.versionShift = versionShiftTable[(b[1] >> 3) & 3];
-    h.layer = 3 - ((b[1] >> 1) & 3);
-    h.crcPresent = (b[1] & 1) == 0 ? 1 : 0;
-    h.bitrateIndex = b[2] >> 4;
-    h.sampleRateIndex = (b[2] >> 2) & 3;
-    h.padding = (b[2] >> 1) & 1;
-    h.mode = b[3] >> 6;
-    if (h.versionShift == 3 || h.layer == 3 || (h.versionShift == 2 && h.layer != 2) ||
-        h.sampleRateIndex == 3) {
-        return h;
-    }
-    h.sampleRate = sampleRateTable[h.sampleRateIndex] >> h.versionShift;
-    h.bitrate = bitrateTable[(h.versionShift != 0 ? 3 : 0) + h.layer][h.bitrateIndex] * 1000;
-    if (h.bitrate == 0) return h;
-    const long long rate = h.bitrate;
-    if (h.layer == 0) {
-        h.frameBytes = static_cast<int>((12 * rate / h.sampleRate + h.padding) * 4);
-        h.frameSamples = 384;
-    } else if (h.layer == 1 || h.versionShift == 0) {
-        h.frameBytes = static_cast<int>(144 * rate / h.sampleRate + h.padding);
-        h.frameSamples = 1152;
-    } else {
-        h.frameBytes = static_cast<int>(72 * rate / h.sampleRate + h.padding);
-        h.frameSamples = 576;
-    }
-    h.valid = true;
-    return h;
-}
 
 bool findSync(FrameInput& input, Stream& upstream, const HeaderReference* reference) {
     const std::uint8_t* buffer = input.inputBuffer;
@@ -105,16 +65,7 @@ bool readHeader(FrameInput& input, Stream& upstream, HeaderReference& reference,
             return false;
         }
         BitReader bits{input.inputBuffer, &input.inputBitPos};
-        header.versionShift = versionShiftTable[readBits(bits, 2)];
-        header.layer = 3 - static_cast<int>(readBits(bits, 2));
-        header.crcPresent = readBit(bits) == 0 ? 1 : 0;
-        header.bitrateIndex = static_cast<int>(readBits(bits, 4));
-        header.sampleRateIndex = static_cast<int>(readBits(bits, 2));
-        header.padding = static_cast<int>(readBit(bits));
-        readBit(bits);  // private bit
-        header.mode = static_cast<int>(readBits(bits, 2));
-        header.modeExtension = static_cast<int>(readBits(bits, 2));
-        readBits(bits, 4);  // copyright, original, emphasis
+        readHeaderFields(bits, header);
 
         if (makeReference) {
             reference.firstBitrateIndex = header.bitrateIndex;

@@ -38,15 +38,4 @@ int decodeLayer2Frame(Layer12State& state, const FrameHeader& header, const std:
 void decodeLayer1Block(Layer12State& state, FrameReader& frames, SubbandBlock& samples);
 void decodeLayer2Block(Layer12State& state, FrameReader& frames, SubbandBlock& samples);
 
-// The n (0..25) bits at position in bytes, most significant first. The four bytes from the
-// position's byte are read as one big-endian word (the buffers have room after their data).
-inline unsigned readFrameBits(const std::uint8_t* bytes, int& position, int n) {
-    const std::uint8_t* q = bytes + (position >> 3);
-    const std::uint32_t word = (std::uint32_t{q[0]} << 24) | (std::uint32_t{q[1]} << 16) |
-                               (std::uint32_t{q[2]} << 8) | std::uint32_t{q[3]};
-    const std::uint64_t aligned = static_cast<std::uint32_t>(word << (position & 7));
-    position += n;
-    return static_cast<unsigned>(aligned >> (32 - n));
-}
-
 }  // namespace slideshow

@@ -27,12 +27,9 @@ int decodeLayer1Frame(Layer12State& state, const FrameHeader& header, const std:
         }
         return bitPos;
     }
-    const int rate = sampleRateTable[header.sampleRateIndex] >> header.versionShift;
-    const int bitrate = bitrateTable[header.versionShift != 0 ? 3 : 0][header.bitrateIndex];
-    const int frameEnd = bitPos - 32 - (header.crcPresent ? 16 : 0) +
-                         32 * (12000 * bitrate / rate + header.padding);
+    const int frameEnd = bitPos - 32 - (header.crcPresent ? 16 : 0) + 8 * frameBytes(header);
 
-    auto read = [input, &bitPos](int n) { return readFrameBits(input, bitPos, n); };
+    auto read = [input, &bitPos](int n) { return readBitsAt(input, bitPos, n); };
     const int channels = header.mode == 3 ? 1 : 2;
     // Below the bound each channel has its own allocation and samples; at and above it the
     // two channels share them (joint stereo). A single channel has everything below it.

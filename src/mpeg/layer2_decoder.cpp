@@ -95,12 +95,9 @@ int decodeLayer2Frame(Layer12State& state, const FrameHeader& header, const std:
         }
         return bitPos;
     }
-    const int rate = sampleRateTable[header.sampleRateIndex] >> header.versionShift;
-    const int bitrate = bitrateTable[header.versionShift != 0 ? 4 : 1][header.bitrateIndex];
-    const int frameEnd = bitPos - 32 - (header.crcPresent ? 16 : 0) +
-                         8 * (144000 * bitrate / rate + header.padding);
+    const int frameEnd = bitPos - 32 - (header.crcPresent ? 16 : 0) + 8 * frameBytes(header);
 
-    auto read = [input, &bitPos](int n) { return readFrameBits(input, bitPos, n); };
+    auto read = [input, &bitPos](int n) { return readBitsAt(input, bitPos, n); };
     const int channels = header.mode == 3 ? 1 : 2;
     const Layer2AllocTable& table = layer2AllocTables[layer2AllocTableIndex(header, channels)];
     const int sblimit = table.sblimit;
@@ -189,7 +186,7 @@ int decodeLayer2Frame(Layer12State& state, const FrameHeader& header, const std:
             float v[3];
             if (code.groups != nullptr) {
                 const GroupedValues& values =
-                    code.groups[readFrameBits(input, position, code.codeBits)];
+                    code.groups[readBitsAt(input, position, code.codeBits)];
                 v[0] = values.v[0];
                 v[1] = values.v[1];
                 v[2] = values.v[2];

@@ -82,9 +82,7 @@ void readLayer3Frame(Layer3State& state, FrameReader& frames, Layer3SideInfo* in
                                    streamBandRow(header.sampleRateIndex, header.versionShift)};
     const int mainDataBegin =
         parseLayer3SideInfo(input.inputBuffer, input.inputBitPos, format, info);
-    int mainDataBytes =
-        layer3MainDataBytes(header.versionShift, header.bitrateIndex, header.sampleRateIndex,
-                            header.padding, header.mode, header.crcPresent);
+    int mainDataBytes = layer3MainDataBytes(header);
     // The input buffer and its zero guard bound what a damaged frame may take.
     const int byte = input.inputBitPos >> 3;
     mainDataBytes = std::clamp(

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "mpeg/bit_reader.h"
 #include "mpeg/frame_header.h"
 #include "mpeg/layer3_tables.h"
 
@@ -10,15 +11,17 @@ namespace slideshow {
 
 namespace {
 
-// Most-significant-bit-first reader for the side information.
+// The side information read with the frame bit reader from a copy with room after it.
+// (The caller's buffer may end with the side information.) Not copyable: the reader points
+// into it.
 struct SideInfoBits {
-    const std::uint8_t* data;
-    int pos;
-    int read(int n) {
-        int v = 0;
-        for (int i = 0; i < n; ++i, ++pos) v = (v << 1) | ((data[pos >> 3] >> (7 - (pos & 7))) & 1);
-        return v;
-    }
+    std::uint8_t bytes[32 + 4] = {};
+    int pos = 0;
+    BitReader reader{bytes, &pos};
+    SideInfoBits() = default;
+    SideInfoBits(const SideInfoBits&) = delete;
+    SideInfoBits& operator=(const SideInfoBits&) = delete;
+    int read(int n) { return static_cast<int>(readBits(reader, n)); }
 };
 
 void readGranuleInfo(SideInfoBits& bits, const Layer3FrameFormat& format, Layer3GranuleInfo& gi,
@@ -80,14 +83,9 @@ int layer3SideInfoBytes(int versionShift, int mode) {
     return mono ? 9 : 17;
 }
 
-int layer3MainDataBytes(int versionShift, int bitrateIndex, int sampleRateIndex, int padding,
-                        int mode, int crcPresent) {
-    const int rate = sampleRateTable[sampleRateIndex & 3] >> versionShift;
-    if (rate == 0) return 0;
-    const long long kbits = bitrateTable[versionShift == 0 ? 2 : 5][bitrateIndex & 15];
-    const int frameBytes = static_cast<int>(kbits * 1000 * (versionShift == 0 ? 144 : 72) / rate);
-    const int bytes = frameBytes + padding - layer3SideInfoBytes(versionShift, mode) - 4 -
-                      (crcPresent ? 2 : 0);
+int layer3MainDataBytes(const FrameHeader& header) {
+    const int bytes = frameBytes(header) - layer3SideInfoBytes(header.versionShift, header.mode) -
+                      4 - (header.crcPresent ? 2 : 0);
     return std::max(bytes, 0);
 }
 
@@ -95,7 +93,9 @@ int parseLayer3SideInfo(const std::uint8_t* data, int& bitPos, const Layer3Frame
                         Layer3SideInfo* info) {
     const int start = bitPos;
     const int channels = format.mode == 3 ? 1 : 2;
-    SideInfoBits bits{data, bitPos};
+    const int sideBytes = layer3SideInfoBytes(format.versionShift, format.mode);
+    SideInfoBits bits;
+    std::memcpy(bits.bytes, data + (start >> 3), static_cast<std::size_t>(sideBytes));
     int mainDataBegin;
     if (format.versionShift == 0) {
         mainDataBegin = bits.read(9);
@@ -118,7 +118,7 @@ int parseLayer3SideInfo(const std::uint8_t* data, int& bitPos, const Layer3Frame
             for (int c = 0; c < channels; ++c)
                 readGranuleInfo(bits, format, info->info[c][g], total);
     }
-    bitPos = start + 8 * layer3SideInfoBytes(format.versionShift, format.mode);
+    bitPos = start + 8 * sideBytes;
     return mainDataBegin;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "mpeg/frame_header.h"
 #include "mpeg/layer3_state.h"
 
 namespace slideshow {
@@ -17,8 +18,7 @@ struct Layer3FrameFormat {
 int layer3SideInfoBytes(int versionShift, int mode);
 
 // Bytes of main data that a frame itself carries, after header, CRC and side information.
-int layer3MainDataBytes(int versionShift, int bitrateIndex, int sampleRateIndex, int padding,
-                        int mode, int crcPresent);
+int layer3MainDataBytes(const FrameHeader& header);
 
 // Reads the side information that starts at bit bitPos of data (a byte boundary) into info,
 // or only steps over it when info is null. Advances bitPos past it; returns main_data_begin.

@@ -6,6 +6,8 @@
 
 #include "mpeg/vbr_header.h"
 
+#include "mpeg/layer3_side_info.h"
+
 namespace slideshow {
 
 namespace {
@@ -19,13 +21,6 @@ std::uint32_t bigEndian(const std::uint8_t* p, int bytes) {
 // A count from a header, kept within the int range.
 int countField(const std::uint8_t* p) {
     return static_cast<int>(std::min<std::uint32_t>(bigEndian(p, 4), 0x7FFFFFFF));
-}
-
-// Bytes of Layer III side information after the header (and its CRC).
-int sideInfoBytes(const HeaderBytes& h) {
-    const bool mono = h.mode == 3;
-    if (h.versionShift == 0) return mono ? 17 : 32;
-    return mono ? 9 : 17;
 }
 
 // The encoder name of a LAME tag: letters, digits and dots ("LAME3.100", "Lavc58.54").
@@ -117,10 +112,10 @@ bool readVbri(const std::uint8_t* frame, int frameBytes, VbrHeader& out) {
 
 }  // namespace
 
-bool readVbrHeader(const std::uint8_t* frame, int frameBytes, const HeaderBytes& h,
+bool readVbrHeader(const std::uint8_t* frame, int frameBytes, const FrameHeader& h,
                    VbrHeader& out) {
-    if (!h.valid || h.layer != 2) return false;
-    const int at = 4 + sideInfoBytes(h);
+    if (!decodableHeader(h) || h.layer != 2) return false;
+    const int at = 4 + layer3SideInfoBytes(h.versionShift, h.mode);
     return readXing(frame, frameBytes, at, out) ||
            (h.crcPresent && readXing(frame, frameBytes, at + 2, out)) ||
            readVbri(frame, frameBytes, out);

@@ -24,7 +24,7 @@ struct VbrHeader {
 };
 // Reads the header in the frame of frameBytes bytes at frame (a Layer III frame whose header
 // is h); returns false when it holds none.
-bool readVbrHeader(const std::uint8_t* frame, int frameBytes, const HeaderBytes& h,
+bool readVbrHeader(const std::uint8_t* frame, int frameBytes, const FrameHeader& h,
                    VbrHeader& out);
 
 }  // namespace slideshow

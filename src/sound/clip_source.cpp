@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "sound/id3_tags.h"
+#include "mpeg/id3_tags.h"
 
 namespace slideshow {
 

@@ -294,10 +294,10 @@ TEST(VariableBitrate, TwolameStreamDecodesEveryFrame) {
     int frames = 0;
     bool varies = false;
     for (std::size_t at = 0; at + 4 <= coded.size(); ++frames) {
-        const HeaderBytes h = parseHeaderBytes(coded.data() + at);
-        ASSERT_TRUE(h.valid) << "frame " << frames;
+        FrameHeader h;
+        ASSERT_TRUE(parseHeaderBytes(coded.data() + at, h)) << "frame " << frames;
         varies |= h.bitrateIndex != coded[2] >> 4;
-        at += static_cast<std::size_t>(h.frameBytes);
+        at += static_cast<std::size_t>(frameBytes(h));
     }
     ASSERT_TRUE(varies) << "twolame made a constant bitrate";
     const Decoded d = decode(coded);
@@ -360,10 +360,10 @@ Bytes riffWrapper(const Bytes& mpeg, int formatTag) {
 std::vector<std::size_t> frameOffsets(const Bytes& coded) {
     std::vector<std::size_t> offsets;
     for (std::size_t at = 0; at + 4 <= coded.size();) {
-        const HeaderBytes h = parseHeaderBytes(coded.data() + at);
-        if (!h.valid) break;
+        FrameHeader h;
+        if (!parseHeaderBytes(coded.data() + at, h)) break;
         offsets.push_back(at);
-        at += static_cast<std::size_t>(h.frameBytes);
+        at += static_cast<std::size_t>(frameBytes(h));
     }
     return offsets;
 }

@@ -27,8 +27,13 @@ TEST(Layer3FrameSize, MainDataBytes) {
         {2, 1, 2, 0, 0, 0, 72 - 17 - 4},  // MPEG-2.5 8 kbit/s 8 kHz stereo: 72 bytes
     };
     for (const auto& c : cases)
-        EXPECT_EQ(layer3MainDataBytes(c.versionShift, c.bitrateIndex, c.sampleRateIndex,
-                                      c.padding, c.mode, c.crc),
+        EXPECT_EQ(layer3MainDataBytes({.versionShift = c.versionShift,
+                                       .layer = 2,
+                                       .crcPresent = c.crc,
+                                       .bitrateIndex = c.bitrateIndex,
+                                       .sampleRateIndex = c.sampleRateIndex,
+                                       .padding = c.padding,
+                                       .mode = c.mode}),
                   c.expected)
             << c.versionShift << " " << c.bitrateIndex;
 }

@@ -5,7 +5,7 @@
 
 #include "app_test_support.h"
 #include "sound/clip_source.h"
-#include "sound/id3_tags.h"
+#include "mpeg/id3_tags.h"
 #include "sound/sound_commands.h"
 #include "sound/wave_player.h"
 #include "support/test_files.h"

@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
+#include "mpeg/id3_tags.h"
 #include "mpeg/stream_summary.h"
 #include "picture/jpeg_decoder.h"
-#include "sound/id3_tags.h"
 #include "stream/memory_stream.h"
 
 namespace slideshow {
