@@ -55,18 +55,19 @@ passed=0 failed=0 skipped=0 skipped_names=()
 for dir in build build-asan build-fuzz; do
   echo "== tests in $dir"
   log=$(mktemp)
-  if ! ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$jobs" 2>&1 | tee "$log"; then
+  ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$jobs" 2>&1 | tee "$log" ||
     status=1
-  fi
   # ctest counts a skipped test as passed: the skipped ones are those it lists as not run.
-  summary=$(grep -E '[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -1 || true)
+  summary=$(grep -E '[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -1) ||
+    true
   if [ -z "$summary" ]; then
     echo "== $dir ran no tests" >&2
     status=1
   else
     total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$summary")
     bad=$(sed -E 's/.*passed, ([0-9]+) tests failed.*/\1/' <<<"$summary")
-    mapfile -t not_run < <(sed -n -E 's/^[[:space:]]+[0-9]+ - (.*) \((Skipped|Disabled)\)$/\1 (\2)/p' "$log")
+    mapfile -t not_run < <(sed -n -E \
+      's/^[[:space:]]+[0-9]+ - (.*) \((Skipped|Disabled)\)$/\1 (\2)/p' "$log")
     # Disabled tests are not in ctest's total; skipped ones are, among the passed.
     skipped_here=$(grep -c '(Skipped)$' < <(printf '%s\n' "${not_run[@]}") || true)
     passed=$((passed + total - bad - skipped_here)); failed=$((failed + bad))
