@@ -5,6 +5,9 @@
 //
 // The program sleeps (Asyncify) in slideshow_js_wait_event while it has nothing to do. Every
 // handler here only queues an event and wakes it: the page never calls into the program.
+//
+// WebEventKind, ControlKind, ControlStyle, KeyCode, dialogOk, dialogCancel and noControlId
+// are the C++ headers' own, written in front of this library at build time.
 
 var SlideShowPage = {
   $SS__postset: 'SS.pageLoaded();',
