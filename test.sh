@@ -42,21 +42,52 @@ if [ -x ./build-web.sh ]; then
   ./build-web.sh || { echo "== the web build failed" >&2; status=1; }
 fi
 
-# Every tree registers its own tests; one summary line closes the run.
-passed=0 failed=0
+# Every tree registers its own tests; one summary line closes the run. test.sh installs every
+# tool the tests use, so a skipped test means a broken set-up and fails the run, as does a tree
+# without tests or without one of the suites below.
+declare -A suites=(  # per tree: the test names (extended regular expressions) that must exist
+  [build]="layering mpadec_tests QtMainWindow\\. SdlWave\\. QtPlayer\\. debian_package
+           windows_player_executable wine_embedded web_player_e2e"
+  [build-asan]="layering mpadec_tests"
+  [build-fuzz]="mpeg_fuzz package_fuzz picture_fuzz"
+)
+passed=0 failed=0 skipped=0 skipped_names=()
 for dir in build build-asan build-fuzz; do
   echo "== tests in $dir"
   log=$(mktemp)
-  if ! ctest --test-dir "$dir" --output-on-failure -j "$jobs" 2>&1 | tee "$log"; then status=1; fi
-  grep -q 'tests failed out of' "$log" || { grep -q 'No tests were found' "$log" || status=1; }
-  summary=$(grep -E '[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -1 || true)
-  if [ -n "$summary" ]; then
+  ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$jobs" 2>&1 | tee "$log" ||
+    status=1
+  # ctest counts a skipped test as passed: the skipped ones are those it lists as not run.
+  summary=$(grep -E '[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -1) ||
+    true
+  if [ -z "$summary" ]; then
+    echo "== $dir ran no tests" >&2
+    status=1
+  else
     total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$summary")
     bad=$(sed -E 's/.*passed, ([0-9]+) tests failed.*/\1/' <<<"$summary")
-    passed=$((passed + total - bad)); failed=$((failed + bad))
+    mapfile -t not_run < <(sed -n -E \
+      's/^[[:space:]]+[0-9]+ - (.*) \((Skipped|Disabled)\)$/\1 (\2)/p' "$log")
+    # Disabled tests are not in ctest's total; skipped ones are, among the passed.
+    skipped_here=$(grep -c '(Skipped)$' < <(printf '%s\n' "${not_run[@]}") || true)
+    passed=$((passed + total - bad - skipped_here)); failed=$((failed + bad))
+    skipped=$((skipped + ${#not_run[@]}))
+    for name in "${not_run[@]}"; do skipped_names+=("$dir: $name"); done
     [ "$bad" -eq 0 ] || status=1
   fi
+  names=$(ctest --test-dir "$dir" -N 2>/dev/null | sed -n -E 's/^ *Test +#[0-9]+: //p')
+  for suite in ${suites[$dir]}; do
+    if ! grep -Eq "^$suite" <<<"$names"; then
+      echo "== $dir has no test matching '$suite': that suite was not configured" >&2
+      status=1
+    fi
+  done
   rm -f "$log"
 done
-echo "tests: $passed passed, $failed failed"
+if [ ${#skipped_names[@]} -gt 0 ]; then
+  echo "== skipped (each one is a fault of the set-up):"
+  printf '  %s\n' "${skipped_names[@]}"
+  status=1
+fi
+echo "tests: $passed passed, $failed failed, $skipped skipped"
 exit $status

@@ -499,7 +499,23 @@ TEST(SdlWave, NoHeaderComesBackAfterCloseReturns) {
     ASSERT_GT(returns.returned, 0);
     device->close();
     returns.closed = true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // time for a late one
+    // A late return would come from the audio thread within a block or two of sound. A second
+    // device, opened now, returns its own first blocks later than that: wait for those.
+    setenv("SDL_DISKAUDIOFILE", (file.string() + ".next").c_str(), 1);
+    LateReturns next;
+    std::unique_ptr<WaveDevice> nextDevice;
+    ASSERT_EQ(SdlWaveDevice::open(format, next, nextDevice), WaveOpenResult::Opened);
+    std::vector<WaveHeader> nextHeaders(5);
+    for (WaveHeader& header : nextHeaders) {
+        header = {block.data(), static_cast<std::uint32_t>(block.size())};
+        nextDevice->write(header);
+    }
+    const auto nextDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (next.returned < 3 && std::chrono::steady_clock::now() < nextDeadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_GE(next.returned, 3);
+    nextDevice->close();
     EXPECT_EQ(returns.late, 0);
     EXPECT_LT(returns.returned, 50);
 }

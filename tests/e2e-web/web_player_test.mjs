@@ -73,9 +73,15 @@ const syncPcm = makeClip('sync/a', 2.5);
 fs.rmSync(file('sync/a.raw'));
 run(options.pack, ['create', '-o', file('sync.show'), '--title', 'Web <test> & show', '--size',
                    `${slideWidth}x${slideHeight}`, '--delay', '1', '--sync', file('sync')]);
-// Free show: the same clip, but the slide moves on after its delay.
+// Free show: the same clip, but the slide moves on after its delay; the last caption is in
+// Windows-1252, as packages made on Windows have them.
+fs.mkdirSync(file('free'));
+for (const name of fs.readdirSync(file('sync'))) fs.copyFileSync(file(`sync/${name}`), file(`free/${name}`));
+const windowsCaption = 'Pr\u00fcfung \u20ac \u201cok\u201d';
+fs.writeFileSync(file('free/c.txt'), Buffer.from([0x50, 0x72, 0xfc, 0x66, 0x75, 0x6e, 0x67, 0x20, 0x80,
+                                                  0x20, 0x93, 0x6f, 0x6b, 0x94]));
 run(options.pack, ['create', '-o', file('free.show'), '--title', 'Free sound', '--size',
-                   `${slideWidth}x${slideHeight}`, '--delay', '1', '--no-sync', file('sync')]);
+                   `${slideWidth}x${slideHeight}`, '--delay', '1', '--no-sync', file('free')]);
 fs.writeFileSync(file('refused.show'), Buffer.from('This is not a show package at all.'));
 
 const exportHtml = (args) => run(options.pack, ['export-html', '--web-player', options['web-player'], ...args]);
@@ -116,7 +122,6 @@ const args = ['--headless=new', '--disable-gpu', '--disable-quic', '--no-first-r
 if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
 const browser = await puppeteer.launch({executablePath: options.chromium, headless: true, args,
                                         defaultViewport: {width: 800, height: 600}, pipe: true});
-const deadline = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // Opens a page offline, counting every request that leaves the file.
 async function open(name, {noWorklet = false} = {}) {
@@ -144,6 +149,17 @@ async function waitForCaption(page, text, timeout = 8000) {
     const element = document.getElementById('ss-control-6');
     return element && element.textContent === wanted;
   }, {timeout}, text);
+}
+// Whether the function becomes true on the page within the time (false when it does not).
+const becomes = (page, fn, arg, timeout = 5000) =>
+  page.waitForFunction(fn, {timeout}, arg).then(() => true, () => false);
+// Waits until the program has taken count more timer ticks (of 100 ms each) than it had: it
+// has then handled every event that came before the last of them.
+async function ticksPass(page, count) {
+  const taken = () => page.evaluate(() => (window.slideshowTest ? window.slideshowTest.ticks : 0));
+  const wanted = (await taken()) + count;
+  await page.waitForFunction((n) => window.slideshowTest && window.slideshowTest.ticks >= n,
+                             {timeout: 30000}, wanted);
 }
 
 // The PCM the page's wave device was given for clip index, as a Buffer of 16-bit samples.
@@ -241,15 +257,19 @@ try {
           await page.evaluate(() => Object.values(SS.contexts).some((entry) => entry.worklet)));
     samePcm('synchronised: the queued PCM is the decoder\'s output', await queuedPcm(page, 0),
             file('sync/a.mp3'), syncPcm);
-    await waitForCaption(page, 'Third slide', 5000);
-    check('the countdown moves on to the next slide', true);
+    const movedOn = await becomes(page, () => {
+      const element = document.getElementById('ss-control-6');
+      return element && element.textContent === 'Third slide';
+    });
+    check('the countdown moves on to the next slide', movedOn, await caption(page));
 
     // Play/stop, next, previous. A busy machine may take longer than the delay to stop the
     // show: the slide it stopped on is the one it must stay on.
     await page.click('#ss-control-2');
     check('stop: previous and next are shown', await visible(page, '#ss-control-3') && await visible(page, '#ss-control-4'));
     const stoppedOn = await caption(page);
-    await deadline(1500);
+    // Fifteen ticks: half as long again as the show's delay of one second.
+    await ticksPass(page, 15);
     check('stopped: the show stays on its slide', (await caption(page)) === stoppedOn,
           `${stoppedOn}, then ${await caption(page)}`);
     if (stoppedOn !== 'Third slide') await page.keyboard.press('End');
@@ -294,7 +314,11 @@ try {
     await page.$eval('#ss-item-1030', (e) => { e.value = String(e.max - 200); e.dispatchEvent(new Event('change')); });
     await page.$eval('#ss-item-1034', (e) => { e.value = String(e.max - 10); e.dispatchEvent(new Event('change')); });
     await page.$eval('#ss-item-1033', (e) => { e.value = String(e.max - 30); e.dispatchEvent(new Event('change')); });
-    await deadline(100);
+    await becomes(page, (wanted) => {
+      const canvas = document.querySelector('#ss-item-1028 canvas');
+      const pixel = canvas.getContext('2d').getImageData(1, 1, 1, 1).data;
+      return Array.from(pixel.slice(0, 3)).join() === wanted;
+    }, '200,10,30');
     const swatch = await page.$eval('#ss-item-1028 canvas', (canvas) =>
       Array.from(canvas.getContext('2d').getImageData(1, 1, 1, 1).data.slice(0, 3)));
     check('dialog: the swatch shows the colour', swatch.join() === '200,10,30', swatch.join());
@@ -312,7 +336,7 @@ try {
     await page.click('#ss-dialog .ss-caption button');  // the close box: Cancel
     const clipsBefore = await clipCount(page);
     await page.click('#ss-control-3');  // back to slide a and its clip
-    await deadline(500);
+    await ticksPass(page, 5);  // the click has been handled, and the slide's ticks since
     check('sound off: no clip plays', (await caption(page)) === 'First slide' && (await clipCount(page)) === clipsBefore);
     // The new delay of 3 s holds each slide that long (no clip waits now).
     await page.keyboard.press('Space');
@@ -357,6 +381,11 @@ try {
       return Boolean(clip) && !clip.closed;
     });
     check('free: the slide moves on before its clip ends', clipOpen, `${waited} ms`);
+    const windowsText = await becomes(page, (wanted) => {
+      const element = document.getElementById('ss-control-6');
+      return element && element.textContent === wanted;
+    }, windowsCaption);
+    check('free: a Windows-1252 caption reads as the players read it', windowsText, await caption(page));
     // The clip goes on under the next slides until all of it was queued.
     await page.waitForFunction(() => {
       const clip = window.slideshowTest && window.slideshowTest.clips[0];

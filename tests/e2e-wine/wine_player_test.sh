@@ -196,12 +196,9 @@ pcm.!default {
 ASOUND
 }
 
-# Waits until the recording holds a clip's bytes: three seconds of sound, and a margin.
-wait_for_recording() {
-  for ((i = 0; i < 600; i++)); do
-    [ "$(stat -c %s "$case_dir/played.raw" 2>/dev/null || echo 0)" -ge "$clip_bytes" ] && break
-    sleep 0.1
-  done
+# Whether the recording holds the clip's PCM, as the player's decoding chain makes it.
+recording_holds() { # clip
+  "$pcm_check" "$1" "$case_dir/played.raw" >/dev/null 2>&1
 }
 
 case $case_name in
@@ -287,8 +284,7 @@ package)
   record_sound
   start_player "$player" "$(windows_path "$case_dir/test.show")"
   id=$(wait_for_window "Wine test show") || fail "no window titled with the package's title"
-  wait_for_recording
-  sleep 1
+  wait_until 60 recording_holds "$case_dir/show/slide.mp2" || true  # checked below
   import -window "$id" "$artifacts/package_window.png"
   close_player "$player_pid" "$(basename "$player")"
   [ -f "$case_dir/played.raw" ] || fail "nothing was played"
@@ -310,8 +306,7 @@ vbr)
   record_sound
   start_player "$player" "$(windows_path "$case_dir/test.show")"
   wait_for_window "VBR show" >/dev/null || fail "no window titled with the package's title"
-  wait_for_recording
-  sleep 1
+  wait_until 60 recording_holds "$dir/slide.mp3" || true  # checked below
   close_player "$player_pid" "$(basename "$player")"
   [ -f "$case_dir/played.raw" ] || fail "nothing was played"
   checked=$("$pcm_check" "$dir/slide.mp3" "$case_dir/played.raw") ||
@@ -321,12 +316,24 @@ vbr)
   ;;
 
 silent)
-  make_package "$case_dir/test.show" "Silent show"
   # A sound device that can't be opened: the show plays on, without sound and without asking.
+  # Slide 0 (blue) has the clip; the show reaching slide 1 (red) shows that it played on.
+  make_package "$case_dir/test.show" "Silent show"
+  convert -size 400x300 xc:blue "$case_dir/show/slide.jpg"
+  convert -size 400x300 xc:red "$case_dir/show/then.jpg"
+  "$pack" create -o "$case_dir/test.show" --title "Silent show" --size 400x300 --delay 10 \
+    "$case_dir/show/slide.jpg" "$case_dir/show/then.jpg" >/dev/null
   printf 'pcm.!default {\n  type hw\n  card 99\n}\n' >"$HOME/.asoundrc"
   start_player "$player" "$(windows_path "$case_dir/test.show")"
-  wait_for_window "Silent show" >/dev/null || fail "no window titled with the package's title"
-  sleep 2
+  id=$(wait_for_window "Silent show") || fail "no window titled with the package's title"
+  shows_red() { # screenshot file
+    local r g b
+    import -window "$id" "$1" 2>/dev/null || return 1
+    IFS=, read -r r g b <<<"$(pixel "$1" 200 200)"
+    ((r > 200 && g < 60 && b < 60))
+  }
+  wait_until 60 shows_red "$artifacts/silent_played_on.png" ||
+    fail "the show did not move on to its second slide ($(player_state))"
   kill -0 "$player_pid" 2>/dev/null || fail "the player ended by itself"
   for id in $(visible_windows); do
     [ "$(xdotool getwindowname "$id")" = "Silent show" ] ||

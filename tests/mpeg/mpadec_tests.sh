@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The mpadec command line: outputs, standard input and output, WAV, --info and exit statuses.
 # Usage: mpadec_tests.sh MPADEC VECTORS_DIR
+# Exits with 77 (ctest's skip) after the other checks when lame is missing for the gapless ones.
 set -euo pipefail
 
 mpadec=$1
@@ -48,7 +49,10 @@ done
 
 # A lame encode with a LAME tag decodes to the encoder's input length, from a file and from
 # standard input alike; --no-gapless keeps the encoder delay and padding.
-if command -v lame > /dev/null; then
+skipped=""
+if ! command -v lame > /dev/null; then
+  skipped="the gapless checks (lame is not installed)"
+else
   head -c 176400 /dev/urandom > "$work/noise.raw"  # one second of 44.1 kHz stereo
   lame --quiet -r -s 44.1 --bitwidth 16 --signed --little-endian -V 4 "$work/noise.raw" \
     "$work/noise.mp3" 2> /dev/null
@@ -79,4 +83,8 @@ message=$(head -c 100000000 /dev/zero | "$mpadec" --info - 2>&1 >/dev/null || tr
 [ "$(status "$mpadec" --channels 3 "$clip")" -eq 2 ] || fail "bad channels must give 2"
 [ "$(status "$mpadec" --simd neon "$clip")" -eq 2 ] || fail "a bad --simd must give 2"
 [ "$(status "$mpadec" --info "$clip" extra)" -eq 2 ] || fail "extra arguments must give 2"
+if [ -n "$skipped" ]; then
+  echo "SKIPPED: $skipped"
+  exit 77
+fi
 echo "mpadec tests passed"

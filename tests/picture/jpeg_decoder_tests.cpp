@@ -164,8 +164,8 @@ TEST(JpegDecoder, CmykAndYcckPicturesShowTheirColours) {
     }
 }
 
-#ifdef IMAGEMAGICK_CONVERT
 TEST(JpegDecoder, ImageMagicksCmykPictureShowsItsColours) {
+    if (std::string(IMAGEMAGICK_CONVERT).empty()) GTEST_SKIP() << "ImageMagick is not installed";
     // ImageMagick writes CMYK JPEGs the Adobe way: inverted samples and an APP14 segment.
     const std::string path = ::testing::TempDir() + "cmyk-" + std::to_string(::getpid()) + ".jpg";
     const std::string command = std::string(IMAGEMAGICK_CONVERT) +
@@ -186,7 +186,6 @@ TEST(JpegDecoder, ImageMagicksCmykPictureShowsItsColours) {
         EXPECT_NEAR(p[0], expected[i][2], 6) << "block " << i;
     }
 }
-#endif
 
 // Position of the start-of-scan marker, and the start of the entropy-coded data after it.
 std::size_t scanMarker(const std::vector<std::uint8_t>& jpeg) {

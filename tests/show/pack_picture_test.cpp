@@ -216,8 +216,8 @@ TEST_F(PackPicture, SortByTimeReadsWhenThePictureWasTaken) {
     EXPECT_EQ(slideNames(out), (std::vector<std::string>{"c.jpg", "a.jpg", "b.jpg"}));
 }
 
-#if defined(IMAGEMAGICK_CONVERT) && defined(IMAGEMAGICK_COMPARE)
 TEST_F(PackPicture, FittedPicturesAreWithinADecibelOfImageMagicksResize) {
+    if (std::string(IMAGEMAGICK_CONVERT).empty()) GTEST_SKIP() << "ImageMagick is not installed";
     const fs::path photo = root_ / "photo.jpg";
     writeFile(photo, withExifSegment(encodeJpeg({.width = 1600, .height = 1200, .quality = 92},
                                                  [](int x, int y, std::uint8_t* s) {
@@ -248,7 +248,6 @@ TEST_F(PackPicture, FittedPicturesAreWithinADecibelOfImageMagicksResize) {
     EXPECT_GT(floor, 20.0);
     EXPECT_GT(ours, floor - 1.0) << "ours " << ours << " dB, ImageMagick's " << floor << " dB";
 }
-#endif
 
 }  // namespace
 }  // namespace slideshow

@@ -5,13 +5,9 @@
 
 #include "backends/web/web_image.h"
 #include "backends/web/web_js.h"
+#include "backends/web/web_page_text.h"
 
 namespace slideshow {
-namespace {
-
-int length(std::string_view text) { return static_cast<int>(text.size()); }
-
-}  // namespace
 
 WebDialogWindow::WebDialogWindow(const DialogTemplate& dialog, DialogProcedure& procedure,
                                  BitmapLoader loadBitmap)
@@ -26,16 +22,17 @@ const ControlDescription* WebDialogWindow::find(int id) const {
 }
 
 void WebDialogWindow::open() {
-    slideshow_js_open_dialog(template_.caption.data(), length(template_.caption), template_.width,
-                             template_.height);
+    const PageText caption(template_.caption);
+    slideshow_js_open_dialog(caption.data(), caption.length(), template_.width, template_.height);
     int group = 0;
     for (const ControlDescription& control : template_.controls) {
         if (control.style & ControlStyle::Group) ++group;
         // Bitmap statics show their template's bitmap, addressed or not.
         ImagePtr image = control.imageId != 0 ? loadBitmap_(control.imageId) : nullptr;
+        const PageText text(control.text);
         slideshow_js_add_dialog_item(control.id, static_cast<int>(control.kind), control.style,
                                      control.x, control.y, control.width, control.height,
-                                     control.text.data(), length(control.text), group,
+                                     text.data(), text.length(), group,
                                      webImageHandle(image.get()));
         if (control.kind == ControlKind::Trackbar) trackbars_[control.id] = {};
         if (!image) continue;
@@ -65,7 +62,9 @@ void WebDialogWindow::handle(const WebEvent& event) {
 }
 
 void WebDialogWindow::setItemText(int id, std::string_view text) {
-    if (find(id)) slideshow_js_set_item_text(id, text.data(), length(text));
+    if (!find(id)) return;
+    const PageText shown(text);
+    slideshow_js_set_item_text(id, shown.data(), shown.length());
 }
 
 std::string WebDialogWindow::itemText(int id, int maxChars) {

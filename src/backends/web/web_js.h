@@ -1,7 +1,9 @@
 #pragma once
 // The page's side of the web backend: functions of web_library.js, which owns the DOM, the
-// timers and Web Audio. Texts go over as UTF-8 or Latin-1 bytes (pointer and length); images
-// are addressed by the handles slideshow_js_create_image gives out.
+// timers and Web Audio. Texts go over as UTF-8 (pointer and length), made by the text rule;
+// images are addressed by the handles slideshow_js_create_image gives out. The page gets the
+// kinds below, and the control and key constants of the platform interface, from these
+// headers at build time (write_page_constants.cmake).
 
 #include <cstdint>
 

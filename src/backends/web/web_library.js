@@ -5,6 +5,9 @@
 //
 // The program sleeps (Asyncify) in slideshow_js_wait_event while it has nothing to do. Every
 // handler here only queues an event and wakes it: the page never calls into the program.
+//
+// WebEventKind, ControlKind, ControlStyle, KeyCode, dialogOk, dialogCancel and noControlId
+// are the C++ headers' own, written in front of this library at build time.
 
 var SlideShowPage = {
   $SS__postset: 'SS.pageLoaded();',
@@ -35,14 +38,9 @@ var SlideShowPage = {
     unitX: 1.5,
     unitY: 1.625,
 
-    // The texts of packages made on Windows are Latin-1 (as Windows-1252); others UTF-8.
+    // Texts come as UTF-8: the program has applied the text rule to them.
     text: function(pointer, length) {
-      var bytes = HEAPU8.subarray(pointer, pointer + length);
-      try {
-        return new TextDecoder('utf-8', {fatal: true}).decode(bytes);
-      } catch (e) {
-        return new TextDecoder('windows-1252').decode(bytes);
-      }
+      return new TextDecoder('utf-8').decode(HEAPU8.subarray(pointer, pointer + length));
     },
 
     push: function(event) {
@@ -55,7 +53,11 @@ var SlideShowPage = {
     },
 
     writeEvent: function(pointer, event) {
-      if (event.kind === 2) SS.timerQueued[event.a] = false;
+      if (event.kind === WebEventKind.Timer) {
+        SS.timerQueued[event.a] = false;
+        var recording = SS.recording();  // for the tests: the ticks the program has taken
+        if (recording) ++recording.ticks;
+      }
       HEAP32[pointer >> 2] = event.kind;
       HEAP32[(pointer >> 2) + 1] = event.a || 0;
       HEAP32[(pointer >> 2) + 2] = event.b || 0;
@@ -74,6 +76,12 @@ var SlideShowPage = {
       element.style.top = y + 'px';
       element.style.width = width + 'px';
       element.style.height = height + 'px';
+    },
+
+    // A dialog item with a box to tick: a check box or a radio button.
+    checkable: function(item) {
+      return Boolean(item && item.input &&
+                     (item.kind === ControlKind.CheckBox || item.kind === ControlKind.RadioButton));
     },
 
     // Menu mnemonics ("&Cancel") are not shown.
@@ -140,20 +148,23 @@ var SlideShowPage = {
     },
 
     // The keys the players know, by their virtual-key codes; the logic decides what they do.
-    keyCodes: {' ': 0x20, 'Enter': 0x0D, 'Escape': 0x1B, 'PageUp': 0x21, 'PageDown': 0x22,
-               'End': 0x23, 'Home': 0x24, 'ArrowLeft': 0x25, 'ArrowUp': 0x26, 'ArrowRight': 0x27,
-               'ArrowDown': 0x28},
+    keyCodes: function() {
+      return {' ': KeyCode.Space, 'Enter': KeyCode.Return, 'Escape': KeyCode.Escape,
+              'PageUp': KeyCode.PageUp, 'PageDown': KeyCode.PageDown, 'End': KeyCode.End,
+              'Home': KeyCode.Home, 'ArrowLeft': KeyCode.Left, 'ArrowUp': KeyCode.Up,
+              'ArrowRight': KeyCode.Right, 'ArrowDown': KeyCode.Down};
+    },
     key: function(event) {
       if (!SS.windowElement || SS.dialog || SS.message || event.altKey || event.ctrlKey ||
           event.metaKey) {
         return;
       }
-      var code = SS.keyCodes[event.key];
+      var code = SS.keyCodes()[event.key];
       // A letter is its capital's character code ('S').
       if (code === undefined && /^[a-zA-Z0-9]$/.test(event.key)) code = event.key.toUpperCase().charCodeAt(0);
       if (code === undefined) return;
       event.preventDefault();
-      SS.push({kind: 6, a: code});
+      SS.push({kind: WebEventKind.Key, a: code});
     },
 
     // The window keeps its size in pixels; on a smaller page it is scaled down, keeping its
@@ -310,7 +321,7 @@ var SlideShowPage = {
       // A buffer of before a reset was returned by the reset already.
       if (!device || message.generation !== device.generation || !device.queue.length) return;
       var chunk = device.queue.shift();
-      SS.push({kind: 3, a: device.id, b: chunk.header});
+      SS.push({kind: WebEventKind.WaveDone, a: device.id, b: chunk.header});
     },
 
     resetWorklet: function(device) {
@@ -341,7 +352,7 @@ var SlideShowPage = {
           chunk.position += count;
           if (chunk.position >= chunk.frames) {
             device.queue.shift();
-            SS.push({kind: 3, a: device.id, b: chunk.header});
+            SS.push({kind: WebEventKind.WaveDone, a: device.id, b: chunk.header});
           }
         }
         if (filled > 0) break;
@@ -354,7 +365,7 @@ var SlideShowPage = {
     takeWaveEvents: function(id) {
       var headers = [];
       SS.events = SS.events.filter(function(event) {
-        if (event.kind === 3 && event.a === id) {
+        if (event.kind === WebEventKind.WaveDone && event.a === id) {
           headers.push(event.b);
           return false;
         }
@@ -435,10 +446,11 @@ var SlideShowPage = {
       });
     },
 
-    // For the tests: the PCM every opened device was given, when the page asked for it.
+    // For the tests, when the page asked for it: the PCM every opened device was given, and
+    // the number of timer ticks the program has taken.
     recording: function() {
       if (!window.slideshowRecordPcm) return null;
-      if (!window.slideshowTest) window.slideshowTest = {clips: []};
+      if (!window.slideshowTest) window.slideshowTest = {clips: [], ticks: 0};
       return window.slideshowTest;
     }
   },
@@ -523,7 +535,7 @@ var SlideShowPage = {
   slideshow_js_report_failure__deps: ['$SS'],
   slideshow_js_report_failure: function(text, textLength, caption, captionLength) {
     SS.showMessage(SS.text(text, textLength), SS.text(caption, captionLength), [
-      {text: 'OK', action: function() { SS.push({kind: 7, a: 1}); }}
+      {text: 'OK', action: function() { SS.push({kind: WebEventKind.Answer, a: 1}); }}
     ]);
   },
 
@@ -590,18 +602,18 @@ var SlideShowPage = {
     if (!SS.windowElement) return;
     var control = {kind: kind, image: 0};
     var element;
-    var bitmap = (style & 128) !== 0;
-    if (kind === 0) {
+    var bitmap = (style & ControlStyle.Bitmap) !== 0;
+    if (kind === ControlKind.PushButton) {
       element = SS.element('button', 'ss-control ss-button', SS.windowElement);
       element.tabIndex = -1;
       // The page keeps the keyboard: a clicked button takes no focus.
       element.addEventListener('mousedown', function(event) { event.preventDefault(); });
-      element.addEventListener('click', function() { SS.push({kind: 1, a: id}); });
+      element.addEventListener('click', function() { SS.push({kind: WebEventKind.Click, a: id}); });
     } else {
       element = SS.element('div', 'ss-control' + (bitmap ? '' : ' ss-text'), SS.windowElement);
-      if (style & 32768) element.classList.add('ss-ellipsis');
-      if (style & 1024) element.style.textAlign = 'right';
-      if (style & 512) element.style.textAlign = 'center';
+      if (style & ControlStyle.EndEllipsis) element.classList.add('ss-ellipsis');
+      if (style & ControlStyle.AlignRight) element.style.textAlign = 'right';
+      if (style & ControlStyle.AlignCenter) element.style.textAlign = 'center';
       element.style.lineHeight = height + 'px';
     }
     element.id = 'ss-control-' + id;
@@ -610,7 +622,7 @@ var SlideShowPage = {
     } else {
       element.textContent = SS.text(text, textLength);
     }
-    element.style.display = (style & 1) ? '' : 'none';
+    element.style.display = (style & ControlStyle.Visible) ? '' : 'none';
     SS.place(element, x, y, width, height);
     control.element = element;
     SS.controls[id] = control;
@@ -675,7 +687,7 @@ var SlideShowPage = {
     SS.timers[id] = setInterval(function() {
       if (SS.timerQueued[id]) return;
       SS.timerQueued[id] = true;
-      SS.push({kind: 2, a: id});
+      SS.push({kind: WebEventKind.Timer, a: id});
     }, period);
   },
 
@@ -684,7 +696,9 @@ var SlideShowPage = {
     if (SS.timers[id]) clearInterval(SS.timers[id]);
     delete SS.timers[id];
     SS.timerQueued[id] = false;
-    SS.events = SS.events.filter(function(event) { return event.kind !== 2 || event.a !== id; });
+    SS.events = SS.events.filter(function(event) {
+      return event.kind !== WebEventKind.Timer || event.a !== id;
+    });
   },
 
   slideshow_js_open_dialog__deps: ['$SS'],
@@ -697,19 +711,21 @@ var SlideShowPage = {
     close.textContent = '\u2715';
     close.title = 'Close';
     close.tabIndex = -1;
-    close.addEventListener('click', function() { SS.push({kind: 4, a: 2}); });
+    close.addEventListener('click', function() {
+      SS.push({kind: WebEventKind.DialogCommand, a: dialogCancel});
+    });
     var body = SS.element('div', 'ss-body', dialog);
     body.style.width = Math.round(width * SS.unitX) + 'px';
     body.style.height = Math.round(height * SS.unitY) + 'px';
     // Escape and the close box are Cancel; Enter outside a button is the default button.
     dialog.addEventListener('cancel', function(event) {
       event.preventDefault();
-      SS.push({kind: 4, a: 2});
+      SS.push({kind: WebEventKind.DialogCommand, a: dialogCancel});
     });
     dialog.addEventListener('keydown', function(event) {
       if (event.key === 'Enter' && !(event.target instanceof HTMLButtonElement)) {
         event.preventDefault();
-        SS.push({kind: 4, a: SS.defaultButton || 1});
+        SS.push({kind: WebEventKind.DialogCommand, a: SS.defaultButton || dialogOk});
       }
     });
     SS.dialog = {element: dialog, body: body};
@@ -726,24 +742,27 @@ var SlideShowPage = {
     var item = {kind: kind, group: group, style: style};
     var element, input;
     switch (kind) {
-    case 0:  // push button
+    case ControlKind.PushButton:
       element = SS.element('button', 'ss-item', body);
       element.textContent = label;
-      element.addEventListener('click', function() { SS.push({kind: 4, a: id}); });
-      if (style & 64) SS.defaultButton = id;
+      element.addEventListener('click', function() {
+        SS.push({kind: WebEventKind.DialogCommand, a: id});
+      });
+      if (style & ControlStyle.DefaultButton) SS.defaultButton = id;
       break;
-    case 1:  // check box
-    case 2:  // radio button
+    case ControlKind.CheckBox:
+    case ControlKind.RadioButton:
       element = SS.element('label', 'ss-item', body);
       input = SS.element('input', '', element);
-      input.type = kind === 1 ? 'checkbox' : 'radio';
+      input.type = kind === ControlKind.CheckBox ? 'checkbox' : 'radio';
       element.appendChild(document.createTextNode(label));
       input.addEventListener('click', function(event) {
-        if (kind === 2) {
-          if (style & 16384) {
+        if (kind === ControlKind.RadioButton) {
+          if (style & ControlStyle.Auto) {
             for (var other in SS.items) {
               var peer = SS.items[other];
-              if (peer.kind === 2 && peer.group === group && peer.input !== input) {
+              if (peer.kind === ControlKind.RadioButton && peer.group === group &&
+                  peer.input !== input) {
                 peer.input.checked = false;
               }
             }
@@ -751,43 +770,45 @@ var SlideShowPage = {
             event.preventDefault();
           }
         }
-        SS.push({kind: 4, a: id});
+        SS.push({kind: WebEventKind.DialogCommand, a: id});
       });
       break;
-    case 3:  // group box
+    case ControlKind.GroupBox:
       element = SS.element('fieldset', 'ss-item', body);
       if (label) SS.element('legend', '', element).textContent = label;
       break;
-    case 4:  // edit
+    case ControlKind.Edit:
       element = SS.element('input', 'ss-item', body);
       element.type = 'text';
       element.value = label;
       input = element;
       break;
-    case 6:  // trackbar
+    case ControlKind.Trackbar:
       element = SS.element('input', 'ss-item', body);
       element.type = 'range';
-      if (style & 2048) element.classList.add('ss-vertical');
-      element.addEventListener('change', function() { SS.push({kind: 5, a: id}); });
+      if (style & ControlStyle.Vertical) element.classList.add('ss-vertical');
+      element.addEventListener('change', function() {
+        SS.push({kind: WebEventKind.DialogNotify, a: id});
+      });
       input = element;
       break;
     default:  // static text or picture
       element = SS.element('div', 'ss-item', body);
-      if (style & 128) {
+      if (style & ControlStyle.Bitmap) {
         item.canvas = SS.makeImageHolder(element);
         item.image = image;
         SS.drawImage(item);
       } else {
         element.textContent = label;
       }
-      if (style & 256) element.classList.add('ss-sunken');
-      if (style & 1024) element.style.textAlign = 'right';
-      if (style & 512) element.style.textAlign = 'center';
+      if (style & ControlStyle.ModalFrame) element.classList.add('ss-sunken');
+      if (style & ControlStyle.AlignRight) element.style.textAlign = 'right';
+      if (style & ControlStyle.AlignCenter) element.style.textAlign = 'center';
     }
     SS.place(element, Math.round(x * SS.unitX), Math.round(y * SS.unitY),
              Math.round(width * SS.unitX), Math.round(height * SS.unitY));
-    if (style & 8) (input || element).disabled = true;
-    if (id !== -1) {
+    if (style & ControlStyle.Disabled) (input || element).disabled = true;
+    if (id !== noControlId) {
       element.id = 'ss-item-' + id;
       item.element = element;
       item.input = input;
@@ -811,7 +832,9 @@ var SlideShowPage = {
     SS.dialog = null;
     SS.items = {};
     // A click or key of the dialog may still be queued: it is for no one now.
-    SS.events = SS.events.filter(function(event) { return event.kind !== 4 && event.kind !== 5; });
+    SS.events = SS.events.filter(function(event) {
+      return event.kind !== WebEventKind.DialogCommand && event.kind !== WebEventKind.DialogNotify;
+    });
   },
 
   slideshow_js_set_item_text__deps: ['$SS'],
@@ -819,7 +842,7 @@ var SlideShowPage = {
     var item = SS.items[id];
     if (!item) return;
     var value = SS.text(text, textLength);
-    if (item.kind === 4) {
+    if (item.kind === ControlKind.Edit) {
       item.element.value = value;
     } else if (item.input) {
       item.element.lastChild.textContent = SS.label(value);
@@ -831,26 +854,27 @@ var SlideShowPage = {
   slideshow_js_item_text__deps: ['$SS'],
   slideshow_js_item_text: function(id, destination, capacity) {
     var item = SS.items[id];
-    var value = !item ? '' : item.kind === 4 ? item.element.value : item.element.textContent;
+    var value = !item ? '' :
+        item.kind === ControlKind.Edit ? item.element.value : item.element.textContent;
     return stringToUTF8(value, destination, capacity);
   },
 
   slideshow_js_set_checked__deps: ['$SS'],
   slideshow_js_set_checked: function(id, checked) {
     var item = SS.items[id];
-    if (item && item.input && (item.kind === 1 || item.kind === 2)) item.input.checked = !!checked;
+    if (SS.checkable(item)) item.input.checked = !!checked;
   },
 
   slideshow_js_is_checked__deps: ['$SS'],
   slideshow_js_is_checked: function(id) {
     var item = SS.items[id];
-    return item && item.input && (item.kind === 1 || item.kind === 2) && item.input.checked ? 1 : 0;
+    return SS.checkable(item) && item.input.checked ? 1 : 0;
   },
 
   slideshow_js_set_trackbar__deps: ['$SS'],
   slideshow_js_set_trackbar: function(id, minimum, maximum, position) {
     var item = SS.items[id];
-    if (!item || item.kind !== 6) return;
+    if (!item || item.kind !== ControlKind.Trackbar) return;
     item.element.min = minimum;
     item.element.max = maximum;
     item.element.value = position;
@@ -859,7 +883,7 @@ var SlideShowPage = {
   slideshow_js_trackbar_position__deps: ['$SS'],
   slideshow_js_trackbar_position: function(id) {
     var item = SS.items[id];
-    return item && item.kind === 6 ? parseInt(item.element.value, 10) || 0 : 0;
+    return item && item.kind === ControlKind.Trackbar ? parseInt(item.element.value, 10) || 0 : 0;
   },
 
   slideshow_js_set_item_image__deps: ['$SS'],
@@ -873,8 +897,8 @@ var SlideShowPage = {
   slideshow_js_ask__deps: ['$SS'],
   slideshow_js_ask: function(text, textLength, caption, captionLength) {
     SS.showMessage(SS.text(text, textLength), SS.text(caption, captionLength), [
-      {text: 'Yes', action: function() { SS.push({kind: 7, a: 1}); }},
-      {text: 'No', action: function() { SS.push({kind: 7, a: 0}); }}
+      {text: 'Yes', action: function() { SS.push({kind: WebEventKind.Answer, a: 1}); }},
+      {text: 'No', action: function() { SS.push({kind: WebEventKind.Answer, a: 0}); }}
     ]);
   },
 
@@ -908,7 +932,9 @@ var SlideShowPage = {
   slideshow_js_pending_audio: function(id) {
     var device = SS.devices[id];
     if (!device) return 0;
-    var queued = SS.events.filter(function(event) { return event.kind === 3 && event.a === id; });
+    var queued = SS.events.filter(function(event) {
+      return event.kind === WebEventKind.WaveDone && event.a === id;
+    });
     return queued.length + device.queue.length;
   },
 

@@ -3,16 +3,12 @@
 #include "backends/web/web_dialog.h"
 #include "backends/web/web_image.h"
 #include "backends/web/web_js.h"
+#include "backends/web/web_page_text.h"
 #include "backends/web/web_resources.h"
 #include "backends/web/web_wave_device.h"
 #include "show/package_resource.h"
 
 namespace slideshow {
-namespace {
-
-int length(std::string_view text) { return static_cast<int>(text.size()); }
-
-}  // namespace
 
 WebPlatform::~WebPlatform() = default;
 
@@ -25,7 +21,8 @@ bool WebPlatform::createMainWindow(std::string_view className, std::string_view 
                                    int width, int height) {
     if (className != className_ || windowMade_) return false;
     windowMade_ = true;
-    slideshow_js_create_window(title.data(), length(title));
+    const PageText shown(title);
+    slideshow_js_create_window(shown.data(), shown.length());
     moveWindow(x, y, width, height, false);
     return true;
 }
@@ -76,7 +73,8 @@ ImagePtr WebPlatform::loadBitmap(int id) {
 IconPtr WebPlatform::loadIcon(int) { return std::make_unique<WebIcon>(); }
 
 void WebPlatform::setWindowTitle(std::string_view title) {
-    slideshow_js_set_title(title.data(), length(title));
+    const PageText shown(title);
+    slideshow_js_set_title(shown.data(), shown.length());
 }
 
 void WebPlatform::showWindow() { slideshow_js_show_window(); }
@@ -120,15 +118,16 @@ void WebPlatform::setWindowIcon(IconSize size, const Icon* icon) {
 
 void WebPlatform::createControl(const ControlDescription& description) {
     if (!windowMade_) return;
+    const PageText text(description.text);
     slideshow_js_create_control(description.id, static_cast<int>(description.kind),
                                 description.style, description.x, description.y, description.width,
-                                description.height, description.text.data(),
-                                length(description.text));
+                                description.height, text.data(), text.length());
     if (description.imageId != 0) setControlImage(description.id, loadBitmap(description.imageId));
 }
 
 void WebPlatform::setControlText(int id, std::string_view text) {
-    slideshow_js_set_control_text(id, text.data(), length(text));
+    const PageText shown(text);
+    slideshow_js_set_control_text(id, shown.data(), shown.length());
 }
 
 ImagePtr WebPlatform::setControlImage(int id, ImagePtr image) {
@@ -250,12 +249,16 @@ bool WebPlatform::waitForAnswer() {
 }
 
 bool WebPlatform::askYesNo(std::string_view text, std::string_view caption) {
-    slideshow_js_ask(text.data(), length(text), caption.data(), length(caption));
+    const PageText shownText(text), shownCaption(caption);
+    slideshow_js_ask(shownText.data(), shownText.length(), shownCaption.data(),
+                     shownCaption.length());
     return waitForAnswer();
 }
 
 void WebPlatform::reportFailure(std::string_view text, std::string_view caption) {
-    slideshow_js_report_failure(text.data(), length(text), caption.data(), length(caption));
+    const PageText shownText(text), shownCaption(caption);
+    slideshow_js_report_failure(shownText.data(), shownText.length(), shownCaption.data(),
+                                shownCaption.length());
     waitForAnswer();
 }
 
