@@ -321,7 +321,7 @@ silent)
   make_package "$case_dir/test.show" "Silent show"
   convert -size 400x300 xc:blue "$case_dir/show/slide.jpg"
   convert -size 400x300 xc:red "$case_dir/show/then.jpg"
-  "$pack" create -o "$case_dir/test.show" --title "Silent show" --size 400x300 --delay 10 \
+  "$pack" create -o "$case_dir/test.show" --title "Silent show" --size 400x300 --delay 1 \
     "$case_dir/show/slide.jpg" "$case_dir/show/then.jpg" >/dev/null
   printf 'pcm.!default {\n  type hw\n  card 99\n}\n' >"$HOME/.asoundrc"
   start_player "$player" "$(windows_path "$case_dir/test.show")"
