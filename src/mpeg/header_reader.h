@@ -33,8 +33,9 @@ bool findSync(FrameInput& input, Stream& upstream, const HeaderReference* refere
 // Reads the next acceptable header into header. makeReference: the header becomes the
 // reference; otherwise headers that differ from it are skipped, and a header found after
 // passing over other bytes (a damaged frame, foreign data) is taken only when a header like
-// the reference, a tag or the end of the data follows it at its frame length. Returns false when the input
-// ends first; header.bitrateIndex is then 0.
+// the reference, a tag or the end of the data follows it at its frame length (input's
+// headerAfterGap then says so). Returns false when the input ends first; header.bitrateIndex
+// is then 0.
 bool readHeader(FrameInput& input, Stream& upstream, HeaderReference& reference,
                 FrameHeader& header, bool makeReference);
 
