@@ -184,6 +184,7 @@ void describeStart(const std::uint8_t* w, int at, int end, int base, bool seekab
 const char* describeProbeFailure(ProbeFailure failure) {
     switch (failure) {
     case ProbeFailure::None: return "MPEG audio";
+    case ProbeFailure::NoData: return "empty (0 bytes)";
     case ProbeFailure::Empty: return "no data after the ID3v2 tags";
     case ProbeFailure::NoFrames: return "no MPEG audio frames in the first 64 KiB";
     case ProbeFailure::OnlyZeros:
@@ -239,6 +240,10 @@ bool probeStream(Stream& stream, ProbeResult& result) {
         }
     }
 
+    if (tags == 0 && n == 0) {
+        result.failure = ProbeFailure::NoData;
+        return false;
+    }
     const int searchEnd = std::min(end - 3, begin + probeSearchBytes);
     for (int at = begin; at < searchEnd; ++at) {
         if (w[at] != 0xFF || w[at + 1] < 0xE0) continue;

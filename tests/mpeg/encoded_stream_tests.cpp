@@ -472,7 +472,7 @@ TEST(Probe, RefusesJunkWithAMessage) {
         {"text", repeatedText(20000), "no MPEG audio frames in the first 64 KiB (it is text)"},
         {"JPEG", jpeg, "a JPEG picture, not MPEG audio"},
         {"zeros", Bytes(8 << 20, 0), "no MPEG audio frames in the first 64 KiB (only zero bytes)"},
-        {"empty", {}, "no data after the ID3v2 tags"},
+        {"empty", {}, "empty (0 bytes)"},
         {"only an ID3v2 tag", id3v2(3, 0, 20, 20), "no data after the ID3v2 tags"},
         {"RIFF/WAVE of PCM", riffWrapper(Bytes(4000, 0), 1),
          "a RIFF/WAVE file whose data is not MPEG audio (format tag 0x0050 or 0x0055)"},
