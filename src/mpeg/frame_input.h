@@ -21,6 +21,9 @@ struct FrameInput {
     int inputBitPos = 0;
     int refillLimit = inputCapacity;
     int dataEnd = -1;  // upstream offset where the MPEG data ends; -1 at the upstream's end
+    // 1 when the last header read was found after bytes were passed over (a damaged frame,
+    // foreign data): what the frames in between carried is lost.
+    int headerAfterGap = 0;
     std::uint8_t inputBuffer[inputCapacity + inputGuard] = {};
 };
 

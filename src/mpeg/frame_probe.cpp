@@ -32,17 +32,6 @@ bool consistent(const std::uint8_t* p, const FrameHeader& ref, FrameHeader& h) {
            h.sampleRateIndex == ref.sampleRateIndex && modeClass(h.mode) == modeClass(ref.mode);
 }
 
-bool startsWith(const std::uint8_t* p, int left, const char* text) {
-    const int n = static_cast<int>(std::strlen(text));
-    return left >= n && std::memcmp(p, text, static_cast<std::size_t>(n)) == 0;
-}
-
-// A tag that may follow the last frame: ID3v1, APE, Lyrics3 or another ID3v2.
-bool trailingTag(const std::uint8_t* p, int left) {
-    return startsWith(p, left, "TAG") || startsWith(p, left, "APETAGEX") ||
-           startsWith(p, left, "LYRICSBEGIN") || startsWith(p, left, "ID3");
-}
-
 // Steps over the ID3v2 tags at the start of the stream: a seekable stream is left at their
 // end, a non-seekable one has them read (consumed counts the bytes). Returns the offset of
 // their end, or -1 when a tag runs past the end of the stream.
@@ -126,7 +115,7 @@ bool walkFrames(const std::uint8_t* w, int start, int end, bool whole, Walk& wal
             ++links;
             continue;
         }
-        if (trailingTag(w + next, end - static_cast<int>(next))) return true;
+        if (startsTrailingTag({w + next, static_cast<std::size_t>(end - next)})) return true;
         // The first frame must be confirmed by the next; later, one damaged frame is stepped
         // over the way the decoder resynchronises: at the next consistent header.
         if (links == 0 || stepped) return false;
@@ -195,6 +184,7 @@ void describeStart(const std::uint8_t* w, int at, int end, int base, bool seekab
 const char* describeProbeFailure(ProbeFailure failure) {
     switch (failure) {
     case ProbeFailure::None: return "MPEG audio";
+    case ProbeFailure::NoData: return "empty (0 bytes)";
     case ProbeFailure::Empty: return "no data after the ID3v2 tags";
     case ProbeFailure::NoFrames: return "no MPEG audio frames in the first 64 KiB";
     case ProbeFailure::OnlyZeros:
@@ -250,6 +240,10 @@ bool probeStream(Stream& stream, ProbeResult& result) {
         }
     }
 
+    if (tags == 0 && n == 0) {
+        result.failure = ProbeFailure::NoData;
+        return false;
+    }
     const int searchEnd = std::min(end - 3, begin + probeSearchBytes);
     for (int at = begin; at < searchEnd; ++at) {
         if (w[at] != 0xFF || w[at + 1] < 0xE0) continue;

@@ -11,6 +11,7 @@ class Stream;
 // Why a stream was refused.
 enum class ProbeFailure {
     None,
+    NoData,         // not a byte at all
     Empty,          // nothing after the ID3v2 tags
     NoFrames,       // no run of consistent frames
     OnlyZeros,      // ... and every byte looked at is zero

@@ -1,5 +1,7 @@
 #include "mpeg/id3_tags.h"
 
+#include <cstring>
+
 namespace slideshow {
 
 namespace {
@@ -8,7 +10,17 @@ bool startsWithTag(std::span<const std::uint8_t> clip) {
     return clip.size() >= 3 && clip[0] == 'I' && clip[1] == 'D' && clip[2] == '3';
 }
 
+bool startsWith(std::span<const std::uint8_t> bytes, const char* text) {
+    const std::size_t n = std::strlen(text);
+    return bytes.size() >= n && std::memcmp(bytes.data(), text, n) == 0;
+}
+
 }  // namespace
+
+bool startsTrailingTag(std::span<const std::uint8_t> bytes) {
+    return startsWith(bytes, "TAG") || startsWith(bytes, "APETAGEX") ||
+           startsWith(bytes, "LYRICSBEGIN") || startsWith(bytes, "ID3");
+}
 
 std::uint64_t id3TagBytes(std::span<const std::uint8_t, id3HeaderBytes> t) {
     if (!startsWithTag(t)) return 0;

@@ -1,5 +1,6 @@
 #pragma once
-// The ID3v2 tags that may stand before the first frame of an MPEG audio clip.
+// The tags that may stand before the first frame of an MPEG audio clip (ID3v2) or after its
+// last (ID3v1, APE, Lyrics3, another ID3v2).
 
 #include <cstdint>
 #include <span>
@@ -19,5 +20,9 @@ std::uint64_t id3TagBytes(std::span<const std::uint8_t, id3HeaderBytes> head);
 // clip leaves nothing to play: the result is empty. (The decoder's probe steps over the junk
 // after a tag whose size falls a little short.)
 std::span<const std::uint8_t> skipId3Tags(std::span<const std::uint8_t> clip);
+
+// Whether bytes begin a tag that may follow the last frame: ID3v1 "TAG", "APETAGEX",
+// "LYRICSBEGIN" or another ID3v2 "ID3".
+bool startsTrailingTag(std::span<const std::uint8_t> bytes);
 
 }  // namespace slideshow

@@ -173,6 +173,15 @@ int decodeLayer2Frame(Layer12State& state, const FrameHeader& header, const std:
             std::fill(std::begin(slot), std::end(slot), 0.0f);
         }
     }
+    // Allocations whose samples need more bits than the frame holds were damaged: what they
+    // would give is noise, and the frame stays silent.
+    int sampleBits = 0;
+    for (int i = 0; i < count; ++i) {
+        sampleBits += 12 * (codes[i].groups != nullptr ? codes[i].codeBits : 3 * codes[i].codeBits);
+    }
+    if (bitPos + sampleBits > frameEnd) {
+        return frameEnd;
+    }
 
     // The samples are read with a local copy of the bit position, which the compiler keeps
     // in a register.

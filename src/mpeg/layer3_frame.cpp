@@ -51,6 +51,20 @@ void decodeLayer3Block(Layer3State& state, FrameReader& frames, SubbandBlock& sa
         const int granules = header.versionShift == 0 ? 2 : 1;
         const int bandRow = streamBandRow(header.sampleRateIndex, header.versionShift);
         for (int g = 0; g < granules; ++g) {
+            if (side.info[0][g].damaged) {
+                // Damaged side information decodes to silence; the overlap still plays out.
+                for (int c = 0; c < channels; ++c) {
+                    std::fill(std::begin(state.frequencyLines[c]),
+                              std::end(state.frequencyLines[c]), 0.0f);
+                    layer3HybridFilterbank(
+                        state, Layer3GranuleInfo{}, &samples[c][18 * (f + g)],
+                        state.overlapBuffer[c], state.frequencyLines[c],
+                        {format.downsampleShift,
+                         streamBandRow(reference.refSampleRateIndex, reference.refVersionShift),
+                         format.path});
+                }
+                continue;
+            }
             for (int c = 0; c < channels; ++c) {
                 const Layer3GranuleInfo& info = side.info[c][g];
                 readLayer3ScaleFactors(state, info, state.layer3ScaleFactors[c],
@@ -83,10 +97,19 @@ void readLayer3Frame(Layer3State& state, FrameReader& frames, Layer3SideInfo* in
     const int mainDataBegin =
         parseLayer3SideInfo(input.inputBuffer, input.inputBitPos, format, info);
     int mainDataBytes = layer3MainDataBytes(header);
+    // After a gap the reservoir lacks the main data of the frames lost in it; its older bytes
+    // would be taken for theirs.
+    if (input.headerAfterGap) state.reservoirFill = 0;
     // The input buffer and its zero guard bound what a damaged frame may take.
     const int byte = input.inputBitPos >> 3;
     mainDataBytes = std::clamp(
         mainDataBytes, 0, std::max(0, FrameInput::inputCapacity + FrameInput::inputGuard - byte));
+    if (info != nullptr) {
+        // Main data that begins before what the reservoir holds (at the start, or after a
+        // damaged frame) is not there to decode: every granule is damaged.
+        const bool held = mainDataBegin <= state.reservoirFill;
+        markDamagedLayer3Granules(*info, format, held ? 8 * (mainDataBegin + mainDataBytes) : -1);
+    }
     fillLayer3Reservoir(state, mainDataBegin, input.inputBuffer + byte, mainDataBytes);
     input.inputBitPos += 8 * mainDataBytes;
     state.reservoirBitPos = 0;

@@ -120,6 +120,13 @@ void decodeLayer3Lines(Layer3State& state, const Layer3GranuleInfo& info, float*
     }
 
     const int part3End = info.part3End;
+    if (reader.position() > part3End) {
+        // The big values ran past the granule's data (part2_3_length): the code words were
+        // damaged, and what they gave is noise. The granule is silent.
+        std::memset(lines, 0, 576 * sizeof(float));
+        state.reservoirBitPos = part3End;
+        return;
+    }
     if (reader.position() < part3End) {
         static constexpr float unit[3] = {-1.0f, 0.0f, 1.0f};
         const QuadLookupEntry* quad = quadLookup[info.count1Table == 33 ? 1 : 0];

@@ -43,8 +43,11 @@ void readGranuleInfo(SideInfoBits& bits, const Layer3FrameFormat& format, Layer3
     } else {
         gi.scalefacCompress = bits.read(9);
     }
+    gi.damaged = 0;
     if (bits.read(1)) {
         gi.blockType = bits.read(2);
+        // Window switching always names a block type other than the normal one.
+        gi.damaged |= gi.blockType == 0 ? 1 : 0;
         gi.mixedBlockFlag = bits.read(1);
         gi.tableSelect[0] = bits.read(5);
         gi.tableSelect[1] = bits.read(5);
@@ -64,6 +67,8 @@ void readGranuleInfo(SideInfoBits& bits, const Layer3FrameFormat& format, Layer3
         gi.mixedBlockFlag = 0;
         for (int w = 0; w < 3; ++w) gi.subblockGainIndex[w] = 0;
     }
+    // At most 288 pairs of big values fit the 576 lines.
+    gi.damaged |= gi.bigValueLines > 576 ? 1 : 0;
     gi.region1Start = std::min(gi.region1Start, gi.bigValueLines);
     gi.region2Start = std::min(gi.region2Start, gi.bigValueLines);
     if (format.versionShift == 0) gi.preflag = bits.read(1);
@@ -120,6 +125,22 @@ int parseLayer3SideInfo(const std::uint8_t* data, int& bitPos, const Layer3Frame
     }
     bitPos = start + 8 * sideBytes;
     return mainDataBegin;
+}
+
+void markDamagedLayer3Granules(Layer3SideInfo& info, const Layer3FrameFormat& format,
+                               int mainDataBits) {
+    const int granules = format.versionShift == 0 ? 2 : 1;
+    const int channels = format.mode == 3 ? 1 : 2;
+    for (int g = 0; g < granules; ++g) {
+        int damaged = 0;
+        for (int c = 0; c < channels; ++c) {
+            Layer3GranuleInfo& gi = info.info[c][g];
+            gi.damaged |= gi.part3End > mainDataBits ? 1 : 0;
+            damaged |= gi.damaged;
+        }
+        // The channels of a granule are decoded together (joint stereo): both or neither.
+        for (int c = 0; c < channels; ++c) info.info[c][g].damaged = damaged;
+    }
 }
 
 void fillLayer3Reservoir(Layer3State& state, int mainDataBegin, const std::uint8_t* source,

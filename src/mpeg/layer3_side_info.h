@@ -25,6 +25,13 @@ int layer3MainDataBytes(const FrameHeader& header);
 int parseLayer3SideInfo(const std::uint8_t* data, int& bitPos, const Layer3FrameFormat& format,
                         Layer3SideInfo* info);
 
+// Marks the granules whose side information breaks the limits the standard implies: window
+// switching with the normal block type, more than 288 big-value pairs, or scale factors and
+// Huffman data (part2_3_length) reaching past the mainDataBits bits of main data that the
+// reservoir and the frame hold. A granule with a damaged channel is damaged in both.
+void markDamagedLayer3Granules(Layer3SideInfo& info, const Layer3FrameFormat& format,
+                               int mainDataBits);
+
 // Keeps the mainDataBegin bytes that end the reservoir's valid data and appends the frame's
 // mainDataBytes bytes from source, so that bit 0 of the reservoir starts the frame's main data.
 void fillLayer3Reservoir(Layer3State& state, int mainDataBegin, const std::uint8_t* source,

@@ -27,6 +27,7 @@ struct Layer3GranuleInfo {
     std::int32_t scalefacCompress = 0;
     std::int32_t scfsi[4] = {};
     std::int32_t intensityTable = 2;   // 0 or 1 for the MPEG-2 intensity-coded right channel
+    std::int32_t damaged = 0;          // 1 when the fields break the standard's limits
 };
 
 // The records of one frame: [channel][granule], channel-major.

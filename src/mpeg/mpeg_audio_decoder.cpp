@@ -128,16 +128,37 @@ bool MpegAudioDecoder::decodeBlock(std::uint8_t* destination) {
     return true;
 }
 
-int MpegAudioDecoder::allowedBytes(int count) const {
+int MpegAudioDecoder::allowedBytes(int count) {
+    if (length.endUndecided && blockNumber >= length.countedBlocks) {
+        length.endUndecided = 0;
+        if (!endReached && headerFollows(frames.input, *frames.upstream, frames.reference)) {
+            // Another stream or more frames than counted: decoding goes on to their end.
+            length.outputLimit = -1;
+        }
+    }
     if (length.outputLimit < 0) {
         return count;
     }
-    const int delivered = untrimmedPosition() - length.trimStartBytes;
-    return std::clamp(length.outputLimit - delivered, 0, count);
+    const int position = untrimmedPosition();
+    int allowed = std::clamp(length.outputLimit - (position - length.trimStartBytes), 0, count);
+    if (length.endUndecided) {
+        const long long lastCounted = static_cast<long long>(length.countedBlocks) * blockBytes;
+        allowed = static_cast<int>(std::clamp<long long>(lastCounted - position, 0, allowed));
+    }
+    return allowed;
 }
 
 int MpegAudioDecoder::rawRead(void* buffer, int count) {
-    return readUntrimmed(static_cast<std::uint8_t*>(buffer), allowedBytes(count));
+    auto* out = static_cast<std::uint8_t*>(buffer);
+    int done = 0;
+    while (done < count) {
+        const int allowed = allowedBytes(count - done);
+        if (allowed == 0) break;
+        const int got = readUntrimmed(out + done, allowed);
+        done += got;
+        if (got < allowed) break;
+    }
+    return done;
 }
 
 int MpegAudioDecoder::readUntrimmed(std::uint8_t* out, int count) {

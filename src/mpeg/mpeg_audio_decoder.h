@@ -72,8 +72,11 @@ private:
     int readUntrimmed(std::uint8_t* buffer, int count);
     int seekUntrimmed(int target);
     int untrimmedPosition() const { return (blockNumber - 1) * blockBytes + blockReadPos; }
-    // Bytes a read at the current position may still deliver before the trimmed end.
-    int allowedBytes(int count) const;
+    // Bytes a read at the current position may deliver: up to the trimmed end, and while it
+    // is not known whether frames follow the counted ones, up to the end of the last counted
+    // block. Once that block has been decoded, looks for a frame after it: if one follows,
+    // the count did not end the stream and the end is not trimmed.
+    int allowedBytes(int count);
 
     // The block loop: decodes one block into destination (pcmBlock, a caller's buffer, or
     // null to run the filterbank and discard the PCM). Returns false when no block was made.

@@ -38,6 +38,7 @@ void setStreamLength(StreamLength& length, const ProbeResult& probe,
     length.trimStartSamples = 0;
     length.trimStartBytes = 0;
     length.outputLimit = -1;
+    length.endUndecided = 0;
     const long long kept = static_cast<long long>(vbr.frames) * frameSamples -
                            vbr.encoderDelay - vbr.encoderPadding;
     if (gapless && layer == 2 && vbr.frames > 0 && vbr.encoderDelay >= 0 &&
@@ -47,6 +48,8 @@ void setStreamLength(StreamLength& length, const ProbeResult& probe,
         length.trimStartBytes = length.trimStartSamples * shape.frameBytes;
         length.outputLimit =
             static_cast<int>((kept >> shape.downsampleShift) * shape.frameBytes);
+        length.countedBlocks = (vbr.frames + length.framesPerBlock - 1) / length.framesPerBlock;
+        length.endUndecided = 1;
     }
 }
 

@@ -19,6 +19,11 @@ struct StreamLength {
     int trimStartSamples = 0;  // per channel, dropped at the start
     int trimStartBytes = 0;    // untrimmed PCM bytes before the first one delivered
     int outputLimit = -1;      // trimmed PCM bytes delivered at most; -1 without a trim
+    // The trim's end holds only if the stream ends after the counted frames: until the
+    // decoder has looked past them (endUndecided 1), reads stop at the end of block
+    // countedBlocks - 1, the last that holds counted frames.
+    int countedBlocks = 0;
+    int endUndecided = 0;
 };
 
 struct OutputShape {

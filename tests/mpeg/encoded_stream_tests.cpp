@@ -3,14 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
-#include <unistd.h>
-
+#include "encoder_runs.h"
 #include "mpeg/stream_summary.h"
 #include "mpeg_test_support.h"
 #include "support/signal_lag.h"
@@ -19,46 +16,7 @@
 namespace slideshow::test {
 namespace {
 
-namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
-
-bool haveTool(const char* tool) {
-    return std::system((std::string("command -v ") + tool + " > /dev/null 2>&1").c_str()) == 0;
-}
-
-// Noise in the first channel (so that a lag of one sample shows), a tone in the second.
-std::vector<std::int16_t> knownSignal(int rate, int channels, double seconds) {
-    const int frames = static_cast<int>(rate * seconds);
-    std::vector<std::int16_t> pcm(static_cast<std::size_t>(frames * channels));
-    unsigned seed = 12345;
-    for (int i = 0; i < frames; ++i) {
-        seed = seed * 1103515245u + 12345u;
-        pcm[static_cast<std::size_t>(i * channels)] =
-            static_cast<std::int16_t>(static_cast<int>((seed >> 16) & 0x3FFF) - 0x2000);
-        if (channels == 2) {
-            pcm[static_cast<std::size_t>(i * channels + 1)] =
-                static_cast<std::int16_t>(6000 * std::sin(2 * M_PI * 440.0 * i / rate));
-        }
-    }
-    return pcm;
-}
-
-// Runs "tool options in.wav out" and returns the encoded file; empty when the tool fails.
-Bytes encode(const std::string& toolAndOptions, const std::vector<std::int16_t>& pcm, int rate,
-             int channels) {
-    static int serial = 0;
-    const fs::path dir = fs::temp_directory_path() /
-                         ("encoded_stream_tests_" + std::to_string(::getpid()) + "_" +
-                          std::to_string(serial++));
-    fs::create_directories(dir);
-    writeFile(dir / "in.wav", wavFile(pcm, rate, channels));
-    const std::string command = toolAndOptions + " '" + (dir / "in.wav").string() + "' '" +
-                                (dir / "out.bin").string() + "' > /dev/null 2>&1";
-    Bytes coded;
-    if (std::system(command.c_str()) == 0) coded = readFile(dir / "out.bin");
-    fs::remove_all(dir);
-    return coded;
-}
 
 struct Decoded {
     bool opened = false;
@@ -514,7 +472,7 @@ TEST(Probe, RefusesJunkWithAMessage) {
         {"text", repeatedText(20000), "no MPEG audio frames in the first 64 KiB (it is text)"},
         {"JPEG", jpeg, "a JPEG picture, not MPEG audio"},
         {"zeros", Bytes(8 << 20, 0), "no MPEG audio frames in the first 64 KiB (only zero bytes)"},
-        {"empty", {}, "no data after the ID3v2 tags"},
+        {"empty", {}, "empty (0 bytes)"},
         {"only an ID3v2 tag", id3v2(3, 0, 20, 20), "no data after the ID3v2 tags"},
         {"RIFF/WAVE of PCM", riffWrapper(Bytes(4000, 0), 1),
          "a RIFF/WAVE file whose data is not MPEG audio (format tag 0x0050 or 0x0055)"},

@@ -190,8 +190,8 @@ TEST(FrameHeader, SkipsFramesThatDoNotMatchTheFirst) {
     last.bitrateIndex = 11;
     // The rejected frames are made short so that only their header is there.
     Attached a(concat({silentFrame(stereo), headerOnly(badRate), headerOnly(freeFormat),
-                       silentFrame(joint), headerOnly(otherRate), headerOnly(mono),
-                       silentFrame(last)}));
+                       silentFrame(joint), silentFrame(stereo), headerOnly(otherRate),
+                       headerOnly(mono), silentFrame(last)}));
     ASSERT_TRUE(a.readHeader(true));
     EXPECT_EQ(a.header.bitrateIndex, 8);
     a.input.inputBitPos = 8 * frameBytes(stereo);
@@ -200,11 +200,50 @@ TEST(FrameHeader, SkipsFramesThatDoNotMatchTheFirst) {
     EXPECT_EQ(a.header.bitrateIndex, 10);
     a.input.inputBitPos += 8 * frameBytes(joint) - 32;
     ASSERT_TRUE(a.readHeader(false));
+    EXPECT_EQ(a.header.bitrateIndex, 8);
+    a.input.inputBitPos += 8 * frameBytes(stereo) - 32;
+    ASSERT_TRUE(a.readHeader(false));
     EXPECT_EQ(a.header.bitrateIndex, 11);
     EXPECT_EQ(a.header.mode, 0);
     a.input.inputBitPos += 8 * frameBytes(last) - 32;
     EXPECT_FALSE(a.readHeader(false));
     EXPECT_EQ(a.header.bitrateIndex, 0);
+}
+
+// A header found by searching is taken only when a header like the reference (or a tag, or
+// the end) follows at its frame length; one where the previous frame ended needs no such look.
+TEST(FrameHeader, SearchedHeaderNeedsItsSuccessor) {
+    HeaderFields stereo;  // Layer II, 128 kbit/s, 44.1 kHz, stereo
+    HeaderFields lone = stereo;
+    lone.bitrateIndex = 9;
+    HeaderFields last = stereo;
+    last.bitrateIndex = 11;
+    HeaderFields mpeg2 = stereo;
+    mpeg2.versionBits = 2;
+    std::vector<std::uint8_t> junk(700, 0x55);
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> between;  // after the first frame, before `last`
+        int expected;                       // bitrate index of the next header taken
+    } cases[] = {
+        {"lone header in junk", concat({junk, headerOnly(lone), junk}), 11},
+        {"lone header before a foreign frame",
+         concat({junk, headerOnly(lone), silentFrame(mpeg2), junk}), 11},
+        {"lone header where the frame ended", concat({headerOnly(lone), junk}), 9},
+        {"frame confirmed by the next", concat({junk, silentFrame(lone)}), 9},
+        {"frame confirmed by a tag", concat({junk, silentFrame(lone),
+                                             std::vector<std::uint8_t>{'T', 'A', 'G', 0}}),
+         9},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> bytes = concat({silentFrame(stereo), c.between});
+        if (c.expected == 11) bytes = concat({bytes, silentFrame(last)});
+        Attached a(bytes);
+        ASSERT_TRUE(a.readHeader(true));
+        a.input.inputBitPos += 8 * frameBytes(stereo) - 32;
+        ASSERT_TRUE(a.readHeader(false)) << c.name;
+        EXPECT_EQ(a.header.bitrateIndex, c.expected) << c.name;
+    }
 }
 
 TEST(FrameHeader, CrcIsSkippedWhateverItsValue) {

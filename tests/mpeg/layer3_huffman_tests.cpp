@@ -247,7 +247,9 @@ TEST_F(HuffmanLines, FullBigValuesAndEmptyGranules) {
     for (int i = 0; i < 576; ++i) ASSERT_EQ(lines[i], 0.0f);
 }
 
-TEST_F(HuffmanLines, BigValuesOverrunningPart3EndLoseTheirLastFourLines) {
+// Big values that run past part2_3_length were decoded from damaged code words: the granule
+// is silent, and the next granule's data starts where this one's ends.
+TEST_F(HuffmanLines, BigValuesOverrunningPart3EndGiveASilentGranule) {
     BitWriter w;
     for (int i = 0; i < 4; ++i) {
         w.code(1, 0x11);
@@ -256,8 +258,10 @@ TEST_F(HuffmanLines, BigValuesOverrunningPart3EndLoseTheirLastFourLines) {
     info.tableSelect[0] = 1;
     info.bigValueLines = 8;
     decode(w, w.bits() - 1);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(lines[i], 1.0f);
-    for (int i = 4; i < 8; ++i) EXPECT_EQ(lines[i], 0.0f);
+    for (int i = 0; i < 576; ++i) ASSERT_EQ(lines[i], 0.0f) << i;
+    EXPECT_EQ(state->reservoirBitPos, w.bits() - 1);
+    decode(w, w.bits());
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(lines[i], 1.0f);
 }
 
 }  // namespace

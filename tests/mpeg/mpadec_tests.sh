@@ -35,6 +35,21 @@ cmp -s "$work/out.wav" "$work/stdout.wav" || fail "WAV to a file and to standard
 [ "$(head -c 4 "$work/out.wav")" = RIFF ] || fail "no RIFF header"
 tail -c +45 "$work/out.wav" | cmp -s - "$work/file.raw" || fail "WAV data differs from raw"
 
+# A float WAV holds +-1.0 (format 3, with a fact chunk giving the sample frames): read back
+# to 16 bits by ffmpeg it is the s16 decode within a step of rounding, not saturated.
+"$mpadec" --wav --format f32 "$clip" "$work/float.wav"
+[ "$(od -An -tu2 -j20 -N2 "$work/float.wav" | tr -d ' ')" = 3 ] || fail "float WAV format tag"
+[ "$(dd if="$work/float.wav" bs=1 skip=38 count=4 2> /dev/null)" = fact ] || fail "no fact chunk"
+[ "$(od -An -tu4 -j46 -N4 "$work/float.wav" | tr -d ' ')" -eq $((50 * 1152)) ] ||
+  fail "fact sample frames"
+tail -c +59 "$work/float.wav" | cmp -s - <("$mpadec" --format f32 "$clip") &&
+  fail "float WAV data still on the 16-bit scale"
+ffmpeg -loglevel error -i "$work/float.wav" -f s16le - > "$work/float16.raw"
+[ "$(stat -c %s "$work/float16.raw")" -eq $((50 * 4608)) ] || fail "float WAV read-back size"
+paste <(od -An -v -td2 -w2 "$work/float16.raw") <(od -An -v -td2 -w2 "$work/file.raw") |
+  awk '{d = $1 - $2; if (d < -1 || d > 1) bad++} END {exit bad > 0}' ||
+  fail "float WAV read back at another level"
+
 info=$("$mpadec" --info "$clip")
 # The real length: 49 frames and the filterbank's tail, found by decoding.
 for line in "layer: 2" "version: MPEG-1" "sample rate: 32000" "channels: 2" "bitrate: 192000" \
@@ -77,7 +92,15 @@ message=$("$mpadec" "$work/junk" 2>&1 >/dev/null || true)
 message=$(head -c 100000000 /dev/zero | "$mpadec" --info - 2>&1 >/dev/null || true)
 [ "$message" = "mpadec: -: no MPEG audio frames in the first 64 KiB (only zero bytes)" ] ||
   fail "refusal message for zeros: $message"
+: > "$work/empty.mp3"
+message=$("$mpadec" "$work/empty.mp3" 2>&1 >/dev/null || true)
+[ "$message" = "mpadec: $work/empty.mp3: empty (0 bytes)" ] || fail "0-byte message: $message"
 [ "$(status "$mpadec" "$work/missing.mp2")" -eq 1 ] || fail "a missing input must give 1"
+# --help goes to standard output with status 0 and names every option.
+help=$("$mpadec" --help) || fail "--help must give 0"
+for option in --format --channels --downsample --wav --no-gapless --info --null --simd --help; do
+  grep -q -- "$option" <<< "$help" || fail "--help lacks $option"
+done
 [ "$(status "$mpadec")" -eq 2 ] || fail "no input must give 2"
 [ "$(status "$mpadec" --format s8 "$clip")" -eq 2 ] || fail "a bad format must give 2"
 [ "$(status "$mpadec" --channels 3 "$clip")" -eq 2 ] || fail "bad channels must give 2"

@@ -5,6 +5,7 @@
 //          INPUT [OUTPUT]
 //   mpadec --info [--no-gapless] INPUT
 //   mpadec --null INPUT
+//   mpadec --help
 //
 // Every form also takes --simd scalar|sse|avx2, which forces the vector path of the hot loops.
 //
@@ -35,7 +36,7 @@
 namespace slideshow {
 namespace {
 
-enum class Mode { Decode, Info, Null };
+enum class Mode { Decode, Info, Null, Help };
 
 struct Options {
     Mode mode = Mode::Decode;
@@ -53,7 +54,28 @@ constexpr const char* usageText =
     "[--no-gapless] INPUT [OUTPUT]\n"
     "       mpadec --info [--no-gapless] INPUT\n"
     "       mpadec --null INPUT\n"
+    "       mpadec --help\n"
     "       (any form also takes --simd scalar|sse|avx2)\n";
+
+constexpr const char* helpText =
+    "Decodes MPEG audio (Layers I, II and III; MPEG-1, MPEG-2 and MPEG-2.5) with the\n"
+    "slide-show player's decoder.\n"
+    "\n"
+    "  INPUT, OUTPUT            a file, or - for standard input or output (OUTPUT's default)\n"
+    "  --format s16|f32         16-bit samples (default), or 32-bit floats on the 16-bit\n"
+    "                           scale (+-32768); in a WAV file floats are at +-1.0\n"
+    "  --channels 0|1|2|-2      as the stream (default), mono mix, stereo, or the mono mix\n"
+    "                           on both channels\n"
+    "  --downsample 0|1|2       full (default), half or quarter sample rate\n"
+    "  --wav                    a WAV file in place of raw little-endian samples\n"
+    "  --no-gapless             keeps the encoder delay and padding a LAME tag records\n"
+    "  --info                   prints the stream's format and length\n"
+    "  --null                   decodes and discards the output (for timing)\n"
+    "  --simd scalar|sse|avx2   forces the vector path of the decoder's hot loops\n"
+    "  --help                   prints this help\n"
+    "\n"
+    "Exit status: 0 on success, 1 when the input is refused or a file cannot be read or\n"
+    "written, 2 for usage errors.\n";
 
 int usage(const std::string& problem) {
     std::fprintf(stderr, "mpadec: %s\n%s", problem.c_str(), usageText);
@@ -114,6 +136,9 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& problem)
             options.mode = Mode::Info;
         } else if (arg == "--null") {
             options.mode = Mode::Null;
+        } else if (arg == "--help" || arg == "-h") {
+            options.mode = Mode::Help;
+            return true;
         } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
             problem = "unknown option '" + arg + "'";
             return false;
@@ -205,6 +230,16 @@ int printInfo(Input& input, const Options& options) {
     return 0;
 }
 
+// The decoder's floats are on the 16-bit scale; a float WAV holds +-1.0.
+void toUnitScale(unsigned char* bytes, int count) {
+    for (int i = 0; i + 4 <= count; i += 4) {
+        float v;
+        std::memcpy(&v, bytes + i, 4);
+        v *= 1.0f / 32768.0f;
+        std::memcpy(bytes + i, &v, 4);
+    }
+}
+
 bool writeAll(std::FILE* out, const void* data, std::size_t size) {
     return size == 0 || std::fwrite(data, 1, size, out) == size;
 }
@@ -256,6 +291,9 @@ int decode(Input& input, const Options& options) {
     for (;;) {
         const int n = decoder.read(chunk.data(), static_cast<int>(chunk.size()));
         total += static_cast<std::uint64_t>(n);
+        if (options.wav && !options.sixteenBit) {
+            toUnitScale(chunk.data(), n);
+        }
         if (collect) {
             collected.insert(collected.end(), chunk.begin(), chunk.begin() + n);
         } else {
@@ -265,7 +303,10 @@ int decode(Input& input, const Options& options) {
             break;
         }
     }
-    const auto dataBytes = static_cast<std::uint32_t>(std::min<std::uint64_t>(total, 0xFFFFFFDBu));
+    // The RIFF size (header and data, less 8 bytes) must fit 32 bits.
+    const std::uint64_t headerBytes = makeWavHeader(rate, channels, sampleBytes, 0).size();
+    const auto dataBytes =
+        static_cast<std::uint32_t>(std::min<std::uint64_t>(total, 0xFFFFFFFFu + 8 - headerBytes));
     if (collect) {
         const auto header = makeWavHeader(rate, channels, sampleBytes, dataBytes);
         ok = writeAll(out, header.data(), header.size()) &&
@@ -294,6 +335,10 @@ int main(int argc, char** argv) {
     std::string problem;
     if (!parseOptions(argc, argv, options, problem)) {
         return usage(problem);
+    }
+    if (options.mode == Mode::Help) {
+        std::printf("%s\n%s", usageText, helpText);
+        return 0;
     }
     Input input;
     if (!input.open(options.input, problem)) {

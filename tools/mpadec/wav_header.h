@@ -1,12 +1,13 @@
 #pragma once
-// The 44-byte header of a PCM (16-bit) or IEEE float (32-bit) WAV file.
+// The header of a WAV file: PCM (16-bit, 44 bytes) or IEEE float (32-bit, format 3, with the
+// fact chunk that non-PCM formats carry: 58 bytes).
 
-#include <array>
 #include <cstdint>
+#include <vector>
 
 namespace slideshow {
 
-std::array<std::uint8_t, 44> makeWavHeader(int sampleRate, int channels, int bytesPerSample,
-                                           std::uint32_t dataBytes);
+std::vector<std::uint8_t> makeWavHeader(int sampleRate, int channels, int bytesPerSample,
+                                        std::uint32_t dataBytes);
 
 }  // namespace slideshow
