@@ -3,6 +3,7 @@
 // recorded sound in a folder of its own under the build tree.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdint>
@@ -471,6 +472,12 @@ TEST(QtPlayer, AStartThatFailsEndsWithStatusOneAndSaysWhy) {
     const Bytes original = readFile(DEFAULT_SHOW);
     const auto picture = slidesOf(original).at(0).picture;
     writeFile(dir / "picture.jpg", Bytes(picture.begin(), picture.end()));
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    writeFile(dir / "big.bin", Bytes{});
+    std::filesystem::resize_file(dir / "big.bin", std::uint64_t{3} << 30);
+    // The default show's header at the front of 3 GiB: a package with bytes added.
+    writeFile(dir / "big.pkg", original);
+    std::filesystem::resize_file(dir / "big.pkg", std::uint64_t{3} << 30);
     const std::string quoted = "\"" + std::string(DEFAULT_SHOW) + "\"";  // quotes are part of the path
     struct Case {
         std::string argument;
@@ -483,6 +490,14 @@ TEST(QtPlayer, AStartThatFailsEndsWithStatusOneAndSaysWhy) {
         {quoted, "cannot open " + quoted + ": no such file\n"},
         {(dir / "missing.pkg").string(), "cannot open " + (dir / "missing.pkg").string() + ": no such file\n"},
         {dir.string(), "cannot open " + dir.string() + ": is a folder\n"},
+        // Refused before anything is read: a FIFO without a writer, a device.
+        {(dir / "fifo").string(),
+         "cannot open " + (dir / "fifo").string() + ": not a regular file"},
+        {"/dev/zero", "cannot open /dev/zero: not a regular file"},
+        // 3 GiB that are no package: refused by its size word, not read whole.
+        {(dir / "big.bin").string(), (dir / "big.bin").string() + " is not a show package\n"},
+        {(dir / "big.pkg").string(), (dir / "big.pkg").string() +
+                                         " is a damaged show package: it holds 3221225472 bytes"},
     };
     int index = 0;
     for (const Case& c : cases) {

@@ -322,11 +322,13 @@ vbr)
 
 silent)
   make_package "$case_dir/test.show" "Silent show"
-  # A sound device that can't be opened: the show plays on, without sound and without asking.
+  # A sound device that can't be opened: the show plays on, without sound and without asking;
+  # the title bar says so for a few seconds, then shows the package's title alone.
   printf 'pcm.!default {\n  type hw\n  card 99\n}\n' >"$HOME/.asoundrc"
   start_player "$player" "$(windows_path "$case_dir/test.show")"
-  wait_for_window "Silent show" >/dev/null || fail "no window titled with the package's title"
-  sleep 2
+  wait_for_window "Silent show - no sound device; the show goes on without sound" >/dev/null ||
+    fail "the title bar did not say that there is no sound device"
+  wait_for_window "Silent show" 30 >/dev/null || fail "the notice did not leave the title bar"
   kill -0 "$player_pid" 2>/dev/null || fail "the player ended by itself"
   for id in $(visible_windows); do
     [ "$(xdotool getwindowname "$id")" = "Silent show" ] ||
