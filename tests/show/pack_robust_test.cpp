@@ -305,6 +305,32 @@ TEST_F(PackRobust, ColourProfilesAreAppliedToFittedPicturesAndKeptWithKeptOnes) 
                            tagged.begin(), tagged.end()));
 }
 
+// The man page says everything the usage text does: every command and option.
+TEST_F(PackRobust, TheManPageNamesEveryCommandAndOptionOfTheUsage) {
+    const RunResult help = run({"--help"});
+    ASSERT_EQ(help.status, 0);
+    std::string page = readText(fs::path(SLIDESHOW_MAN_DIR) / "slideshow-pack.1");
+    // The page's words as they read: "\-" is a minus.
+    for (std::size_t at; (at = page.find("\\-")) != std::string::npos;) page.erase(at, 1);
+    std::vector<std::string> words;
+    for (std::size_t at = 0; at < help.out.size();) {
+        const std::size_t start = help.out.find_first_not_of(" \n[]|.,:;()", at);
+        if (start == std::string::npos) break;
+        const std::size_t end = help.out.find_first_of(" \n[]|.,:;()", start);
+        const std::string word = help.out.substr(start, end - start);
+        if (word.starts_with("-") && word.size() > 1) words.push_back(word);
+        at = end == std::string::npos ? help.out.size() : end;
+    }
+    for (const char* command : {"create", "list", "check", "extract", "embed", "export-html"}) {
+        words.emplace_back(command);
+    }
+    ASSERT_GT(words.size(), 20u);
+    for (const std::string& word : words) {
+        EXPECT_TRUE(contains(page, word)) << word;
+    }
+    EXPECT_TRUE(contains(page, ".SH EXIT STATUS"));
+}
+
 TEST(PackProfiles, PiecesJoinInOrderAndIncompleteOnesAreNone) {
     const Bytes jpeg = {0xFF, 0xD8, 0xFF, 0xD9};
     auto piece = [](std::uint8_t sequence, std::uint8_t count, char content) {
