@@ -70,8 +70,9 @@ QProcessEnvironment offscreenEnvironment(const fs::path& dir) {
 // Runs a program to its end with the offscreen screen and the disk sound driver.
 PlayerRun runProgram(const std::string& program, const QStringList& arguments, const fs::path& dir,
                const std::string& scenario = "look", int waitMs = 1500,
-               const std::string& choice = "center") {
+               const std::string& choice = "center", const std::string& audioDriver = "disk") {
     QProcessEnvironment environment = offscreenEnvironment(dir);
+    environment.insert("SDL_AUDIODRIVER", QString::fromStdString(audioDriver));
     environment.insert("SLIDESHOW_E2E_SCENARIO", QString::fromStdString(scenario));
     environment.insert("SLIDESHOW_E2E_OUT", QString::fromStdString(dir.string()));
     environment.insert("SLIDESHOW_E2E_WAIT_MS", QString::number(waitMs));
@@ -381,6 +382,33 @@ void makeOneClipShow(const fs::path& dir, const ClipCase& clip, double seconds) 
     ASSERT_EQ(encoder.exitCode(), 0) << encoder.readAllStandardError().toStdString();
     runTool({"create", "-o", QString::fromStdString((dir / "show.pkg").string()), "--title", "Clip test",
              "--delay", "100", QString::fromStdString((dir / "slide.jpg").string())});
+}
+
+// Without a sound device the player says so once on standard error, and a synchronised slide
+// with a clip much longer than the delay changes after the delay.
+TEST(QtPlayer, WithoutASoundDeviceItSaysSoAndSynchronisedSlidesGoByTheDelay) {
+    const fs::path dir = freshDir("no_sound_device");
+    const ClipCase clip{"twolame", "twolame", {"--quiet"}, 44100, 2};
+    ASSERT_NO_FATAL_FAILURE(makeOneClipShow(dir, clip, 8.0));
+    const Bytes show = readFile(DEFAULT_SHOW);
+    const auto defaultSlides = slidesOf(show);
+    ASSERT_GE(defaultSlides.size(), 2u);
+    writeFile(dir / "second.jpg",
+              Bytes(defaultSlides[1].picture.begin(), defaultSlides[1].picture.end()));
+    runTool({"create", "-o", QString::fromStdString((dir / "show.pkg").string()), "--sync",
+             "--delay", "0.3", QString::fromStdString((dir / "slide.jpg").string()),
+             QString::fromStdString((dir / "second.jpg").string())});
+    const PlayerRun run = runProgram(driver, {QString::fromStdString((dir / "show.pkg").string())},
+                                     dir, "look", 6000, "center", "no-such-driver");
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(value(run, "changed_after_ms"), "none") << "the slide waited for a clip unheard";
+    const Bytes output = readFile(dir / "output.txt");
+    const std::string text(output.begin(), output.end());
+    const std::string notice = "slideshow: no sound device; the show goes on without sound\n";
+    const std::size_t first = text.find(notice);
+    EXPECT_NE(first, std::string::npos) << text;
+    EXPECT_EQ(text.find(notice, first + 1), std::string::npos) << text;
 }
 
 class QtPlayerClip : public testing::TestWithParam<ClipCase> {};
