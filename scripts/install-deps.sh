@@ -5,7 +5,7 @@ set -euo pipefail
 
 play_packages=(
   build-essential cmake ninja-build pkg-config
-  libjpeg62-turbo-dev
+  libjpeg62-turbo-dev liblcms2-dev
   qt6-base-dev libsdl2-dev
   # build/ is one tree for playing and testing: configuring it finds the test libraries too.
   libgtest-dev libbenchmark-dev

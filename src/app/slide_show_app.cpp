@@ -92,7 +92,7 @@ std::optional<SelectedPackage> SlideShowApp::choosePackage(std::string_view comm
             failure = openFailureText(commandLine, opened);
             return std::nullopt;
         }
-        auto accepted = acceptNamedPackage(file->bytes(), commandLine, failure);
+        auto accepted = acceptNamedPackage(file->bytes(), commandLine, failure, file->fileSize());
         if (!accepted) return std::nullopt;
         return SelectedPackage{std::move(file), *accepted};
     }

@@ -213,7 +213,8 @@ bool runDecode(DecodeJob& job, const std::uint8_t* data, std::int32_t length,
     if (cinfo.num_components == 2 || cinfo.num_components > 4) {
         fail(job, JpegFailure::unsupportedComponents);
     }
-    if (std::int64_t{cinfo.image_width} * cinfo.image_height > maxPixelCount) {
+    if (!options.limitDecodedSize &&
+        std::int64_t{cinfo.image_width} * cinfo.image_height > maxPixelCount) {
         fail(job, JpegFailure::tooLarge);
     }
     if (options.headerOnly) {
@@ -226,6 +227,9 @@ bool runDecode(DecodeJob& job, const std::uint8_t* data, std::int32_t length,
     chooseScale(cinfo, swap ? options.targetHeight : options.targetWidth,
                 swap ? options.targetWidth : options.targetHeight);
     result.scaleEighths = cinfo.scale_denom == 8 ? static_cast<int>(cinfo.scale_num) : 8;
+    if (std::int64_t{cinfo.output_width} * cinfo.output_height > maxPixelCount) {
+        fail(job, JpegFailure::tooLarge);
+    }
     const auto width = static_cast<std::int32_t>(cinfo.output_width);
     const auto height = static_cast<std::int32_t>(cinfo.output_height);
     const int components = cinfo.output_components;

@@ -14,7 +14,7 @@ enum class JpegFailure {
     damagedHeader,          // the segments before the scan can't be read, or hold no image
     twelveBitSamples,       // samples of other than 8 bits (12-bit, lossless 16-bit)
     unsupportedComponents,  // 2 or more than 4 components: no way to show them
-    tooLarge,               // over maxPixelCount pixels
+    tooLarge,               // over maxPixelCount pixels (as stored, or as decoded)
     noMemory,               // the pixels or the library's buffers can't be allocated
     libraryError,           // the library gave up while starting or reading rows
 };
@@ -31,6 +31,10 @@ struct JpegDecodeOptions {
     std::int32_t targetHeight = 0;
     // Only read the header: everything but the pixels is reported.
     bool headerOnly = false;
+    // The pixel limit applies to the pixels decoded (at a reduced size, with a target), not
+    // to the picture as stored; a header-only read then does not apply it. For a tool that
+    // fits big photos; the players show a picture at its stored size.
+    bool limitDecodedSize = false;
 };
 
 struct JpegDecodeResult {

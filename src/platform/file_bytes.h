@@ -14,6 +14,9 @@ class FileBytes {
 public:
     virtual ~FileBytes() = default;
     virtual std::span<const std::uint8_t> bytes() const = 0;
+    // The file's length: more than bytes() holds when only its head was read, because its
+    // size word did not match its length (such a file is refused, with its real length).
+    virtual std::uint64_t fileSize() const { return bytes().size(); }
 };
 
 using FileBytesPtr = std::unique_ptr<FileBytes>;
@@ -25,6 +28,7 @@ enum class FileOpenResult {
     AccessDenied,  // the system refused to open it
     InUse,         // another program has it open for writing
     TooBig,        // more bytes than a package's 32-bit size word can count
+    NotRegularFile,  // a device, a FIFO or a socket: refused before anything is read
     ReadFailed,    // it could not be mapped or read (or is no regular file)
 };
 

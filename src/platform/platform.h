@@ -179,6 +179,10 @@ public:
 
     // --- Sound ----------------------------------------------------------------------------
 
+    // Tells the user, without stopping the show, that no clip can be heard: text is UTF-8,
+    // one line. A line on standard error on Linux; on Windows the window's title bar shows it
+    // for a few seconds. The player says it once a run.
+    virtual void noteWithoutSound(std::string_view text) { static_cast<void>(text); }
     // Opens the wave output device in format. On Opened, device holds the open device,
     // which returns its headers through callback until it is closed.
     virtual WaveOpenResult openWaveDevice(const WaveFormat& format, WaveCallback& callback,

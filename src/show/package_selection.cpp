@@ -80,6 +80,9 @@ std::string openFailureText(std::string_view path, FileOpenResult result) {
     case FileOpenResult::TooBig:
         reason = "too big for a show package";
         break;
+    case FileOpenResult::NotRegularFile:
+        reason = "not a regular file (a device, a pipe or a socket)";
+        break;
     case FileOpenResult::ReadFailed:
         break;
     }
@@ -87,8 +90,12 @@ std::string openFailureText(std::string_view path, FileOpenResult result) {
 }
 
 std::optional<ShowPackage> acceptNamedPackage(std::span<const std::uint8_t> bytes,
-                                              std::string_view name, std::string& failure) {
-    const Acceptance acceptance = checkAcceptance(bytes);
+                                              std::string_view name, std::string& failure,
+                                              std::optional<std::uint64_t> fileSize) {
+    const std::uint64_t length = fileSize.value_or(bytes.size());
+    // Only the head of a file whose size word does not match its length is at hand.
+    const bool headOnly = length != bytes.size();
+    const Acceptance acceptance = headOnly ? Acceptance::sizeMismatch : checkAcceptance(bytes);
     if (acceptance == Acceptance::accepted) {
         failure.clear();
         return ShowPackage::accept(bytes);
@@ -96,9 +103,9 @@ std::optional<ShowPackage> acceptNamedPackage(std::span<const std::uint8_t> byte
     if (acceptance == Acceptance::sizeMismatch && looksLikePackage(bytes)) {
         const std::uint32_t declared = wordAt(bytes, 0);
         failure = std::string(name) + " is a damaged show package: it holds " +
-                  std::to_string(bytes.size()) + " bytes where its header says " +
+                  std::to_string(length) + " bytes where its header says " +
                   std::to_string(declared) +
-                  (declared > bytes.size() ? " (cut short)" : " (bytes added at its end)");
+                  (declared > length ? " (cut short)" : " (bytes added at its end)");
     } else {
         failure = std::string(name) + " is not a show package";
     }

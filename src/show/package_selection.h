@@ -34,8 +34,10 @@ std::string openFailureText(std::string_view path, FileOpenResult result);
 
 // The package in bytes, or none with failure saying why, naming the block by name: "NAME is
 // not a show package" when it does not look like one, "NAME is a damaged show package: ..."
-// when its header is there but its size word does not match its length.
+// when its header is there but its size word does not match its length. fileSize: the
+// length of the file when bytes hold only its head (see FileBytes::fileSize).
 std::optional<ShowPackage> acceptNamedPackage(std::span<const std::uint8_t> bytes,
-                                              std::string_view name, std::string& failure);
+                                              std::string_view name, std::string& failure,
+                                              std::optional<std::uint64_t> fileSize = {});
 
 }  // namespace slideshow

@@ -12,6 +12,7 @@ namespace {
 // The question and its caption are the program's own texts, misspellings kept on purpose.
 constexpr std::string_view busyQuestion = "Sound device is occupy.\n\n  Disable sound?";
 constexpr std::string_view busyCaption = "Eror";
+constexpr std::string_view noDeviceText = "no sound device; the show goes on without sound";
 
 }  // namespace
 
@@ -38,6 +39,9 @@ void WavePlayer::play(const std::uint8_t* data, std::int32_t size, int index) {
     stop(false);
     format = source->openClip(data, size, remaining);
     if (!format) return;
+    // The first buffer is decoded before the device opens, so that the device starts on the
+    // clip's first samples rather than on silence while the decoder works.
+    const int first = bufferCount > 0 ? readInto(headers[0]) : 0;
     const WaveOpenResult opened = platform.openWaveDevice(*format, *this, device);
     if (opened == WaveOpenResult::Busy) {
         device.reset();
@@ -46,10 +50,13 @@ void WavePlayer::play(const std::uint8_t* data, std::int32_t size, int index) {
     }
     if (opened != WaveOpenResult::Opened || !device) {
         device.reset();
+        if (!saidWithoutSound_) platform.noteWithoutSound(noDeviceText);
+        saidWithoutSound_ = true;
         return;
     }
     clipPlaying_ = true;
-    for (int i = 0; i < bufferCount; ++i) fillBuffer(headers[static_cast<std::size_t>(i)]);
+    if (bufferCount > 0) queue(headers[0], first);
+    for (int i = 1; i < bufferCount; ++i) fillBuffer(headers[static_cast<std::size_t>(i)]);
     // A clip that yields no PCM at all (a length of 0, or a decoder that runs dry at once)
     // would never be handed back and so never end: it counts as a clip that can't be played.
     if (queued == 0) stop(false);
@@ -90,12 +97,20 @@ BufferResult WavePlayer::onBufferDone(WaveHeader* header) {
 
 void WavePlayer::fillBuffer(WaveHeader& header) {
     if (!clipPlaying_) return;
+    queue(header, readInto(header));
+}
+
+int WavePlayer::readInto(WaveHeader& header) {
     // The clip plays until its source runs dry: the length the source expects is only an
     // estimate for most streams, and stopping at it would cut a clip short.
     const int got = std::clamp(source->readPcm(header.data, bufferBytes), 0, bufferBytes);
     header.bufferLength = static_cast<std::uint32_t>(got);
-    if (got == 0) return;
-    remaining = std::max(0, remaining - got);
+    return got;
+}
+
+void WavePlayer::queue(WaveHeader& header, int bytes) {
+    if (bytes == 0) return;
+    remaining = std::max(0, remaining - bytes);
     ++queued;
     device->prepare(header);
     device->write(header);

@@ -63,6 +63,9 @@ public:
 
 private:
     void fillBuffer(WaveHeader& header);
+    // Reads the next PCM into the header's block; the bytes read.
+    int readInto(WaveHeader& header);
+    void queue(WaveHeader& header, int bytes);
     void deviceCallback(WaveHeader* header);
     void waveBufferDone(WaveHeader* header) override { deviceCallback(header); }
     bool ownsHeader(const WaveHeader* header) const;
@@ -81,6 +84,7 @@ private:
     // so they reach onBufferDone before any notice of a later opening.
     int staleNotices = 0;
     bool clipPlaying_ = false;
+    bool saidWithoutSound_ = false;  // a missing device is said once a run
     int slideIndex_ = -1;
 };
 

@@ -165,5 +165,19 @@ TEST_F(SlideSoundTest, DeviceBusyAnsweredNoAsksAgainNextTime) {
     EXPECT_EQ(platform.questions.size(), 2u);
 }
 
+TEST_F(SlideSoundTest, WithoutASoundDeviceSynchronisedSlidesGoByTheDelayAndItIsSaidOnce) {
+    platform.openResults = {WaveOpenResult::Failed, WaveOpenResult::Failed,
+                            WaveOpenResult::Failed};
+    ASSERT_EQ(startWithClips({secondsClip(0, 5), secondsClip(1, 5), secondsClip(2, 5)}, 10, 1),
+              1);
+    EXPECT_FALSE(show().player().clipPlaying());
+    ticks(11);
+    EXPECT_EQ(show().currentIndex(), 1);
+    ticks(11);
+    EXPECT_EQ(show().currentIndex(), 2);
+    EXPECT_EQ(platform.soundNotices.size(), 1u);
+    EXPECT_TRUE(platform.questions.empty());
+}
+
 }  // namespace
 }  // namespace slideshow::testing

@@ -463,6 +463,34 @@ TEST(SdlWave, HeadersPlayInOrderAndResetReturnsTheQueuedOnes) {
     EXPECT_NE(at, played.end());
 }
 
+// The device's first period carries the first header's samples, though the header comes a
+// moment after the open (as a clip's first buffer comes after its decoding): no period of
+// silence goes before it.
+TEST(SdlWave, TheFirstHeaderPlaysFromTheFirstPeriod) {
+    const std::filesystem::path file = std::filesystem::path(WORK_DIR) / "wave_first.raw";
+    std::filesystem::create_directories(file.parent_path());
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+
+    WaveFormat format{1, 2, 44100, 176400, 4, 16, 0};
+    Returns returns;
+    std::unique_ptr<WaveDevice> device;
+    ASSERT_EQ(SdlWaveDevice::open(format, returns, device), WaveOpenResult::Opened);
+    // The time a decoder takes for a first buffer, in which the device's thread runs.
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    std::vector<std::uint8_t> block(8000, 0x66);
+    WaveHeader header{block.data(), static_cast<std::uint32_t>(block.size())};
+    device->write(header);
+    ASSERT_TRUE(returns.waitFor(1));
+    device->close();
+    device.reset();
+
+    const std::vector<std::uint8_t> played = test::readFile(file);
+    ASSERT_GE(played.size(), block.size());
+    EXPECT_TRUE(std::equal(block.begin(), block.end(), played.begin()))
+        << "the output starts with " << int(played[0]);
+}
+
 // Counts the returned headers, and those returned after the device said it was closed.
 class LateReturns final : public WaveCallback {
 public:

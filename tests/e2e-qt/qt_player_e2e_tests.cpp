@@ -3,6 +3,7 @@
 // recorded sound in a folder of its own under the build tree.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdint>
@@ -69,8 +70,9 @@ QProcessEnvironment offscreenEnvironment(const fs::path& dir) {
 // Runs a program to its end with the offscreen screen and the disk sound driver.
 PlayerRun runProgram(const std::string& program, const QStringList& arguments, const fs::path& dir,
                const std::string& scenario = "look", int waitMs = 1500,
-               const std::string& choice = "center") {
+               const std::string& choice = "center", const std::string& audioDriver = "disk") {
     QProcessEnvironment environment = offscreenEnvironment(dir);
+    environment.insert("SDL_AUDIODRIVER", QString::fromStdString(audioDriver));
     environment.insert("SLIDESHOW_E2E_SCENARIO", QString::fromStdString(scenario));
     environment.insert("SLIDESHOW_E2E_OUT", QString::fromStdString(dir.string()));
     environment.insert("SLIDESHOW_E2E_WAIT_MS", QString::number(waitMs));
@@ -382,6 +384,33 @@ void makeOneClipShow(const fs::path& dir, const ClipCase& clip, double seconds) 
              "--delay", "100", QString::fromStdString((dir / "slide.jpg").string())});
 }
 
+// Without a sound device the player says so once on standard error, and a synchronised slide
+// with a clip much longer than the delay changes after the delay.
+TEST(QtPlayer, WithoutASoundDeviceItSaysSoAndSynchronisedSlidesGoByTheDelay) {
+    const fs::path dir = freshDir("no_sound_device");
+    const ClipCase clip{"twolame", "twolame", {"--quiet"}, 44100, 2};
+    ASSERT_NO_FATAL_FAILURE(makeOneClipShow(dir, clip, 8.0));
+    const Bytes show = readFile(DEFAULT_SHOW);
+    const auto defaultSlides = slidesOf(show);
+    ASSERT_GE(defaultSlides.size(), 2u);
+    writeFile(dir / "second.jpg",
+              Bytes(defaultSlides[1].picture.begin(), defaultSlides[1].picture.end()));
+    runTool({"create", "-o", QString::fromStdString((dir / "show.pkg").string()), "--sync",
+             "--delay", "0.3", QString::fromStdString((dir / "slide.jpg").string()),
+             QString::fromStdString((dir / "second.jpg").string())});
+    const PlayerRun run = runProgram(driver, {QString::fromStdString((dir / "show.pkg").string())},
+                                     dir, "look", 6000, "center", "no-such-driver");
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(value(run, "changed_after_ms"), "none") << "the slide waited for a clip unheard";
+    const Bytes output = readFile(dir / "output.txt");
+    const std::string text(output.begin(), output.end());
+    const std::string notice = "slideshow: no sound device; the show goes on without sound\n";
+    const std::size_t first = text.find(notice);
+    EXPECT_NE(first, std::string::npos) << text;
+    EXPECT_EQ(text.find(notice, first + 1), std::string::npos) << text;
+}
+
 class QtPlayerClip : public testing::TestWithParam<ClipCase> {};
 
 // The whole clip plays, VBR or not: the recorded sound is mpadec's output, and a clip with a
@@ -471,6 +500,12 @@ TEST(QtPlayer, AStartThatFailsEndsWithStatusOneAndSaysWhy) {
     const Bytes original = readFile(DEFAULT_SHOW);
     const auto picture = slidesOf(original).at(0).picture;
     writeFile(dir / "picture.jpg", Bytes(picture.begin(), picture.end()));
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    writeFile(dir / "big.bin", Bytes{});
+    std::filesystem::resize_file(dir / "big.bin", std::uint64_t{3} << 30);
+    // The default show's header at the front of 3 GiB: a package with bytes added.
+    writeFile(dir / "big.pkg", original);
+    std::filesystem::resize_file(dir / "big.pkg", std::uint64_t{3} << 30);
     const std::string quoted = "\"" + std::string(DEFAULT_SHOW) + "\"";  // quotes are part of the path
     struct Case {
         std::string argument;
@@ -483,6 +518,14 @@ TEST(QtPlayer, AStartThatFailsEndsWithStatusOneAndSaysWhy) {
         {quoted, "cannot open " + quoted + ": no such file\n"},
         {(dir / "missing.pkg").string(), "cannot open " + (dir / "missing.pkg").string() + ": no such file\n"},
         {dir.string(), "cannot open " + dir.string() + ": is a folder\n"},
+        // Refused before anything is read: a FIFO without a writer, a device.
+        {(dir / "fifo").string(),
+         "cannot open " + (dir / "fifo").string() + ": not a regular file"},
+        {"/dev/zero", "cannot open /dev/zero: not a regular file"},
+        // 3 GiB that are no package: refused by its size word, not read whole.
+        {(dir / "big.bin").string(), (dir / "big.bin").string() + " is not a show package\n"},
+        {(dir / "big.pkg").string(), (dir / "big.pkg").string() +
+                                         " is a damaged show package: it holds 3221225472 bytes"},
     };
     int index = 0;
     for (const Case& c : cases) {

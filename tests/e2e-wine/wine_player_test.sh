@@ -316,8 +316,9 @@ vbr)
   ;;
 
 silent)
-  # A sound device that can't be opened: the show plays on, without sound and without asking.
-  # Slide 0 (blue) has the clip; the show reaching slide 1 (red) shows that it played on.
+  # A sound device that can't be opened: the show plays on, without sound and without asking;
+  # the title bar says so for a few seconds, then shows the package's title alone. Slide 0
+  # (blue) has the clip; the show reaching slide 1 (red) shows that it played on.
   make_package "$case_dir/test.show" "Silent show"
   convert -size 400x300 xc:blue "$case_dir/show/slide.jpg"
   convert -size 400x300 xc:red "$case_dir/show/then.jpg"
@@ -325,7 +326,9 @@ silent)
     "$case_dir/show/slide.jpg" "$case_dir/show/then.jpg" >/dev/null
   printf 'pcm.!default {\n  type hw\n  card 99\n}\n' >"$HOME/.asoundrc"
   start_player "$player" "$(windows_path "$case_dir/test.show")"
-  id=$(wait_for_window "Silent show") || fail "no window titled with the package's title"
+  wait_for_window "Silent show - no sound device; the show goes on without sound" >/dev/null ||
+    fail "the title bar did not say that there is no sound device"
+  id=$(wait_for_window "Silent show" 30) || fail "the notice did not leave the title bar"
   shows_red() { # screenshot file
     local r g b
     import -window "$id" "$1" 2>/dev/null || return 1

@@ -172,6 +172,7 @@ public:
     int runModalDialog(const DialogTemplate& dialog, DialogProcedure& procedure) override;
     bool askYesNo(std::string_view text, std::string_view caption) override;
     void reportFailure(std::string_view text, std::string_view caption) override;
+    void noteWithoutSound(std::string_view text) override { soundNotices.emplace_back(text); }
     WaveOpenResult openWaveDevice(const WaveFormat& format, WaveCallback& callback,
                                   std::unique_ptr<WaveDevice>& device) override;
 
@@ -241,6 +242,7 @@ public:
     int dialogsRun = 0;
     bool dialogOpen = false;  // the main window is disabled and can't take the focus
     std::vector<std::pair<std::string, std::string>> questions;
+    std::vector<std::string> soundNotices;  // each noteWithoutSound
     std::vector<std::pair<std::string, std::string>> failures;  // text, caption
     std::vector<WaveFormat> openedFormats;
     std::vector<WaveCall> waveCalls;

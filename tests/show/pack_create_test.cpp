@@ -117,8 +117,19 @@ TEST_F(PackCreate, EveryBadInputIsReportedThenCounted) {
     const RunResult skipped =
         run({"create", "-o", out.string(), "--skip-bad", photos.string(), missing.string()});
     EXPECT_EQ(skipped.status, 0) << skipped.err;
-    EXPECT_TRUE(contains(skipped.err, "left out 4 bad inputs")) << skipped.err;
-    EXPECT_EQ(slideNames(out), (std::vector<std::string>{"a.jpg", "e.jpg"}));
+    // A bad caption or clip costs only itself: its picture stays in, and that is said.
+    EXPECT_TRUE(contains(skipped.err, "left out 4 bad inputs (2 captions or clips, their "
+                                      "pictures kept)"))
+        << skipped.err;
+    EXPECT_TRUE(contains(skipped.err, "; left out, the slide c.jpg is kept without it"))
+        << skipped.err;
+    EXPECT_EQ(slideNames(out), (std::vector<std::string>{"a.jpg", "c.jpg", "d.jpg", "e.jpg"}));
+    const auto keptBytes = readFile(out);
+    const auto kept = ShowPackage::accept(keptBytes);
+    ASSERT_TRUE(kept);
+    const std::vector<SlideRecord> keptSlides = kept->slides();
+    EXPECT_TRUE(keptSlides[1].sound.empty());
+    EXPECT_TRUE(keptSlides[2].caption.empty());
 
     const RunResult nothingLeft =
         run({"create", "-o", out.string(), "--skip-bad", (photos / "b.jpg").string()});

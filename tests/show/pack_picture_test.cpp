@@ -188,13 +188,14 @@ TEST_F(PackPicture, UnusablePicturesSayWhy) {
                    j[i + 5] = 0x20, j[i + 6] = 0x01;  // 8193 x 8192
                    j[i + 7] = 0x20, j[i + 8] = 0x00;
                }));
-    const RunResult refused =
-        run({"create", "-o", (root_ / "s.pkg").string(), twelve.string(), huge.string()});
+    // Kept as it is, a picture over the players' pixel count can't be shown.
+    const RunResult refused = run({"create", "-o", (root_ / "s.pkg").string(), "--keep-pictures",
+                                   twelve.string(), huge.string()});
     EXPECT_EQ(refused.status, 1);
     EXPECT_TRUE(contains(refused.err, twelve.string() + ": 12-bit JPEG samples are not supported"))
         << refused.err;
-    EXPECT_TRUE(contains(refused.err, huge.string() + ": the picture is 8192x8193, over "
-                                                       "8192x8192 pixels"))
+    EXPECT_TRUE(contains(refused.err, huge.string() + ": the picture is 8192x8193, 67.1 "
+                                                       "megapixels; the players show at most"))
         << refused.err;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "package_fixtures.h"
+#include "show/package_head.h"
 
 namespace slideshow {
 namespace {
@@ -42,6 +43,50 @@ TEST(OpenFailureText, NamesTheFileAndTheReason) {
     EXPECT_EQ(openFailureText("a b.show", FileOpenResult::NotFound), "cannot open a b.show: no such file");
     EXPECT_EQ(openFailureText("shows", FileOpenResult::IsFolder), "cannot open shows: is a folder");
     EXPECT_EQ(openFailureText("x", FileOpenResult::ReadFailed), "cannot open x: could not be read");
+    EXPECT_EQ(openFailureText("/dev/zero", FileOpenResult::NotRegularFile),
+              "cannot open /dev/zero: not a regular file (a device, a pipe or a socket)");
+}
+
+// A file whose size word does not match its length is read no further than its head: the
+// message names its real length, and its head alone is never taken for a package.
+TEST(AcceptNamedPackage, AHeadAloneIsRefusedWithTheFileLength) {
+    const std::vector<std::uint8_t> good = testing::twoSlidePackage();
+    const std::vector<std::uint8_t> head(good.begin(), good.begin() + packageHeadSize);
+    const std::uint64_t threeGiB = std::uint64_t{3} << 30;
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> head;
+        std::uint64_t fileSize;
+        bool readWhole;
+        std::string failure;
+    };
+    std::vector<std::uint8_t> claims108 = head;
+    testing::setWord(claims108, 0, packageHeadSize);  // a package of no slides, header alone
+    testing::setWord(claims108, 4, 0);
+    const std::vector<Case> cases{
+        {"a package's head, bytes added", head, threeGiB, false,
+         "s is a damaged show package: it holds 3221225472 bytes where its header says " +
+             std::to_string(good.size()) + " (bytes added at its end)"},
+        {"a package's head, cut short", head, good.size() - 1, false,
+         "s is a damaged show package: it holds " + std::to_string(good.size() - 1) +
+             " bytes where its header says " + std::to_string(good.size()) + " (cut short)"},
+        {"zeros", std::vector<std::uint8_t>(packageHeadSize), threeGiB, false,
+         "s is not a show package"},
+        {"a head that claims to be the whole", claims108, threeGiB, false,
+         "s is a damaged show package: it holds 3221225472 bytes where its header says 108 "
+         "(bytes added at its end)"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(headMatchesFileSize(c.head, c.fileSize), c.readWhole) << c.name;
+        const FileBytesPtr file = headOnlyBytes(c.head, c.fileSize);
+        EXPECT_EQ(file->fileSize(), c.fileSize) << c.name;
+        std::string failure;
+        EXPECT_FALSE(acceptNamedPackage(file->bytes(), "s", failure, file->fileSize())) << c.name;
+        EXPECT_EQ(failure, c.failure) << c.name;
+    }
+    EXPECT_TRUE(headMatchesFileSize(head, good.size()));
+    EXPECT_TRUE(headMatchesFileSize({}, 0));
+    EXPECT_TRUE(headMatchesFileSize(std::vector<std::uint8_t>{1, 2, 3}, 3));
 }
 
 TEST(AcceptNamedPackage, AcceptsOrSaysWhy) {

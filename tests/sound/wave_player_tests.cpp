@@ -176,11 +176,13 @@ TEST_F(WavePlayerTest, DeviceRefusals) {
         WaveOpenResult result;
         std::deque<bool> answers;
         int questions, soundOffs;
+        std::size_t notices;  // said so far: a missing device once a run, a busy one never
     };
     const std::vector<Case> cases{
-        {"busy, Yes", WaveOpenResult::Busy, {true}, 1, 1},
-        {"busy, No", WaveOpenResult::Busy, {false}, 1, 0},
-        {"failed", WaveOpenResult::Failed, {}, 0, 0},
+        {"busy, Yes", WaveOpenResult::Busy, {true}, 1, 1, 0},
+        {"busy, No", WaveOpenResult::Busy, {false}, 1, 0, 0},
+        {"failed", WaveOpenResult::Failed, {}, 0, 0, 1},
+        {"failed again", WaveOpenResult::Failed, {}, 0, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -193,6 +195,10 @@ TEST_F(WavePlayerTest, DeviceRefusals) {
         EXPECT_EQ(platform.device, nullptr);
         EXPECT_EQ(static_cast<int>(platform.questions.size()), c.questions);
         EXPECT_EQ(harness.soundOffs, c.soundOffs);
+        EXPECT_EQ(platform.soundNotices.size(), c.notices);
+        for (const std::string& notice : platform.soundNotices) {
+            EXPECT_EQ(notice, "no sound device; the show goes on without sound");
+        }
         for (const auto& [text, caption] : platform.questions) {
             EXPECT_EQ(text, "Sound device is occupy.\n\n  Disable sound?");
             EXPECT_EQ(caption, "Eror");

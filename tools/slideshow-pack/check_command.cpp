@@ -8,14 +8,23 @@
 #include "commands.h"
 #include "package_file.h"
 #include "package_review.h"
+#include "work_sharing.h"
 
 namespace slideshow {
 
 int runCheck(int argc, char** argv) {
     bool strict = false, quiet = false;
+    std::uint64_t memory = defaultDecodeBudget;
     std::vector<const char*> operands;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--strict") == 0) {
+        if (std::strcmp(argv[i], "--memory") == 0) {
+            if (i + 1 >= argc) return usageError("check: --memory needs a value");
+            const auto budget = parseMemoryBudget(argv[++i]);
+            if (!budget) {
+                return fail(std::string("bad memory '") + argv[i] + "': give MiB, 16 to 1048576");
+            }
+            memory = *budget;
+        } else if (std::strcmp(argv[i], "--strict") == 0) {
             strict = true;
         } else if (std::strcmp(argv[i], "--quiet") == 0 || std::strcmp(argv[i], "-q") == 0) {
             quiet = true;
@@ -33,7 +42,7 @@ int runCheck(int argc, char** argv) {
     if (!file->package) return fail(file->error);
     const ShowPackage& package = *file->package;
     ProgressLine progress(!quiet);
-    const PackageReview review = reviewPackage(package, strict, &progress);
+    const PackageReview review = reviewPackage(package, strict, &progress, memory);
     for (const std::string& note : review.notes) {
         std::printf("%s: %s\n", path.c_str(), note.c_str());
     }

@@ -13,12 +13,14 @@ constexpr const char* usageText =
     "usage: slideshow-pack create -o OUT [--title TEXT] [--size WxH] [--delay SECONDS]\n"
     "                             [--sync|--no-sync] [--picture-size WxH] [--quality Q]\n"
     "                             [--keep-pictures] [--sort name|time] [--recursive]\n"
-    "                             [--skip-bad] [--strict] [--quiet] INPUT...\n"
+    "                             [--skip-bad] [--strict] [--quiet] [--force]\n"
+    "                             [--memory MIB] INPUT...\n"
     "       slideshow-pack list PACKAGE\n"
     "       slideshow-pack extract [--force] PACKAGE DIR\n"
-    "       slideshow-pack check [--strict] [--quiet] PACKAGE\n"
+    "       slideshow-pack check [--strict] [--quiet] [--memory MIB] PACKAGE\n"
     "       slideshow-pack embed -o OUT [--player PLAYER] [--force] PACKAGE\n"
-    "       slideshow-pack export-html -o OUT [--web-player FILE] PACKAGE|--player-only\n"
+    "       slideshow-pack export-html -o OUT [--web-player FILE] [--force]\n"
+    "                                  PACKAGE|--player-only\n"
     "\n"
     "create   builds a package from JPEG files and folders of them (their .jpg and .jpeg\n"
     "         files in natural order, hidden files left out). NAME.txt beside NAME.jpg is its\n"
@@ -26,13 +28,16 @@ constexpr const char* usageText =
     "         Pictures larger than --picture-size (default: --size) are turned upright and\n"
     "         fitted; --keep-pictures stores them as they are. Defaults: --title SlideShow,\n"
     "         --size 800x600, --delay 1 (seconds, in steps of 0.1), --sync, --quality 90.\n"
+    "         --memory: MiB for pictures being decoded at once (default 512).\n"
+
     "list     prints the header and one line per slide.\n"
     "extract  writes every picture, caption and clip into DIR; existing files stay unless\n"
     "         --force.\n"
     "check    checks the package and every slide in it; exit status 0 when all is well.\n"
     "embed    makes a player that carries the package.\n"
     "export-html  writes one web page that plays the package in a browser, offline;\n"
-    "         --player-only: a page that asks for a package file.\n";
+    "         --player-only: a page that asks for a package file.\n"
+    "An existing output keeps its permissions; a read-only one is replaced only with --force.\n";
 
 }  // namespace
 

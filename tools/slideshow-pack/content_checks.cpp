@@ -1,6 +1,7 @@
 #include "content_checks.h"
 
 #include <cstdint>
+#include <cstdio>
 
 #include <memory>
 #include <vector>
@@ -14,6 +15,21 @@ namespace slideshow {
 
 namespace {
 
+std::string megapixels(std::int64_t pixels) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f megapixels", static_cast<double>(pixels) / 1e6);
+    return text;
+}
+
+// The limit is on the pixel count, which the sides alone would not tell.
+std::string tooLargeText(const JpegDecodeResult& decoded) {
+    const std::int64_t pixels = std::int64_t{decoded.storedWidth} * decoded.storedHeight;
+    return "the picture is " + std::to_string(decoded.storedWidth) + "x" +
+           std::to_string(decoded.storedHeight) + ", " + megapixels(pixels) +
+           "; the players show at most " + megapixels(maxPixelCount) +
+           " (as many as 8192x8192 has)";
+}
+
 std::string describeFailure(const JpegDecodeResult& decoded) {
     const std::string size =
         std::to_string(decoded.storedWidth) + "x" + std::to_string(decoded.storedHeight);
@@ -26,7 +42,7 @@ std::string describeFailure(const JpegDecodeResult& decoded) {
         case JpegFailure::unsupportedComponents:
             return "JPEG picture does not decode: " + std::to_string(decoded.components) +
                    " colour components can't be shown";
-        case JpegFailure::tooLarge: return "the picture is " + size + ", over 8192x8192 pixels";
+        case JpegFailure::tooLarge: return tooLargeText(decoded);
         case JpegFailure::noMemory: return "not enough memory to decode the " + size + " picture";
         case JpegFailure::libraryError:
             return "JPEG picture does not decode: the JPEG library gave up reading its data";

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "commands.h"
@@ -20,6 +19,7 @@
 #include "show/package_writer.h"
 #include "show_estimate.h"
 #include "slide_loading.h"
+#include "work_sharing.h"
 
 namespace slideshow {
 
@@ -78,23 +78,21 @@ std::string mebibytes(std::uint64_t bytes) {
     return text;
 }
 
-// Loads the slides on every core; pictures are fitted independently of each other.
+// Loads the slides on every core the process may use; pictures are fitted independently of
+// each other, as many at once as the memory budget holds.
 std::vector<LoadedSlide> loadSlides(const std::vector<SlideInput>& inputs,
-                                    const PictureSettings& settings, ProgressLine& progress) {
+                                    const PictureSettings& settings, std::uint64_t memory,
+                                    ProgressLine& progress) {
+    MemoryBudget budget(memory);
     std::vector<LoadedSlide> loaded(inputs.size());
     std::atomic<std::size_t> next{0}, done{0};
     auto work = [&] {
         for (std::size_t i = next++; i < inputs.size(); i = next++) {
-            loaded[i] = loadSlide(inputs[i], settings);
+            loaded[i] = loadSlide(inputs[i], settings, &budget);
             progress.step(++done, inputs.size(), inputs[i].picture.filename().string());
         }
     };
-    const std::size_t workers =
-        std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, inputs.size());
-    std::vector<std::jthread> threads;
-    for (std::size_t i = 1; i < workers; ++i) threads.emplace_back(work);
-    work();
-    threads.clear();
+    runOnWorkers(std::clamp<std::size_t>(usableCores(), 1, inputs.size()), work);
     progress.clear();
     return loaded;
 }
@@ -119,11 +117,17 @@ int weighShow(const ShowEstimate& estimate, bool keepPictures, ProgressLine& con
     return 0;
 }
 
+struct SlideTally {
+    std::size_t bad = 0;         // bad inputs of every kind
+    std::size_t companions = 0;  // of which captions and clips left out, their pictures kept
+};
+
 // Reports every slide's warnings and errors in slide order and moves the slides without
-// errors into slides; returns how many had errors. strict: warnings are errors.
-std::size_t keepGoodSlides(std::vector<LoadedSlide>& loaded, bool strict, ProgressLine& console,
-                           std::vector<PackageSlide>& slides) {
-    std::size_t bad = 0;
+// errors into slides. A bad caption or clip is a bad input; with skipBad the slide is kept
+// without it. strict: warnings are errors.
+SlideTally keepGoodSlides(std::vector<LoadedSlide>& loaded, bool strict, bool skipBad,
+                          ProgressLine& console, std::vector<PackageSlide>& slides) {
+    SlideTally tally;
     for (LoadedSlide& slide : loaded) {
         if (strict) {
             slide.errors.insert(slide.errors.end(), slide.warnings.begin(), slide.warnings.end());
@@ -132,13 +136,21 @@ std::size_t keepGoodSlides(std::vector<LoadedSlide>& loaded, bool strict, Progre
         for (const std::string& note : slide.notes) console.message(note);
         for (const std::string& warning : slide.warnings) console.message("warning: " + warning);
         for (const std::string& error : slide.errors) console.message(error);
+        const bool keptWithout = skipBad && slide.errors.empty();
+        for (const std::string& error : slide.companionErrors) {
+            console.message(error + (keptWithout ? "; left out, the slide " + slide.slide.name +
+                                                       " is kept without it"
+                                                 : ""));
+        }
+        tally.bad += slide.companionErrors.size();
+        if (keptWithout) tally.companions += slide.companionErrors.size();
         if (!slide.errors.empty()) {
-            ++bad;
+            ++tally.bad;
         } else {
             slides.push_back(std::move(slide.slide));
         }
     }
-    return bad;
+    return tally;
 }
 
 std::string badInputs(std::size_t count) {
@@ -169,16 +181,28 @@ int runCreate(int argc, char** argv) {
     if (const int status = weighShow(estimate, options.keepPictures, console); status != 0) {
         return status;
     }
+    if (std::string error = checkOutputPlace(options.output, estimate.least, options.force);
+        !error.empty()) {
+        return fail(error + "; nothing was done");
+    }
 
-    std::vector<LoadedSlide> loaded = loadSlides(inputs, settings, console);
+    std::vector<LoadedSlide> loaded = loadSlides(inputs, settings, options.memory, console);
     for (const std::string& error : discovery.errors) console.message(error);
-    const std::size_t bad =
-        discovery.errors.size() +
-        keepGoodSlides(loaded, options.strict, console, options.contents.slides);
+    const SlideTally tally = keepGoodSlides(loaded, options.strict, options.skipBad, console,
+                                            options.contents.slides);
+    const std::size_t bad = discovery.errors.size() + tally.bad;
     if (bad > 0 && !options.skipBad) {
         return fail(badInputs(bad) + "; no package written (--skip-bad leaves bad inputs out)");
     }
-    if (bad > 0) console.message("note: left out " + badInputs(bad));
+    if (bad > 0) {
+        std::string kept;
+        if (tally.companions > 0) {
+            kept = " (" + std::to_string(tally.companions) +
+                   (tally.companions == 1 ? " caption or clip" : " captions or clips") +
+                   ", their pictures kept)";
+        }
+        console.message("note: left out " + badInputs(bad) + kept);
+    }
     if (options.contents.slides.empty()) {
         return fail("no pictures left to make a show of; no package written");
     }
@@ -190,7 +214,8 @@ int runCreate(int argc, char** argv) {
     if (written.bytes.size() > playerPackageLimit && estimate.likely <= playerPackageLimit) {
         console.message(sizeWarning("the package is ", written.bytes.size()));
     }
-    if (std::string error = writeFileReplacing(options.output, written.bytes); !error.empty()) {
+    if (std::string error = writeFileReplacing(options.output, written.bytes, options.force);
+        !error.empty()) {
         return fail(error);
     }
     return 0;

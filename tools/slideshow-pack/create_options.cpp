@@ -5,15 +5,18 @@
 #include "commands.h"
 #include "show/show_package.h"
 #include "utf8_text.h"
+#include "work_sharing.h"
 
 namespace slideshow {
 
 namespace {
 
 const std::set<std::string> flags = {"--sync",      "--no-sync", "--keep-pictures", "--recursive",
-                                     "--quiet",     "-q",        "--skip-bad",      "--strict"};
+                                     "--quiet",     "-q",        "--skip-bad",      "--strict",
+                                     "--force"};
 const std::set<std::string> valued = {"-o",     "--title",   "--size",         "--delay",
-                                      "--sort", "--quality", "--picture-size"};
+                                      "--sort", "--quality", "--picture-size",
+                                      "--memory"};
 
 void setFlag(const std::string& flag, CreateOptions& options) {
     if (flag == "--sync" || flag == "--no-sync") options.contents.synchronize = flag == "--sync";
@@ -22,6 +25,7 @@ void setFlag(const std::string& flag, CreateOptions& options) {
     if (flag == "--quiet" || flag == "-q") options.quiet = true;
     if (flag == "--skip-bad") options.skipBad = true;
     if (flag == "--strict") options.strict = true;
+    if (flag == "--force") options.force = true;
 }
 
 std::optional<int> parseQuality(const std::string& text) {
@@ -65,6 +69,10 @@ int setValue(const std::string& option, const std::string& value, CreateOptions&
             return fail("bad sort '" + value + "': give name or time");
         }
         options.order = value == "time" ? PictureOrder::time : PictureOrder::name;
+    } else if (option == "--memory") {
+        const auto mebibytes = parseMemoryBudget(value);
+        if (!mebibytes) return fail("bad memory '" + value + "': give MiB, 16 to 1048576");
+        options.memory = *mebibytes;
     } else {
         const auto quality = parseQuality(value);
         if (!quality) return fail("bad quality '" + value + "': give 1 to 100");

@@ -1,6 +1,7 @@
 #pragma once
 // The command line of `slideshow-pack create`.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@ struct CreateOptions {
     bool quiet = false;
     bool skipBad = false;
     bool strict = false;
+    bool force = false;  // replace a read-only output
+    std::uint64_t memory = std::uint64_t{512} << 20;  // bytes for pictures decoded at once
 
     SlideArea fitArea() const {
         return pictureSize.value_or(SlideArea{contents.defaultWidth, contents.defaultHeight});

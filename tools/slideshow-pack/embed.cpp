@@ -86,6 +86,9 @@ int runEmbed(int argc, char** argv) {
     if (!output) return usageError("embed needs -o OUT");
     if (!packagePath) return usageError("embed needs a PACKAGE");
 
+    if (std::string error = checkOutputPlace(output, 0, force); !error.empty()) {
+        return fail(error + "; nothing was written");
+    }
     const auto package = loadPackageFile(packagePath);
     if (!package->package) return fail(package->error);
     if (std::string refusal = refusedByCheck(packagePath, *package->package, force);
@@ -106,7 +109,7 @@ int runEmbed(int argc, char** argv) {
 
     auto carrying = appendPackage(playerBytes.bytes, package->bytes);
     if (!carrying) return fail(std::string(packagePath) + ": the package is too big to embed");
-    std::string error = writeFileReplacing(output, *carrying);
+    std::string error = writeFileReplacing(output, *carrying, force);
     if (error.empty()) error = makeExecutable(output);
     if (!error.empty()) return fail(error);
     return 0;

@@ -89,9 +89,11 @@ int runExportHtml(int argc, char** argv) {
     const char* output = nullptr;
     const char* player = nullptr;
     const char* packagePath = nullptr;
-    bool playerOnly = false;
+    bool playerOnly = false, force = false;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "-o") == 0 || std::strcmp(argv[i], "--web-player") == 0) {
+        if (std::strcmp(argv[i], "--force") == 0) {
+            force = true;
+        } else if (std::strcmp(argv[i], "-o") == 0 || std::strcmp(argv[i], "--web-player") == 0) {
             if (i + 1 >= argc) return usageError("export-html: an option needs a value");
             (std::strcmp(argv[i], "-o") == 0 ? output : player) = argv[i + 1];
             ++i;
@@ -110,6 +112,9 @@ int runExportHtml(int argc, char** argv) {
         return usageError("export-html needs a PACKAGE or --player-only, not both");
     }
 
+    if (std::string error = checkOutputPlace(output, 0, force); !error.empty()) {
+        return fail(error + "; nothing was written");
+    }
     std::unique_ptr<PackageFile> package;
     if (packagePath) {
         package = loadPackageFile(packagePath);
@@ -147,7 +152,7 @@ int runExportHtml(int argc, char** argv) {
     page += "</body>\n</html>\n";
 
     const std::string error = writeFileReplacing(
-        output, {reinterpret_cast<const std::uint8_t*>(page.data()), page.size()});
+        output, {reinterpret_cast<const std::uint8_t*>(page.data()), page.size()}, force);
     if (!error.empty()) return fail(error);
     return 0;
 }

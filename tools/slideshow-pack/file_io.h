@@ -23,10 +23,18 @@ FileRead readFile(const std::filesystem::path& path, std::uint64_t maxSize = max
 // At most the first count bytes of a regular file; empty when it can't be read.
 std::vector<std::uint8_t> readFileHead(const std::filesystem::path& path, std::size_t count);
 
-// Writes to a temporary file beside path and renames it over path, so that a failure leaves
-// no half-written file and any earlier file at path untouched. Returns an error or "".
+// Writes to a temporary file beside path and renames it over path, so that a failure or an
+// interruption (SIGINT, SIGTERM, SIGHUP) leaves no half-written file and any earlier file at
+// path untouched. A file that is replaced keeps its permissions; a read-only one is refused
+// unless force. Returns an error or "".
 std::string writeFileReplacing(const std::filesystem::path& path,
-                               std::span<const std::uint8_t> bytes);
+                               std::span<const std::uint8_t> bytes, bool force = false);
+
+// Why an output of about bytes can't be written at path, checked before the work that makes
+// it: a missing folder or one that can't be written in, a folder at path, a read-only file
+// there (unless force), or too little free space. "" when it looks writable.
+std::string checkOutputPlace(const std::filesystem::path& path, std::uint64_t bytes,
+                             bool force = false);
 
 // Whether both paths name one existing file (through links and `..` too), so that an output
 // never replaces one of a command's inputs.

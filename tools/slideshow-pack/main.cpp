@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <new>
+#include <string>
 
 #include "commands.h"
 #include "embed.h"
@@ -28,8 +31,15 @@ int main(int argc, char** argv) {
         {"export-html", runExportHtml},
     };
     for (const Subcommand& subcommand : subcommands) {
-        if (std::strcmp(command, subcommand.name) == 0) {
+        if (std::strcmp(command, subcommand.name) != 0) continue;
+        // The commands report failures as their status; what the library can still throw
+        // (memory, threads) ends the command with a message, never an abort.
+        try {
             return subcommand.run(argc - 1, argv + 1);
+        } catch (const std::bad_alloc&) {
+            return fail(std::string(command) + ": not enough memory; nothing was written");
+        } catch (const std::exception& error) {
+            return fail(std::string(command) + ": " + error.what() + "; nothing was written");
         }
     }
     std::fprintf(stderr, "slideshow-pack: unknown command '%s'\n", command);

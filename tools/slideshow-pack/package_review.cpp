@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <thread>
 #include <utility>
 
 #include "content_checks.h"
+#include "decode_memory.h"
 #include "package_file.h"
 #include "picture/exif_orientation.h"
 
@@ -40,7 +40,8 @@ std::vector<std::string> headerProblems(const ShowPackage& package) {
     return problems;
 }
 
-void reviewSlide(const ShowPackage& package, std::size_t row, PackageReview& review) {
+void reviewSlide(const ShowPackage& package, std::size_t row, MemoryBudget& budget,
+                 PackageReview& review) {
     const std::string slide = "slide " + std::to_string(row);
     const RecordWalk walked = package.walk(row);
     if (walked.fault != RecordFault::none) {
@@ -53,7 +54,16 @@ void reviewSlide(const ShowPackage& package, std::size_t row, PackageReview& rev
         review.notes.push_back(named + ": picture: Exif orientation " +
                                std::to_string(orientation) + ", shown turned or mirrored");
     }
-    const PictureCheck picture = checkPicture(record.picture);
+    const PictureCheck picture = [&] {
+        const JpegDecodeResult header =
+            record.picture.size() > std::size_t{INT32_MAX}
+                ? JpegDecodeResult{}
+                : decodeJpeg(record.picture.data(), static_cast<std::int32_t>(record.picture.size()),
+                             {.headerOnly = true});
+        const BudgetShare share(&budget,
+                                decodeMemory(record.picture, header, header.width, header.height));
+        return checkPicture(record.picture);
+    }();
     if (!picture.error.empty()) {
         review.problems.push_back(named + ": picture: " + picture.error);
     }
@@ -72,26 +82,22 @@ void reviewSlide(const ShowPackage& package, std::size_t row, PackageReview& rev
 
 }  // namespace
 
-PackageReview reviewPackage(const ShowPackage& package, bool strict, ProgressLine* progress) {
+PackageReview reviewPackage(const ShowPackage& package, bool strict, ProgressLine* progress,
+                            std::uint64_t memory) {
+    MemoryBudget budget(memory);
     PackageReview review;
     review.problems = headerProblems(package);
-    // Slides are reviewed on every core, each into its own review, then joined in row order.
+    // Slides are reviewed on every usable core, each into its own review, then joined in row order.
     const std::size_t rows = package.rowCount();
     std::vector<PackageReview> slides(rows);
     std::atomic<std::size_t> next{0}, done{0};
     auto work = [&] {
         for (std::size_t row = next++; row < rows; row = next++) {
-            reviewSlide(package, row, slides[row]);
+            reviewSlide(package, row, budget, slides[row]);
             if (progress) progress->step(++done, rows, "slide " + std::to_string(row));
         }
     };
-    {
-        std::vector<std::jthread> threads;
-        const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1,
-                                                            std::max<std::size_t>(rows, 1));
-        for (std::size_t i = 1; i < workers; ++i) threads.emplace_back(work);
-        work();
-    }
+    runOnWorkers(std::clamp<std::size_t>(usableCores(), 1, std::max<std::size_t>(rows, 1)), work);
     if (progress) progress->clear();
     for (PackageReview& slide : slides) {
         for (auto [from, to] : {std::pair{&slide.problems, &review.problems},

@@ -7,6 +7,7 @@
 
 #include "progress_line.h"
 #include "show/show_package.h"
+#include "work_sharing.h"
 
 namespace slideshow {
 
@@ -17,7 +18,9 @@ struct PackageReview {
 };
 
 // strict: warnings count as problems. progress, when not null, is stepped once per slide.
+// Pictures are decoded on the process's cores, as many at once as memory bytes hold.
 PackageReview reviewPackage(const ShowPackage& package, bool strict,
-                            ProgressLine* progress = nullptr);
+                            ProgressLine* progress = nullptr,
+                            std::uint64_t memory = defaultDecodeBudget);
 
 }  // namespace slideshow

@@ -17,6 +17,7 @@ namespace {
 
 struct FolderWalk {
     bool recursive;
+    fs::path root;  // the folder given, resolved: links that lead out of it are not followed
     std::vector<fs::path>& pictures;
     std::vector<std::string>& notes;
     std::set<std::pair<dev_t, ino_t>> visited;  // a link back up the tree is walked once
@@ -35,6 +36,16 @@ std::string someNames(const std::vector<std::string>& names) {
     return names.size() > 3 ? text + ", ..." : text;
 }
 
+// Whether the folder a link names lies inside root (both resolved).
+bool leadsInside(const fs::path& link, const fs::path& root) {
+    std::error_code code;
+    const fs::path target = fs::canonical(link, code);
+    if (code) return false;
+    const auto [rootEnd, targetAt] = std::mismatch(root.begin(), root.end(), target.begin(),
+                                                   target.end());
+    return rootEnd == root.end();
+}
+
 // Returns an error, or "".
 std::string walkFolder(const fs::path& folder, FolderWalk& walk) {
     struct stat status {};
@@ -43,7 +54,7 @@ std::string walkFolder(const fs::path& folder, FolderWalk& walk) {
         return {};
     }
     std::vector<fs::path> pictures, folders;
-    std::vector<std::string> hidden;
+    std::vector<std::string> hidden, outward;
     std::error_code code;
     for (fs::directory_iterator it(folder, code), end; !code && it != end; it.increment(code)) {
         const fs::path& path = it->path();
@@ -52,7 +63,11 @@ std::string walkFolder(const fs::path& folder, FolderWalk& walk) {
         if (isHiddenName(name)) {
             hidden.push_back(name);
         } else if (it->is_directory(typeCode)) {
-            folders.push_back(path);
+            if (walk.recursive && it->is_symlink(typeCode) && !leadsInside(path, walk.root)) {
+                outward.push_back(name);
+            } else {
+                folders.push_back(path);
+            }
         } else if (isJpegName(path)) {
             pictures.push_back(path);
         }
@@ -65,6 +80,13 @@ std::string walkFolder(const fs::path& folder, FolderWalk& walk) {
         walk.notes.push_back(folder.string() + ": left out " + std::to_string(hidden.size()) +
                              " hidden " + (hidden.size() == 1 ? "entry" : "entries") + " (" +
                              someNames(hidden) + ")");
+    }
+    std::sort(outward.begin(), outward.end(), naturalLess);
+    if (!outward.empty()) {
+        walk.notes.push_back(folder.string() + ": left out " + std::to_string(outward.size()) +
+                             (outward.size() == 1 ? " folder link" : " folder links") +
+                             " leading out of " + walk.root.string() + " (" +
+                             someNames(outward) + ")");
     }
     std::sort(pictures.begin(), pictures.end(), byName);
     walk.pictures.insert(walk.pictures.end(), pictures.begin(), pictures.end());
@@ -111,7 +133,10 @@ Discovery discoverPictures(const std::vector<std::string>& inputs, bool recursiv
             discovery.groups.push_back(std::move(pictures));
             continue;
         }
-        FolderWalk walk{recursive, pictures, discovery.notes, {}};
+        std::error_code rootCode;
+        fs::path root = fs::canonical(input, rootCode);
+        if (rootCode) root = fs::absolute(input, rootCode);
+        FolderWalk walk{recursive, root, pictures, discovery.notes, {}};
         if (std::string error = walkFolder(input, walk); !error.empty()) {
             discovery.errors.push_back(error);
         } else if (pictures.empty()) {

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "colour_profile.h"
 #include "content_checks.h"
+#include "decode_memory.h"
+#include "work_sharing.h"
 #include "picture/jpeg_decoder.h"
 #include "picture/jpeg_encoder.h"
 #include "picture/picture_resampler.h"
@@ -56,18 +59,38 @@ std::vector<std::uint8_t> encodePixels(const std::uint8_t* pixels, Size size, bo
     });
 }
 
+// The eighths of its size the library decodes a picture at for the target (see chooseScale).
+std::int64_t decodedEighths(Size shown, Size target) {
+    if (target.width * std::int64_t{2} > shown.width ||
+        target.height * std::int64_t{2} > shown.height) {
+        return 8;
+    }
+    for (std::int64_t eighths = 1; eighths <= 4; ++eighths) {
+        if ((shown.width * eighths + 7) / 8 >= target.width &&
+            (shown.height * eighths + 7) / 8 >= target.height) {
+            return eighths;
+        }
+    }
+    return 8;
+}
+
 }  // namespace
 
-PreparedPicture preparePicture(std::vector<std::uint8_t> file, const PictureSettings& settings) {
+PreparedPicture preparePicture(std::vector<std::uint8_t> file, const PictureSettings& settings,
+                               MemoryBudget* budget) {
     PreparedPicture prepared;
     if (file.size() > std::size_t{INT32_MAX}) {
         prepared.error = "JPEG picture too large";
         return prepared;
     }
     const auto length = static_cast<std::int32_t>(file.size());
-    const JpegDecodeResult header = decodeJpeg(file.data(), length, {.headerOnly = true});
+    // Big photos are fitted: the pixel limit is on what they are decoded to, reduced.
+    const JpegDecodeResult header =
+        decodeJpeg(file.data(), length, {.headerOnly = true, .limitDecodedSize = true});
     if (header.failure != JpegFailure::none || settings.keepPictures ||
         !needsFitting(header, settings.fitArea)) {
+        const BudgetShare share(budget,
+                                decodeMemory(file, header, header.width, header.height));
         const PictureCheck check = checkPicture(file);
         prepared.error = check.error;
         prepared.warnings = check.warnings;
@@ -83,13 +106,28 @@ PreparedPicture preparePicture(std::vector<std::uint8_t> file, const PictureSett
     auto reduced = [](std::int32_t fitted, std::int32_t shown) {
         return std::max(fitted, std::min(2 * fitted, shown / 2));
     };
+    const Size target{reduced(fitted.width, header.width), reduced(fitted.height, header.height)};
+    const std::int64_t eighths = decodedEighths({header.width, header.height}, target);
+    const BudgetShare share(
+        budget, decodeMemory(file, header, (header.width * eighths + 7) / 8,
+                             (header.height * eighths + 7) / 8) +
+                    std::uint64_t{4} * static_cast<std::uint64_t>(fitted.width) * fitted.height);
     JpegDecodeResult decoded = decodeJpeg(file.data(), length,
-                                          {.targetWidth = reduced(fitted.width, header.width),
-                                           .targetHeight = reduced(fitted.height, header.height)});
+                                          {.targetWidth = target.width,
+                                           .targetHeight = target.height,
+                                           .limitDecodedSize = true});
     const PictureCheck check = reviewDecode(decoded);
     prepared.error = check.error;
     prepared.warnings = check.warnings;
     if (!prepared.error.empty()) return prepared;
+
+    const bool grey = decoded.components == 1;
+    if (const std::vector<std::uint8_t> profile = embeddedColourProfile(file); !profile.empty()) {
+        if (convertToSrgb(profile, decoded.pixels.get(), decoded.width, decoded.height, grey) ==
+            ProfileConversion::unsupported) {
+            prepared.notes.push_back("its colour profile can't be applied; colours stay as stored");
+        }
+    }
 
     PixelBuffer resampled;
     const std::uint8_t* pixels = decoded.pixels.get();
@@ -102,7 +140,7 @@ PreparedPicture preparePicture(std::vector<std::uint8_t> file, const PictureSett
         }
         pixels = resampled.get();
     }
-    prepared.bytes = encodePixels(pixels, fitted, decoded.components == 1, settings.quality);
+    prepared.bytes = encodePixels(pixels, fitted, grey, settings.quality);
     if (prepared.bytes.empty()) prepared.error = "the fitted picture could not be encoded";
     return prepared;
 }

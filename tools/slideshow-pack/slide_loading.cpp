@@ -11,9 +11,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A caption file's text without a leading byte-order mark or closing line breaks.
+// A caption file's text without a leading byte-order mark or closing line breaks. Text with
+// a UTF-16 byte-order mark (Notepad's "Unicode") is converted to UTF-8.
 std::string captionText(const std::vector<std::uint8_t>& bytes) {
-    std::string text(bytes.begin(), bytes.end());
+    std::string text = utf16ToUtf8(bytes).value_or(std::string(bytes.begin(), bytes.end()));
     if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
         text.pop_back();
@@ -25,7 +26,8 @@ std::string someOf(const std::vector<fs::path>& paths) {
     return paths[0].string() + ", " + paths[1].string();
 }
 
-void loadPicture(const fs::path& path, const PictureSettings& settings, LoadedSlide& loaded) {
+void loadPicture(const fs::path& path, const PictureSettings& settings, MemoryBudget* budget,
+                 LoadedSlide& loaded) {
     FileRead read = readFile(path);
     if (!read.error.empty()) {
         loaded.errors.push_back(read.error);
@@ -35,7 +37,7 @@ void loadPicture(const fs::path& path, const PictureSettings& settings, LoadedSl
     const bool startsAsJpeg =
         read.bytes.size() >= 2 && read.bytes[0] == 0xFF && read.bytes[1] == 0xD8;
     const bool resourceFile = path.filename().string().starts_with("._") && !startsAsJpeg;
-    PreparedPicture picture = preparePicture(std::move(read.bytes), settings);
+    PreparedPicture picture = preparePicture(std::move(read.bytes), settings, budget);
     if (resourceFile) {
         loaded.errors.push_back(path.string() + ": not a JPEG (a macOS resource file?)");
     } else if (!picture.error.empty()) {
@@ -44,6 +46,9 @@ void loadPicture(const fs::path& path, const PictureSettings& settings, LoadedSl
     for (const std::string& warning : picture.warnings) {
         loaded.warnings.push_back(path.string() + ": " + warning);
     }
+    for (const std::string& note : picture.notes) {
+        loaded.notes.push_back(path.string() + ": " + note);
+    }
     loaded.slide.picture = std::move(picture.bytes);
 }
 
@@ -51,18 +56,19 @@ void loadCaption(const fs::path& picture, const std::vector<fs::path>& captions,
                  LoadedSlide& loaded) {
     if (captions.empty()) return;
     if (captions.size() > 1) {
-        loaded.errors.push_back(picture.string() + ": more than one caption beside it (" +
-                                someOf(captions) + ")");
+        loaded.companionErrors.push_back(picture.string() + ": more than one caption beside it (" +
+                                         someOf(captions) + ")");
         return;
     }
     FileRead text = readFile(captions[0]);
     if (!text.error.empty()) {
-        loaded.errors.push_back(text.error);
+        loaded.companionErrors.push_back(text.error);
         return;
     }
     std::string caption = captionText(text.bytes);
     if (caption.find('\0') != std::string::npos) {
-        loaded.errors.push_back(captions[0].string() + ": a caption can't hold a NUL byte");
+        loaded.companionErrors.push_back(captions[0].string() +
+                                         ": a caption can't hold a NUL byte");
         return;
     }
     if (!isValidUtf8(caption)) {
@@ -75,18 +81,18 @@ void loadCaption(const fs::path& picture, const std::vector<fs::path>& captions,
 void loadClip(const fs::path& picture, const std::vector<fs::path>& clips, LoadedSlide& loaded) {
     if (clips.empty()) return;
     if (clips.size() > 1) {
-        loaded.errors.push_back(picture.string() + ": more than one clip beside it (" +
-                                someOf(clips) + ")");
+        loaded.companionErrors.push_back(picture.string() + ": more than one clip beside it (" +
+                                         someOf(clips) + ")");
         return;
     }
     FileRead clip = readFile(clips[0]);
     if (!clip.error.empty()) {
-        loaded.errors.push_back(clip.error);
+        loaded.companionErrors.push_back(clip.error);
         return;
     }
     std::string description;
     if (std::string problem = checkClip(clip.bytes, &description); !problem.empty()) {
-        loaded.errors.push_back(clips[0].string() + ": " + problem);
+        loaded.companionErrors.push_back(clips[0].string() + ": " + problem);
         return;
     }
     loaded.notes.push_back(clips[0].string() + ": " + description);
@@ -95,10 +101,11 @@ void loadClip(const fs::path& picture, const std::vector<fs::path>& clips, Loade
 
 }  // namespace
 
-LoadedSlide loadSlide(const SlideInput& input, const PictureSettings& settings) {
+LoadedSlide loadSlide(const SlideInput& input, const PictureSettings& settings,
+                      MemoryBudget* budget) {
     LoadedSlide loaded;
     loaded.slide.name = input.picture.filename().string();
-    loadPicture(input.picture, settings, loaded);
+    loadPicture(input.picture, settings, budget, loaded);
     loadCaption(input.picture, input.companions.captions, loaded);
     loadClip(input.picture, input.companions.clips, loaded);
     return loaded;

@@ -20,10 +20,17 @@ struct SlideInput {
 struct LoadedSlide {
     PackageSlide slide;
     std::vector<std::string> errors;    // each names its file; any error leaves the slide out
+    // A caption or clip that can't be used: the slide is kept without it when bad inputs are
+    // left out (--skip-bad), and counts as bad otherwise. Each names its file.
+    std::vector<std::string> companionErrors;
     std::vector<std::string> warnings;  // each names its file
     std::vector<std::string> notes;     // worth knowing, nothing wrong; each names its file
 };
 
-LoadedSlide loadSlide(const SlideInput& input, const PictureSettings& settings);
+class MemoryBudget;
+
+// The picture's decoding takes a share of budget, when given (see preparePicture).
+LoadedSlide loadSlide(const SlideInput& input, const PictureSettings& settings,
+                      MemoryBudget* budget = nullptr);
 
 }  // namespace slideshow

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <climits>
@@ -12,8 +13,10 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "show/carried_package.h"
+#include "show/package_head.h"
 
 namespace slideshow {
 namespace {
@@ -92,14 +95,25 @@ std::string ownExecutablePath() {
 
 FileOpenResult readFileBytes(std::string_view path, FileBytesPtr& file) {
     const std::string name(path);
-    const Descriptor fd(::open(name.c_str(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking, so that a FIFO without a writer (or a device) does not hold the open; the
+    // flag changes nothing for a regular file.
+    const Descriptor fd(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.get() < 0) return fromErrno(errno);
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0) return fromErrno(errno);
     if (S_ISDIR(info.st_mode)) return FileOpenResult::IsFolder;
     // A pipe or a device has no length to read it by.
-    if (!S_ISREG(info.st_mode)) return FileOpenResult::ReadFailed;
-    return readRange(fd.get(), 0, static_cast<std::uint64_t>(info.st_size), file);
+    if (!S_ISREG(info.st_mode)) return FileOpenResult::NotRegularFile;
+    const auto size = static_cast<std::uint64_t>(info.st_size);
+    // The size word first: a file that is no package costs only its header.
+    std::vector<std::uint8_t> head(static_cast<std::size_t>(std::min<std::uint64_t>(
+        size, packageHeadSize)));
+    if (!readAt(fd.get(), head.data(), head.size(), 0)) return FileOpenResult::ReadFailed;
+    if (!headMatchesFileSize(head, size)) {
+        file = headOnlyBytes(std::move(head), size);
+        return FileOpenResult::Opened;
+    }
+    return readRange(fd.get(), 0, size, file);
 }
 
 CarriedPackage readCarriedPackage() {

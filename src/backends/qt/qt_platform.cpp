@@ -286,6 +286,12 @@ void QtPlatform::reportFailure(std::string_view text, std::string_view) {
     std::fflush(stderr);
 }
 
+void QtPlatform::noteWithoutSound(std::string_view text) {
+    const std::string line = "slideshow: " + std::string(text) + "\n";
+    std::fputs(line.c_str(), stderr);
+    std::fflush(stderr);
+}
+
 WaveOpenResult QtPlatform::openWaveDevice(const WaveFormat& format, WaveCallback& callback,
                                           std::unique_ptr<WaveDevice>& device) {
     return SdlWaveDevice::open(format, callback, device);

@@ -64,6 +64,7 @@ public:
     bool askYesNo(std::string_view text, std::string_view caption) override;
     void reportFailure(std::string_view text, std::string_view caption) override;
 
+    void noteWithoutSound(std::string_view text) override;
     WaveOpenResult openWaveDevice(const WaveFormat& format, WaveCallback& callback,
                                   std::unique_ptr<WaveDevice>& device) override;
 

@@ -1,6 +1,7 @@
 #include "backends/qt/sdl_wave_device.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,9 @@ namespace {
 
 // About 93 ms at 44.1 kHz: short enough for a prompt stop, long enough not to underrun.
 constexpr Uint16 samplesPerCallback = 4096;
+
+// How long the device's first period waits for the first header at most.
+constexpr auto firstHeaderWait = std::chrono::milliseconds(500);
 
 bool audioReady() {
     if (SDL_WasInit(SDL_INIT_AUDIO) != 0) return true;
@@ -61,12 +65,22 @@ WaveOpenResult SdlWaveDevice::open(const WaveFormat& format, WaveCallback& callb
 SdlWaveDevice::~SdlWaveDevice() { close(); }
 
 void SdlWaveDevice::write(WaveHeader& header) {
-    std::lock_guard lock(mutex_);
-    queue_.push_back(&header);
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(&header);
+        begun_ = true;
+    }
+    started_.notify_all();
 }
 
 void SdlWaveDevice::reset() {
     std::deque<WaveHeader*> returned;
+    // A first period still waiting for a header goes on first: it holds the device's lock.
+    {
+        std::lock_guard lock(mutex_);
+        begun_ = true;
+    }
+    started_.notify_all();
     if (device_ != 0) SDL_LockAudioDevice(device_);
     {
         std::lock_guard lock(mutex_);
@@ -79,6 +93,11 @@ void SdlWaveDevice::reset() {
 
 void SdlWaveDevice::close() {
     if (device_ == 0) return;
+    {
+        std::lock_guard lock(mutex_);
+        begun_ = true;
+    }
+    started_.notify_all();
     // Waits for a running audio callback to finish; none runs afterwards.
     SDL_CloseAudioDevice(device_);
     device_ = 0;
@@ -91,7 +110,9 @@ void SdlWaveDevice::audioCallback(void* self, Uint8* stream, int length) {
 void SdlWaveDevice::fill(Uint8* stream, int length) {
     std::vector<WaveHeader*> done;
     {
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
+        if (!begun_) started_.wait_for(lock, firstHeaderWait, [&] { return begun_; });
+        begun_ = true;
         while (length > 0 && !queue_.empty()) {
             WaveHeader* front = queue_.front();
             const std::uint32_t left = front->bufferLength - std::min(playedOfFront_, front->bufferLength);

@@ -2,14 +2,17 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "backends/win32/wide_text.h"
 #include "show/carried_package.h"
+#include "show/package_head.h"
 
 namespace slideshow::win32 {
 namespace {
@@ -97,6 +100,8 @@ FileOpenResult openForReading(const std::wstring& path, std::unique_ptr<FileHand
                                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
                                                     nullptr));
     if (!file->valid()) return fromError(GetLastError());
+    // A device, a pipe or a console has no length to read it by.
+    if (GetFileType(file->get()) != FILE_TYPE_DISK) return FileOpenResult::NotRegularFile;
     LARGE_INTEGER length{};
     if (!GetFileSizeEx(file->get(), &length) || length.QuadPart < 0) return FileOpenResult::ReadFailed;
     size = static_cast<std::uint64_t>(length.QuadPart);
@@ -161,6 +166,18 @@ FileOpenResult mapFile(std::string_view path, FileBytesPtr& file) {
     std::uint64_t size = 0;
     const FileOpenResult opened = openForReading(wide, handle, size);
     if (opened != FileOpenResult::Opened) return opened;
+    // The size word first: a file that is no package costs only its header, not a mapping of
+    // its whole length in the 32-bit address space.
+    std::vector<std::uint8_t> head(static_cast<std::size_t>(std::min<std::uint64_t>(
+        size, packageHeadSize)));
+    if (!head.empty() &&
+        !readAt(handle->get(), 0, head.data(), static_cast<DWORD>(head.size()))) {
+        return FileOpenResult::ReadFailed;
+    }
+    if (!headMatchesFileSize(head, size)) {
+        file = headOnlyBytes(std::move(head), size);
+        return FileOpenResult::Opened;
+    }
     return mapRange(std::move(handle), 0, size, file);
 }
 

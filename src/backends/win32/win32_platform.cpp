@@ -84,6 +84,7 @@ void Win32Platform::registerMainWindowClass(const MainWindowClass& windowClass) 
 
 bool Win32Platform::createMainWindow(std::string_view className, std::string_view title, int x,
                                      int y, int width, int height) {
+    title_ = title;
     mainWindow_ = CreateWindowExW(0, wideFromUtf8(className).c_str(), wideDisplayText(title).c_str(),
                                   WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, x, y, width, height,
                                   nullptr, nullptr, instance_, nullptr);
@@ -125,8 +126,28 @@ IconPtr Win32Platform::loadIcon(int id) {
     return std::make_unique<Win32Icon>(icon);
 }
 
+namespace {
+
+// The backend's own timer, apart from the logic's: it ends a notice in the title bar.
+constexpr UINT_PTR noticeTimerId = 0x5EC0;
+constexpr UINT noticeMilliseconds = 6000;
+
+}  // namespace
+
 void Win32Platform::setWindowTitle(std::string_view title) {
-    SetWindowTextW(mainWindow_, wideDisplayText(title).c_str());
+    title_ = title;
+    showTitle();
+}
+
+void Win32Platform::showTitle() {
+    const std::string shown = notice_.empty() ? title_ : title_ + " - " + notice_;
+    SetWindowTextW(mainWindow_, wideDisplayText(shown).c_str());
+}
+
+void Win32Platform::noteWithoutSound(std::string_view text) {
+    notice_ = text;
+    showTitle();
+    SetTimer(mainWindow_, noticeTimerId, noticeMilliseconds, nullptr);
 }
 
 void Win32Platform::showWindow() { ShowWindow(mainWindow_, SW_SHOWNORMAL); }
@@ -356,6 +377,12 @@ LRESULT Win32Platform::handleMessage(HWND window, UINT message, WPARAM wParam, L
         break;
     }
     case WM_TIMER:
+        if (wParam == noticeTimerId) {
+            KillTimer(window, noticeTimerId);
+            notice_.clear();
+            showTitle();
+            return 0;
+        }
         event.message = WindowMessage::Timer;
         event.wParam = wParam;
         break;

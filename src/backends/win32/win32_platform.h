@@ -66,6 +66,7 @@ public:
     bool askYesNo(std::string_view text, std::string_view caption) override;
     void reportFailure(std::string_view text, std::string_view caption) override;
 
+    void noteWithoutSound(std::string_view text) override;
     WaveOpenResult openWaveDevice(const WaveFormat& format, WaveCallback& callback,
                                   std::unique_ptr<WaveDevice>& device) override;
 
@@ -81,11 +82,14 @@ private:
     };
 
     Control* control(int id);
+    void showTitle();
 
     HINSTANCE instance_;
     HWND mainWindow_ = nullptr;
     WindowProcedure* procedure_ = nullptr;
     std::map<int, Control> controls_;
+    std::string title_;   // the title the logic set (package text)
+    std::string notice_;  // shown after the title for a few seconds; empty when none
     // The icons set on the window, to answer which one it shows.
     std::vector<std::pair<HICON, const Icon*>> windowIcons_;
 };
