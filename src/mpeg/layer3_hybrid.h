@@ -19,4 +19,8 @@ void layer3HybridFilterbank(const Layer3State& state, const Layer3GranuleInfo& i
                             float (*out)[32], float* overlap, float* lines,
                             const HybridParams& params);
 
+// The alias reduction's scalar form: the butterflies across the boundaries of subbands
+// 0 .. subbands - 1; the vector form is in simd_x86_forms.h.
+void reduceAliasesScalar(float* lines, int subbands);
+
 }  // namespace slideshow

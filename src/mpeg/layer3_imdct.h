@@ -16,6 +16,9 @@ namespace slideshow {
 // others blockType. Needs initLayer3Tables.
 void imdctSubbands(const float* lines, float* overlap, float (*out)[32], int subbands,
                    int longSubbands, int blockType, SimdPath path);
+// The scalar form of imdctSubbands; the vector ones are in simd_x86_forms.h.
+void imdctSubbandsScalar(const float* lines, float* overlap, float (*out)[32], int subbands,
+                         int longSubbands, int blockType);
 
 // One subband, the scalar form: result receives the 18 overlap-added samples, overlap (18
 // entries) the next granule's half; lines are changed.

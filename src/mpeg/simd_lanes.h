@@ -4,9 +4,8 @@
 // subtractions and multiplies: nothing here fuses a multiply and an add, so each lane computes
 // exactly what the scalar form does.
 
-#include "mpeg/simd_path.h"
+// (x86-64 builds only: included by the *_x86.cpp files.)
 
-#if defined(SLIDESHOW_X86_SIMD)
 #include <immintrin.h>
 
 namespace slideshow {
@@ -36,5 +35,3 @@ struct Lanes8 {
 }
 
 }  // namespace slideshow
-
-#endif

@@ -6,32 +6,10 @@ namespace slideshow {
 
 namespace {
 
-bool processorHasAvx2() {
-#if defined(SLIDESHOW_X86_SIMD)
-    static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-    return has;
-#else
-    return false;
-#endif
-}
-
 // -1: not forced.
 std::atomic<int> forcedPath{-1};
 
 }  // namespace
-
-bool simdPathAvailable(SimdPath path) {
-    switch (path) {
-    case SimdPath::Scalar: return true;
-#if defined(SLIDESHOW_X86_SIMD)
-    case SimdPath::Sse: return true;
-#else
-    case SimdPath::Sse: return false;
-#endif
-    case SimdPath::Avx2: return processorHasAvx2();
-    }
-    return false;
-}
 
 SimdPath bestSimdPath() {
     if (simdPathAvailable(SimdPath::Avx2)) return SimdPath::Avx2;

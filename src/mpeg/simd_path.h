@@ -1,16 +1,11 @@
 #pragma once
 // Which vector instructions the decoder's hot loops use: the plain scalar form, 128-bit SSE,
 // or 256-bit AVX2 with fused multiply-adds. On x86-64 all three are compiled and the best the
-// processor has is chosen at run time; elsewhere only the scalar form exists. Tests and
+// processor has is chosen at run time; elsewhere only the scalar form exists (the build picks
+// the file that says which: simd_kernels_x86.cpp or simd_kernels_scalar.cpp). Tests and
 // `mpadec --simd` can force a path.
 
 #include <string_view>
-
-// The vector forms are compiled where SSE2 is part of the baseline (x86-64) and GCC's
-// function target attributes give AVX2.
-#if defined(__x86_64__) && defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
-#define SLIDESHOW_X86_SIMD 1
-#endif
 
 namespace slideshow {
 
@@ -22,7 +17,7 @@ enum class SimdPath {
 
 // The best path the processor and this build have.
 SimdPath bestSimdPath();
-// Whether this build and processor can run path.
+// Whether this build and processor can run path (in the build's simd_kernels file).
 bool simdPathAvailable(SimdPath path);
 // The path in use: the best one unless forced.
 SimdPath simdPath();

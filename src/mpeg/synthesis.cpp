@@ -5,13 +5,10 @@
 
 #include <cstring>
 
+#include "mpeg/simd_kernels.h"
 #include "mpeg/synthesis_dct.h"
 #include "mpeg/synthesis_tables.h"
 #include "mpeg/synthesis_window.h"
-
-#if defined(SLIDESHOW_X86_SIMD)
-#include <xmmintrin.h>
-#endif
 
 namespace slideshow {
 
@@ -29,24 +26,6 @@ inline void storeColumns(const float* x, float* even, float* odd) {
     for (int j = M + 1; j < 2 * M; ++j) odd[j] = x[3 * M - j];
 }
 
-#if defined(SLIDESHOW_X86_SIMD)
-// storeColumns<16> in 128-bit moves: runs of four, reversed where the order runs down. The
-// last run of each part starts early, so that no store leaves its column; the entries it
-// writes twice get the same value.
-inline __m128 reversed(const float* at) {
-    return _mm_shuffle_ps(_mm_loadu_ps(at), _mm_loadu_ps(at), _MM_SHUFFLE(0, 1, 2, 3));
-}
-void storeColumns16Sse(const float* x, float* even, float* odd) {
-    for (int j = 0; j < 16; j += 4) _mm_storeu_ps(even + j, reversed(x + 13 - j));
-    even[16] = x[0];
-    for (int j = 17; j < 29; j += 4) _mm_storeu_ps(even + j, _mm_loadu_ps(x + j - 16));
-    _mm_storeu_ps(even + 28, _mm_loadu_ps(x + 12));
-    for (int j = 0; j < 16; j += 4) _mm_storeu_ps(odd + j, _mm_loadu_ps(x + 16 + j));
-    odd[16] = 0.0f;
-    for (int j = 17; j < 29; j += 4) _mm_storeu_ps(odd + j, reversed(x + 45 - j));
-    _mm_storeu_ps(odd + 28, reversed(x + 17));
-}
-#endif
 
 }  // namespace
 
@@ -62,10 +41,11 @@ void synthesiseBlock(SynthesisState& state, const SynthesisFormat& format,
     const int n = 32 >> shift;
     const int m = n / 2;
     const int channels = format.channels;
-    const TransformFunction transform = transformFunction(shift, path);
-    const TransformPairFunction transformPair = transformPairFunction(shift, path);
-    const WindowFunction window = windowFunction(path);
-    const WindowPairFunction windowPair = windowPairFunction(path);
+    const SimdKernels& kernels = simdKernels(path);
+    const TransformFunction transform = kernels.transform[shift];
+    const TransformPairFunction transformPair = kernels.transformPair[shift];
+    const WindowFunction window = kernels.window;
+    const WindowPairFunction windowPair = kernels.windowPair;
     const int slotBytes = n * format.output.channels * format.output.bytesPerSample;
     // The transforms of four slots are computed together (both channels in one pass); each
     // slot's values then go into the ring, in order, just before that slot's window sums.
@@ -85,13 +65,11 @@ void synthesiseBlock(SynthesisState& state, const SynthesisFormat& format,
                 float* even = state.ring[c][a & 1][(a + 1) & 14];
                 float* odd = state.ring[c][(a - 1) & 1][a | 1];
                 if (m == 16) {
-#if defined(SLIDESHOW_X86_SIMD)
-                    if (path != SimdPath::Scalar) {
-                        storeColumns16Sse(x, even, odd);
-                        continue;
+                    if (kernels.storeColumns16 != nullptr) {
+                        kernels.storeColumns16(x, even, odd);
+                    } else {
+                        storeColumns<16>(x, even, odd);
                     }
-#endif
-                    storeColumns<16>(x, even, odd);
                 } else if (m == 8) {
                     storeColumns<8>(x, even, odd);
                 } else {

@@ -8,16 +8,15 @@
 // operations per slot, so all give the same values. The filterbank stores X[M - r]
 // (r = 0..M) and X[M + r] (r < M), M = n / 2, in its ring. Needs initSynthesisTables.
 
-#include "mpeg/simd_path.h"
-
 namespace slideshow {
 
 using TransformFunction = void (*)(const float* in, float* out);
 using TransformPairFunction = void (*)(const float* in0, const float* in1, float* out0,
                                        float* out1);
 
-// n = 32 >> downsampleShift.
-TransformFunction transformFunction(int downsampleShift, SimdPath path);
-TransformPairFunction transformPairFunction(int downsampleShift, SimdPath path);
+// The scalar forms, indexed by downsampleShift (n = 32 >> downsampleShift); the vector ones
+// are in simd_x86_forms.h, chosen by simd_kernels.h.
+extern const TransformFunction transformScalarForms[3];
+extern const TransformPairFunction transformPairScalarForms[3];
 
 }  // namespace slideshow

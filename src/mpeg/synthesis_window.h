@@ -5,8 +5,6 @@
 // taps[i][j] x ring[i][j]. Vectors run over j. One form per vector path; the scalar and SSE
 // forms add in the same order and give the same floats, the AVX2 form fuses its multiply-adds.
 
-#include "mpeg/simd_path.h"
-
 namespace slideshow {
 
 // n: 8, 16 or 32.
@@ -16,14 +14,9 @@ using WindowFunction = void (*)(const float (*taps)[32], const float (*ring)[32]
 using WindowPairFunction = void (*)(const float (*taps)[32], const float (*ring0)[32],
                                     const float (*ring1)[32], int n, float* out0, float* out1);
 
+// The scalar forms; the vector ones are in simd_x86_forms.h, chosen by simd_kernels.h.
 void windowSamplesScalar(const float (*taps)[32], const float (*ring)[32], int n, float* out);
-#if defined(SLIDESHOW_X86_SIMD)
-void windowSamplesSse(const float (*taps)[32], const float (*ring)[32], int n, float* out);
-void windowSamplesAvx2(const float (*taps)[32], const float (*ring)[32], int n, float* out);
-#endif
-
-// The forms of path (the scalar ones where path is not compiled).
-WindowFunction windowFunction(SimdPath path);
-WindowPairFunction windowPairFunction(SimdPath path);
+void windowPairScalar(const float (*taps)[32], const float (*ring0)[32],
+                      const float (*ring1)[32], int n, float* out0, float* out1);
 
 }  // namespace slideshow
