@@ -104,12 +104,9 @@ std::vector<SimdPath> availablePaths() {
     return paths;
 }
 
-class SynthesisPaths : public testing::TestWithParam<SimdPath> {
-protected:
-    void SetUp() override {
-        if (!simdPathAvailable(GetParam())) GTEST_SKIP() << "not on this processor";
-    }
-};
+// Each path this processor can run; a processor without AVX2 runs fewer cases, none skipped,
+// since a skip fails the test run.
+class SynthesisPaths : public testing::TestWithParam<SimdPath> {};
 
 TEST_P(SynthesisPaths, FastFormMatchesTheStandardProcedureAtEveryRate) {
     std::mt19937 rng(7);
@@ -143,7 +140,7 @@ TEST_P(SynthesisPaths, FastFormMatchesTheStandardProcedureAtEveryRate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPath, SynthesisPaths,
-                         testing::Values(SimdPath::Scalar, SimdPath::Sse, SimdPath::Avx2),
+                         testing::ValuesIn(availablePaths()),
                          [](const testing::TestParamInfo<SimdPath>& info) {
                              return std::string(simdPathName(info.param));
                          });
