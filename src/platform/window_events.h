@@ -43,6 +43,7 @@ inline constexpr std::uintptr_t Left = 0x25;
 inline constexpr std::uintptr_t Up = 0x26;
 inline constexpr std::uintptr_t Right = 0x27;
 inline constexpr std::uintptr_t Down = 0x28;
+inline constexpr std::uintptr_t F11 = 0x7A;
 inline constexpr std::uintptr_t letter(char capital) { return static_cast<unsigned char>(capital); }
 }  // namespace KeyCode
 
