@@ -174,6 +174,9 @@ WindowResult SlideShowApp::mainWindowProc(const WindowEvent& event) {
     case WindowMessage::Timer:
         if (event.wParam == timerId) timerStep();
         return WindowResult::DefaultProcessing;
+    case WindowMessage::DisplayChange:
+        theShow.screenChanged();
+        return WindowResult::Handled;
     case WindowMessage::Other:
         break;
     }

@@ -15,6 +15,8 @@ enum class WindowMessage {
                 // focus (the backend hands it to the main window, not to a button)
     Command,    // a click on a child control, or a command posted or sent by the program
     Timer,      // a tick of a timer started with Platform::setTimer
+    DisplayChange,  // the screen's size or scale changed under the window (a resized page, a
+                    // turned phone, another monitor): the layout is done again
     Other,
 };
 

@@ -110,6 +110,8 @@ public:
     // given it back its frame; the slides are laid out again for it.
     bool fullScreen() const { return fullScreen_; }
     void setFullScreen(bool on);
+    // The screen changed size or scale: the window and the slide are laid out again.
+    void screenChanged() { layoutWindow(); }
 
     // The memory budget of the slides' decoded pixels.
     std::size_t pictureBudget() const { return pictureCache.budgetBytes; }

@@ -143,7 +143,7 @@ void Show::refreshCurrentSlide() {
     if (currentIndex_ == -1) return;
     Slide& slide = slideAt(currentIndex_);
     ImagePtr bitmap = buildCurrentBitmap(slide);
-    placePicture(slide.pixelWidth(), slide.pixelHeight(), std::move(bitmap));
+    placeSlidePicture(slide, std::move(bitmap));
     platform.invalidateAndUpdate();
 }
 

@@ -140,6 +140,11 @@ TEST_F(LayoutTest, ScaledPicturesAreMadeAtDevicePixels) {
     EXPECT_EQ(picture.image->width(), 1600);
     EXPECT_EQ(picture.image->height(), 1200);
 
+    // Laid out again (the screen changed), the slide keeps its logical size.
+    platform.deliver({WindowMessage::DisplayChange, 0, 0});
+    EXPECT_EQ(control(pictureControlId).width, 800);
+    EXPECT_EQ(control(pictureControlId).image->width(), 1600);
+
     DisplaySettings settings = current();
     settings.keepProportions = 1;
     settings.placementMode = PlacementMode::center;

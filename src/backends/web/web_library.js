@@ -34,6 +34,14 @@ var SlideShowPage = {
     // Dialog units of an 8-point MS Sans Serif dialog, in pixels.
     unitX: 1.5,
     unitY: 1.625,
+    // The buttons' accessible names by the bitmap they show (the play/stop button's name is
+    // what a press does now).
+    bitmapNames: {107: 'Stop', 108: 'Play', 109: 'Previous slide', 110: 'Next slide', 111: 'Settings'},
+    imageNames: {},
+    // The dialog's edits and trackbars, named by the labels beside them.
+    itemNames: {1002: 'Full screen width', 1008: 'Full screen height', 1003: 'Delay in seconds',
+                1009: 'Default width', 1010: 'Default height', 1005: 'Custom width',
+                1006: 'Custom height', 1030: 'Red', 1034: 'Green', 1033: 'Blue'},
 
     // The texts of packages made on Windows are Latin-1 (as Windows-1252); others UTF-8.
     text: function(pointer, length) {
@@ -112,10 +120,20 @@ var SlideShowPage = {
         '.ss-sunken{border:2px inset #e0e0e0}',
         '.ss-message-text{padding:14px 18px;white-space:pre-wrap;max-width:420px}',
         '.ss-message-buttons{display:flex;gap:8px;justify-content:center;padding:0 12px 12px}',
-        '.ss-message-buttons button{min-width:72px}'
+        '.ss-message-buttons button{min-width:72px}',
+        // The picture's canvas has the device's pixels; it is shown at the control's size.
+        '#ss-control-1 canvas{width:100%;height:100%}',
+        '#ss-window{touch-action:none}',
+        '.ss-whole-caption{position:absolute;left:0;right:0;bottom:0;z-index:3;padding:6px 8px;background:rgba(0,0,0,.75);color:#fff;font-size:14px;white-space:pre-wrap;overflow-wrap:anywhere;max-height:60%;overflow:auto}',
+        '.ss-visually-hidden{position:absolute;width:1px;height:1px;overflow:hidden;clip:rect(0 0 0 0)}'
       ].join('\n');
+      if (!document.documentElement.lang) document.documentElement.lang = 'en';
       document.head.appendChild(style);
-      var activate = function() { SS.activate(); };
+      var activate = function(event) {
+        // The touch that starts the show is not also a tap or swipe on it.
+        if (!SS.activated) SS.startedAt = event.timeStamp;
+        SS.activate();
+      };
       window.addEventListener('pointerdown', activate, true);
       window.addEventListener('keydown', function(event) {
         if (!SS.activated) {
@@ -125,8 +143,80 @@ var SlideShowPage = {
         }
       }, true);
       document.addEventListener('keydown', function(event) { SS.key(event); });
-      window.addEventListener('resize', function() { SS.fit(); });
-      document.addEventListener('fullscreenchange', function() { SS.fit(); });
+      SS.watchGestures();
+      window.addEventListener('resize', function() { SS.fit(); SS.displayChanged(); });
+      document.addEventListener('fullscreenchange', function() { SS.fit(); SS.displayChanged(); });
+    },
+
+    // A resize, a turn or full screen coming or going: the program lays the show out again,
+    // once the page has settled (a resize by dragging sends many).
+    displayChanged: function() {
+      if (SS.displayTimer) clearTimeout(SS.displayTimer);
+      SS.displayTimer = setTimeout(function() {
+        SS.displayTimer = null;
+        if (SS.windowElement) SS.push({kind: 8, a: document.fullscreenElement ? 1 : 0});
+      }, 100);
+    },
+
+    // Touch: a swipe left or right goes to the next or previous slide (as the arrow keys), a
+    // tap on the picture plays or stops the show (as Space). Touch events, not pointer events:
+    // the browser cancels a touch pointer once it takes the movement for a pan.
+    watchGestures: function() {
+      var start = null;
+      document.addEventListener('touchstart', function(event) {
+        // The pointer and touch events of one touch carry the same time.
+        var skip = SS.startedAt !== undefined && Math.abs(event.timeStamp - SS.startedAt) < 5;
+        var target = event.target;
+        start = null;
+        if (skip || event.touches.length !== 1 || SS.dialog || SS.message || !SS.windowElement ||
+            !SS.windowElement.contains(target)) {
+          return;
+        }
+        var touch = event.touches[0];
+        start = {x: touch.clientX, y: touch.clientY, target: target};
+      }, {passive: true});
+      document.addEventListener('touchcancel', function() { start = null; });
+      document.addEventListener('touchend', function(event) {
+        if (!start || !event.changedTouches.length) return;
+        var touch = event.changedTouches[0];
+        var dx = touch.clientX - start.x, dy = touch.clientY - start.y;
+        var onPicture = start.target.closest && start.target.closest('#ss-control-1');
+        start = null;
+        if (Math.abs(dx) >= 40 && Math.abs(dx) > 1.5 * Math.abs(dy)) {
+          SS.push({kind: 6, a: dx < 0 ? 0x27 : 0x25});
+        } else if (onPicture && Math.abs(dx) < 10 && Math.abs(dy) < 10) {
+          SS.push({kind: 6, a: 0x20});
+        }
+      });
+    },
+
+    // A caption too long for its line, whole over the bottom of the picture until the slide
+    // changes.
+    showWholeCaption: function(control) {
+      var text = control.element.textContent;
+      if (!text || control.element.scrollWidth <= control.element.clientWidth || SS.wholeCaption) return;
+      SS.wholeCaption = SS.element('div', 'ss-whole-caption', SS.windowElement);
+      SS.wholeCaption.id = 'ss-whole-caption';
+      SS.wholeCaption.textContent = text;
+      SS.wholeCaption.setAttribute('aria-hidden', 'true');  // the live caption says it already
+    },
+    hideWholeCaption: function() {
+      if (SS.wholeCaption) SS.wholeCaption.remove();
+      SS.wholeCaption = null;
+    },
+
+    // Each context runs only while one of its devices is open: an idle page wakes nothing.
+    updateAudio: function(rate) {
+      var entry = SS.contexts[rate];
+      if (!entry) return;
+      var open = false;
+      // The contexts' keys are strings, the devices' rates numbers.
+      for (var id in SS.devices) open = open || SS.devices[id].rate === +rate;
+      if (open && SS.activated) {
+        entry.context.resume();
+      } else if (!open && entry.context.state === 'running') {
+        entry.context.suspend();
+      }
     },
 
     // The first click or key: sound may start now.
@@ -136,18 +226,21 @@ var SlideShowPage = {
         SS.overlay.remove();
         SS.overlay = null;
       }
-      for (var rate in SS.contexts) SS.contexts[rate].context.resume();
+      for (var rate in SS.contexts) SS.updateAudio(rate);
     },
 
     // The keys the players know, by their virtual-key codes; the logic decides what they do.
     keyCodes: {' ': 0x20, 'Enter': 0x0D, 'Escape': 0x1B, 'PageUp': 0x21, 'PageDown': 0x22,
                'End': 0x23, 'Home': 0x24, 'ArrowLeft': 0x25, 'ArrowUp': 0x26, 'ArrowRight': 0x27,
-               'ArrowDown': 0x28},
+               'ArrowDown': 0x28, 'F11': 0x7A},
     key: function(event) {
       if (!SS.windowElement || SS.dialog || SS.message || event.altKey || event.ctrlKey ||
           event.metaKey) {
         return;
       }
+      // A focused button takes Space and Enter as its own click.
+      var target = event.target;
+      if ((event.key === ' ' || event.key === 'Enter') && target instanceof HTMLButtonElement) return;
       var code = SS.keyCodes[event.key];
       // A letter is its capital's character code ('S').
       if (code === undefined && /^[a-zA-Z0-9]$/.test(event.key)) code = event.key.toUpperCase().charCodeAt(0);
@@ -167,6 +260,21 @@ var SlideShowPage = {
       SS.frame.style.height = Math.floor(height * scale) + 'px';
     },
 
+    // The page in full screen (on phones turned to landscape where the browser allows it),
+    // or back. A refusal is reported as a display change, which puts the show back.
+    setFullScreen: function(on) {
+      var root = document.documentElement;
+      if (on && !document.fullscreenElement && root.requestFullscreen) {
+        root.requestFullscreen().then(function() {
+          if (screen.orientation && screen.orientation.lock) {
+            screen.orientation.lock('landscape').catch(function() {});
+          }
+        }, function() { SS.displayChanged(); });
+      } else if (!on && document.fullscreenElement) {
+        document.exitFullscreen().catch(function() {});
+      }
+    },
+
     drawImage: function(control) {
       var image = control.image ? SS.images[control.image] : null;
       var canvas = control.canvas;
@@ -178,6 +286,11 @@ var SlideShowPage = {
       canvas.width = image.width;
       canvas.height = image.height;
       canvas.getContext('2d').putImageData(image, 0, 0);
+      var name = SS.imageNames[control.image];
+      if (name && control.element && control.element.tagName === 'BUTTON') {
+        control.element.setAttribute('aria-label', name);
+        control.element.title = name;
+      }
     },
 
     makeImageHolder: function(element) {
@@ -533,6 +646,8 @@ var SlideShowPage = {
     SS.frame = SS.element('div', 'ss-frame', page);
     SS.windowElement = SS.element('div', 'ss-window', SS.frame);
     SS.windowElement.id = 'ss-window';
+    SS.windowElement.tabIndex = -1;  // takes the focus back from a closed dialog
+    SS.windowElement.style.outline = 'none';
     SS.windowElement.style.visibility = 'hidden';
     document.title = SS.text(title, titleLength);
     var full = SS.element('button', 'ss-fullscreen', page);
@@ -540,16 +655,14 @@ var SlideShowPage = {
     full.textContent = 'Full screen';
     full.title = 'Full screen';
     full.addEventListener('mousedown', function(event) { event.preventDefault(); });
-    full.addEventListener('click', function() {
-      if (document.fullscreenElement) {
-        document.exitFullscreen();
-      } else if (document.documentElement.requestFullscreen) {
-        document.documentElement.requestFullscreen();
-      }
-    });
+    full.addEventListener('click', function() { SS.setFullScreen(!document.fullscreenElement); });
+
     if (!SS.activated) {
+      // The show waits behind it: no tick reaches the program before the first click or key.
       SS.overlay = SS.element('div', 'ss-overlay', document.body);
       SS.overlay.id = 'ss-overlay';
+      SS.overlay.setAttribute('role', 'button');
+      SS.overlay.setAttribute('aria-label', 'Click to start');
       SS.element('div', '', SS.overlay).textContent = 'Click to start';
       SS.element('small', '', SS.overlay).textContent =
           'Browsers play sound only after a click or a key.';
@@ -575,6 +688,13 @@ var SlideShowPage = {
     SS.fit();
   },
 
+  slideshow_js_device_scale: function() { return window.devicePixelRatio || 1; },
+  slideshow_js_set_full_screen__deps: ['$SS'],
+  slideshow_js_set_full_screen: function(on) { SS.setFullScreen(!!on); },
+  slideshow_js_name_image__deps: ['$SS'],
+  slideshow_js_name_image: function(image, id) {
+    if (SS.bitmapNames[id]) SS.imageNames[image] = SS.bitmapNames[id];
+  },
   slideshow_js_screen_width: function() { return window.innerWidth; },
   slideshow_js_screen_height: function() { return window.innerHeight; },
 
@@ -593,13 +713,20 @@ var SlideShowPage = {
     var bitmap = (style & 128) !== 0;
     if (kind === 0) {
       element = SS.element('button', 'ss-control ss-button', SS.windowElement);
-      element.tabIndex = -1;
+      element.type = 'button';
       // The page keeps the keyboard: a clicked button takes no focus.
       element.addEventListener('mousedown', function(event) { event.preventDefault(); });
       element.addEventListener('click', function() { SS.push({kind: 1, a: id}); });
     } else {
       element = SS.element('div', 'ss-control' + (bitmap ? '' : ' ss-text'), SS.windowElement);
-      if (style & 32768) element.classList.add('ss-ellipsis');
+      if (style & 32768) {
+        element.classList.add('ss-ellipsis');
+        // The caption: read out as it changes; a tap or hover shows it whole.
+        element.setAttribute('aria-live', 'polite');
+        var shown = control;
+        element.addEventListener('click', function() { SS.showWholeCaption(shown); });
+        element.addEventListener('mouseenter', function() { SS.showWholeCaption(shown); });
+      }
       if (style & 1024) element.style.textAlign = 'right';
       if (style & 512) element.style.textAlign = 'center';
       element.style.lineHeight = height + 'px';
@@ -625,6 +752,7 @@ var SlideShowPage = {
       // One line; the whole text is the tooltip.
       value = value.replace(/\r\n|\r|\n/g, ' ');
       control.element.title = value;
+      SS.hideWholeCaption();
     }
     control.element.textContent = value;
   },
@@ -673,7 +801,7 @@ var SlideShowPage = {
     if (SS.timers[id]) clearInterval(SS.timers[id]);
     // As the system's timers, a tick not yet taken is not queued twice.
     SS.timers[id] = setInterval(function() {
-      if (SS.timerQueued[id]) return;
+      if (SS.timerQueued[id] || !SS.activated) return;
       SS.timerQueued[id] = true;
       SS.push({kind: 2, a: id});
     }, period);
@@ -691,6 +819,8 @@ var SlideShowPage = {
   slideshow_js_open_dialog: function(caption, captionLength, width, height) {
     var dialog = SS.element('dialog', 'ss-dialog');
     dialog.id = 'ss-dialog';
+    dialog.setAttribute('aria-label', SS.text(caption, captionLength));
+    SS.focusBeforeDialog = document.activeElement;
     var title = SS.element('div', 'ss-caption', dialog);
     SS.element('span', '', title).textContent = SS.text(caption, captionLength);
     var close = SS.element('button', '', title);
@@ -762,11 +892,13 @@ var SlideShowPage = {
       element = SS.element('input', 'ss-item', body);
       element.type = 'text';
       element.value = label;
+      if (SS.itemNames[id]) element.setAttribute('aria-label', SS.itemNames[id]);
       input = element;
       break;
     case 6:  // trackbar
       element = SS.element('input', 'ss-item', body);
       element.type = 'range';
+      if (SS.itemNames[id]) element.setAttribute('aria-label', SS.itemNames[id]);
       if (style & 2048) element.classList.add('ss-vertical');
       element.addEventListener('change', function() { SS.push({kind: 5, a: id}); });
       input = element;
@@ -810,6 +942,11 @@ var SlideShowPage = {
     SS.dialog.element.remove();
     SS.dialog = null;
     SS.items = {};
+    // The focus goes back to the show: to the button that had it, else the window.
+    var back = SS.focusBeforeDialog;
+    if (!back || !back.isConnected || !(back instanceof HTMLButtonElement)) back = SS.windowElement;
+    if (back && back.focus) back.focus({preventScroll: true});
+    SS.focusBeforeDialog = null;
     // A click or key of the dialog may still be queued: it is for no one now.
     SS.events = SS.events.filter(function(event) { return event.kind !== 4 && event.kind !== 5; });
   },
@@ -889,6 +1026,7 @@ var SlideShowPage = {
       recording.clips.push(device.clip);
     }
     SS.devices[id] = device;
+    SS.updateAudio(rate);
     return id;
   },
 
@@ -931,6 +1069,7 @@ var SlideShowPage = {
     if (device) SS.resetWorklet(device);
     delete SS.devices[id];
     SS.takeWaveEvents(id);
+    if (device) SS.updateAudio(device.rate);
   }
 };
 
