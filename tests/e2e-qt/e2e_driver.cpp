@@ -296,7 +296,8 @@ private:
         if (condition()) {
             then();
         } else if (triesLeft == 0) {
-            report(key, "timeout " + geometry(window()) + (window()->isFullScreen() ? " full" : ""));
+            const char* state = window()->isFullScreen() ? " full" : "";
+            report(key, "timeout " + geometry(window()) + state);
             closeMainWindow();
         } else {
             after(20, [=, this] { waitFor(condition, then, key, triesLeft - 1); });

@@ -335,9 +335,9 @@ TEST(QtPlayer, AtScaleFactorTwoALargePictureShowsDetailFinerThanTheLogicalPixels
     for (int y = 36 + 50; y < 636 - 50; y += 2) {
         for (int x = 50; x < 750; x += 2, ++blocks) {
             const QRgb p = shot.pixel(x, y);
-            if (shot.pixel(x + 1, y) == p && shot.pixel(x, y + 1) == p && shot.pixel(x + 1, y + 1) == p) {
-                ++uniform;
-            }
+            const bool same = shot.pixel(x + 1, y) == p && shot.pixel(x, y + 1) == p &&
+                              shot.pixel(x + 1, y + 1) == p;
+            if (same) ++uniform;
         }
     }
     EXPECT_LT(uniform, blocks / 20) << uniform << " of " << blocks << " 2x2 blocks are one colour";

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QStyle>
+#include <QWindow>
 
 #include <array>
 #include <cstdio>
@@ -135,6 +136,12 @@ void QtPlatform::setWindowTitle(std::string_view title) {
 void QtPlatform::showWindow() {
     if (!window_) return;
     window_->showNormal();
+    // Moved to a screen of another size or scale: the show is laid out again for it.
+    if (QWindow* handle = window_->windowHandle(); handle && !screenWatched_) {
+        screenWatched_ = true;
+        QObject::connect(handle, &QWindow::screenChanged, window_.get(),
+                         [this] { window_->deliver({WindowMessage::DisplayChange, 0, 0}); });
+    }
     window_->raise();
     window_->activateWindow();
 }

@@ -84,6 +84,7 @@ private:
     // The window's geometry before full screen, and the last place the layout asked for.
     QRect savedGeometry_;
     bool restoring_ = false;
+    bool screenWatched_ = false;
     std::array<int, 4> lastMove_{};  // the start-up activation has been asked for
     std::unique_ptr<ControlSet> controls_;
     std::unique_ptr<EventSink> sink_;  // receives posted commands and the quit request

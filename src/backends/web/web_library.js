@@ -124,8 +124,9 @@ var SlideShowPage = {
         // The picture's canvas has the device's pixels; it is shown at the control's size.
         '#ss-control-1 canvas{width:100%;height:100%}',
         '#ss-window{touch-action:none}',
-        '.ss-whole-caption{position:absolute;left:0;right:0;bottom:0;z-index:3;padding:6px 8px;background:rgba(0,0,0,.75);color:#fff;font-size:14px;white-space:pre-wrap;overflow-wrap:anywhere;max-height:60%;overflow:auto}',
-        '.ss-visually-hidden{position:absolute;width:1px;height:1px;overflow:hidden;clip:rect(0 0 0 0)}'
+        '.ss-whole-caption{position:absolute;left:0;right:0;bottom:0;z-index:3;padding:6px 8px;' +
+            'background:rgba(0,0,0,.75);color:#fff;font-size:14px;white-space:pre-wrap;' +
+            'overflow-wrap:anywhere;max-height:60%;overflow:auto}'
       ].join('\n');
       if (!document.documentElement.lang) document.documentElement.lang = 'en';
       document.head.appendChild(style);
