@@ -452,6 +452,12 @@ try {
       {timeout: 3000}, width).catch(() => {});
     const atOpen = await seen();
     check('phone: the whole picture is seen at open', whole(atOpen) && atOpen.width >= 380, JSON.stringify(atOpen));
+    const row = await page.$eval('#ss-control-2', (e) => {
+      const box = e.getBoundingClientRect(), picture = document.getElementById('ss-control-1');
+      return {height: box.height, width: box.width, pictureTop: picture.getBoundingClientRect().top - box.top};
+    });
+    check('phone: the button row has touch size', row.height >= 44 && row.width >= 44 &&
+          row.pictureTop >= row.height, JSON.stringify(row));
     console.log(`# visible fraction of the picture at 390x844: ${atOpen.fraction.toFixed(3)} ` +
                 `(${atOpen.width}x${atOpen.height} CSS px)`);
     check('phone: the canvas has the device\'s pixels', Math.abs(atOpen.canvas - 3 * atOpen.width) <= 3,

@@ -84,6 +84,27 @@ var SlideShowPage = {
       element.style.height = height + 'px';
     },
 
+    // On a touch screen the button row is drawn at touch size: its controls grow by rowScale
+    // and everything below it moves down by the extra height. The program keeps its 18-pixel
+    // row; the page maps its positions.
+    rowHeight: 18,
+    rowScale: 1,
+    extraHeight: function() { return Math.round(SS.rowHeight * (SS.rowScale - 1)); },
+    placeControl: function(control) {
+      var r = control.rect, k = SS.rowScale, element = control.element;
+      if (k === 1) {
+        SS.place(element, r[0], r[1], r[2], r[3]);
+      } else if (r[1] < SS.rowHeight) {
+        // The caption reaches the window's right edge: it keeps it.
+        var left = Math.round(r[0] * k), right = r[0] + r[2];
+        var end = right >= (SS.clientWidth || 0) ? right : Math.round(right * k);
+        SS.place(element, left, Math.round(r[1] * k), Math.max(0, end - left), Math.round(r[3] * k));
+      } else {
+        SS.place(element, r[0], r[1] + SS.extraHeight(), r[2], r[3]);
+      }
+      if (!control.canvas) element.style.lineHeight = element.style.height;
+    },
+
     // Menu mnemonics ("&Cancel") are not shown.
     label: function(text) { return text.replace(/&(.)/g, '$1'); },
 
@@ -130,6 +151,7 @@ var SlideShowPage = {
       ].join('\n');
       if (!document.documentElement.lang) document.documentElement.lang = 'en';
       document.head.appendChild(style);
+      if (window.matchMedia && matchMedia('(pointer: coarse)').matches) SS.rowScale = 44 / SS.rowHeight;
       var activate = function(event) {
         // The touch that starts the show is not also a tap or swipe on it.
         if (!SS.activated) SS.startedAt = event.timeStamp;
@@ -254,7 +276,7 @@ var SlideShowPage = {
     // proportions.
     fit: function() {
       if (!SS.windowElement) return;
-      var width = SS.clientWidth, height = SS.clientHeight;
+      var width = SS.clientWidth, height = SS.clientHeight + SS.extraHeight();
       var scale = Math.min(1, window.innerWidth / width, window.innerHeight / height);
       SS.windowElement.style.transform = scale < 1 ? 'scale(' + scale + ')' : '';
       SS.frame.style.width = Math.floor(width * scale) + 'px';
@@ -287,6 +309,11 @@ var SlideShowPage = {
       canvas.width = image.width;
       canvas.height = image.height;
       canvas.getContext('2d').putImageData(image, 0, 0);
+      if (control.rect && control.rect[1] < SS.rowHeight && SS.rowScale !== 1) {
+        // The artwork grows with a touch-sized row.
+        canvas.style.width = Math.round(image.width * SS.rowScale) + 'px';
+        canvas.style.height = Math.round(image.height * SS.rowScale) + 'px';
+      }
       var name = SS.imageNames[control.image];
       if (name && control.element && control.element.tagName === 'BUTTON') {
         control.element.setAttribute('aria-label', name);
@@ -685,7 +712,9 @@ var SlideShowPage = {
     SS.clientWidth = width;
     SS.clientHeight = height;
     SS.windowElement.style.width = width + 'px';
-    SS.windowElement.style.height = height + 'px';
+    SS.windowElement.style.height = (height + SS.extraHeight()) + 'px';
+    // The caption follows the window's right edge.
+    for (var id in SS.controls) SS.placeControl(SS.controls[id]);
     SS.fit();
   },
 
@@ -697,7 +726,7 @@ var SlideShowPage = {
     if (SS.bitmapNames[id]) SS.imageNames[image] = SS.bitmapNames[id];
   },
   slideshow_js_screen_width: function() { return window.innerWidth; },
-  slideshow_js_screen_height: function() { return window.innerHeight; },
+  slideshow_js_screen_height: function() { return window.innerHeight - SS.extraHeight(); },
 
   slideshow_js_set_background__deps: ['$SS'],
   slideshow_js_set_background: function(red, green, blue) {
@@ -739,8 +768,9 @@ var SlideShowPage = {
       element.textContent = SS.text(text, textLength);
     }
     element.style.display = (style & 1) ? '' : 'none';
-    SS.place(element, x, y, width, height);
     control.element = element;
+    control.rect = [x, y, width, height];
+    SS.placeControl(control);
     SS.controls[id] = control;
   },
 
@@ -776,8 +806,8 @@ var SlideShowPage = {
   slideshow_js_move_control: function(id, x, y, width, height) {
     var control = SS.controls[id];
     if (!control) return;
-    SS.place(control.element, x, y, width, height);
-    if (!control.canvas) control.element.style.lineHeight = height + 'px';
+    control.rect = [x, y, width, height];
+    SS.placeControl(control);
   },
 
   slideshow_js_create_image__deps: ['$SS'],
