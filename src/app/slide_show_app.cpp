@@ -174,6 +174,9 @@ WindowResult SlideShowApp::mainWindowProc(const WindowEvent& event) {
     case WindowMessage::Timer:
         if (event.wParam == timerId) timerStep();
         return WindowResult::DefaultProcessing;
+    case WindowMessage::DisplayChange:
+        theShow.screenChanged();
+        return WindowResult::Handled;
     case WindowMessage::Other:
         break;
     }
@@ -235,9 +238,24 @@ void SlideShowApp::onKey(std::uintptr_t key) {
     case KeyCode::letter('S'):
         onCommand(settingsButtonId, 0);
         break;
+    case KeyCode::F11:
+    case KeyCode::letter('F'):
+        switchFullScreen(!theShow.fullScreen());
+        break;
+    case KeyCode::Escape:
+        // Leaves full screen; outside it, Escape does nothing.
+        if (theShow.fullScreen()) switchFullScreen(false);
+        break;
     default:
-        break;  // Escape and every other key do nothing
+        break;  // every other key does nothing
     }
+}
+
+void SlideShowApp::switchFullScreen(bool on) {
+    // The platform changes the window first, so that the layout works on the new screen.
+    if (!platform.setFullScreen(on)) return;
+    theShow.setFullScreen(on);
+    platform.setFocus();
 }
 
 void SlideShowApp::togglePlayStop() {

@@ -43,6 +43,7 @@ private:
     void onCommand(std::uintptr_t command, std::intptr_t param);
     void onKey(std::uintptr_t key);
     void togglePlayStop();
+    void switchFullScreen(bool on);
     void timerStep();
 
     Platform& platform;

@@ -35,6 +35,12 @@ struct SystemMetrics {
     int dialogFrameHeight = 0;  // SM_CYDLGFRAME: the fixed frame, top and bottom
     int screenWidth = 0;        // SM_CXSCREEN
     int screenHeight = 0;       // SM_CYSCREEN
+    // SPI_GETWORKAREA: the screen less the taskbar and docks, where a window is seen whole.
+    // A width or height of 0 means the whole screen.
+    int workAreaX = 0;
+    int workAreaY = 0;
+    int workAreaWidth = 0;
+    int workAreaHeight = 0;
 };
 
 struct ClientSize {
@@ -110,6 +116,16 @@ public:
     virtual void moveWindow(int x, int y, int width, int height, bool repaint) = 0;
     virtual ClientSize clientSize() = 0;
     virtual SystemMetrics systemMetrics() = 0;
+    // Device pixels per logical pixel on the main window's screen (2 on a screen at 200 %).
+    // Positions and sizes stay logical; a picture scaled to the slide area is made at device
+    // size and shown 1:1 by a picture control of the logical size.
+    virtual double deviceScale() { return 1.0; }
+    // Full screen on: no frame or title bar, the window covers the monitor it is on (the
+    // metrics' screen). Off: the window comes back as it was. False when the backend can't.
+    virtual bool setFullScreen(bool on) {
+        (void)on;
+        return false;
+    }
     // Replaces the background the main window is painted with where no control covers it.
     virtual void setClassBackground(Color color) = 0;
     // Invalidates the whole client area with background erase and repaints it at once.

@@ -15,6 +15,8 @@ enum class WindowMessage {
                 // focus (the backend hands it to the main window, not to a button)
     Command,    // a click on a child control, or a command posted or sent by the program
     Timer,      // a tick of a timer started with Platform::setTimer
+    DisplayChange,  // the screen's size or scale changed under the window (a resized page, a
+                    // turned phone, another monitor): the layout is done again
     Other,
 };
 
@@ -43,6 +45,7 @@ inline constexpr std::uintptr_t Left = 0x25;
 inline constexpr std::uintptr_t Up = 0x26;
 inline constexpr std::uintptr_t Right = 0x27;
 inline constexpr std::uintptr_t Down = 0x28;
+inline constexpr std::uintptr_t F11 = 0x7A;
 inline constexpr std::uintptr_t letter(char capital) { return static_cast<unsigned char>(capital); }
 }  // namespace KeyCode
 

@@ -1,5 +1,9 @@
 #include "show/show.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
 #include "show/window_constants.h"
 
 namespace slideshow {
@@ -35,8 +39,14 @@ void Show::initFromPackage(const ShowPackage& package) {
 }
 
 ImagePtr Show::buildCurrentBitmap(Slide& slide) {
-    ImagePtr bitmap = slide.buildBitmap(bitmapMaker, frameWidth, frameHeight, stretchToWindow(),
-                                        keepProportions_);
+    // Scaled pictures are made at the screen's device pixels, so that a HiDPI screen shows
+    // the picture's detail rather than each logical pixel doubled.
+    const double scale = pictureScale();
+    const auto device = [scale](int logical) {
+        return static_cast<int>(std::clamp<double>(std::lround(logical * scale), 0, INT32_MAX));
+    };
+    ImagePtr bitmap = slide.buildBitmap(bitmapMaker, device(areaWidth), device(areaHeight),
+                                        stretchToWindow(), keepProportions_);
     const Slide* onScreen = currentIndex_ == -1 ? nullptr : &slideAt(currentIndex_);
     if (slide.pixels()) pictureCache.keep(slide, onScreen);
     return bitmap;
@@ -76,7 +86,7 @@ SlideChange Show::presentSynchronised(Slide& slide, bool automatic, ImagePtr bit
         return SlideChange::notShown;
     }
     setCaption(slide);
-    placePicture(slide.pixelWidth(), slide.pixelHeight(), std::move(bitmap));
+    placeSlidePicture(slide, std::move(bitmap));
     currentIndex_ = slide.index();
     startCurrentSound();
     countdown_ = delayTicks_;
@@ -85,7 +95,7 @@ SlideChange Show::presentSynchronised(Slide& slide, bool automatic, ImagePtr bit
 
 void Show::presentFree(Slide& slide, ImagePtr bitmap) {
     setCaption(slide);
-    placePicture(slide.pixelWidth(), slide.pixelHeight(), std::move(bitmap));
+    placeSlidePicture(slide, std::move(bitmap));
     currentIndex_ = slide.index();
     // A clip that plays goes on; the sound moves on when it ends.
     if (soundEnabled_ && !player_.clipPlaying()) slide.startSound();

@@ -101,6 +101,17 @@ public:
     AreaSize customSize() const { return {customWidth, customHeight}; }
     AreaSize defaultSize() const { return {defaultWidth, defaultHeight}; }
     AreaSize fullScreenSize() const { return {fullScreenWidth, fullScreenHeight}; }
+    // The area the pictures are laid out in, in logical pixels: the slide area, made smaller
+    // (keeping its proportions) when the window would not fit the work area, or in full
+    // screen the whole screen less the button row.
+    AreaSize slideArea() const { return {areaWidth, areaHeight}; }
+
+    // Full screen on or off: the platform has already made the window cover the screen, or
+    // given it back its frame; the slides are laid out again for it.
+    bool fullScreen() const { return fullScreen_; }
+    void setFullScreen(bool on);
+    // The screen changed size or scale: the window and the slide are laid out again.
+    void screenChanged() { layoutWindow(); }
 
     // The memory budget of the slides' decoded pixels.
     std::size_t pictureBudget() const { return pictureCache.budgetBytes; }
@@ -127,7 +138,13 @@ private:
     void layoutWindow();
     void refreshCurrentSlide();
     void placePicture(int width, int height, ImagePtr bitmap);
+    // Places the slide's bitmap at the logical size its pixels stand for.
+    void placeSlidePicture(const Slide& slide, ImagePtr bitmap);
     ImagePtr buildCurrentBitmap(Slide& slide);
+    // Device pixels per logical pixel for pictures scaled to the area (1 when they keep
+    // their own size).
+    double pictureScale() const;
+    void layoutFullScreen(const SystemMetrics& metrics);
     Slide& slideAt(int index) { return *slides[static_cast<std::size_t>(index)]; }
 
     Platform& platform;
@@ -158,6 +175,9 @@ private:
     int minCustomWidth = 160;
     int minCustomHeight = 100;
     bool keepProportions_ = false;
+    bool fullScreen_ = false;
+    int areaWidth = 640;
+    int areaHeight = 480;
     // Decoded pixels of the slide on screen and of recently shown ones, within a budget.
     PictureCache pictureCache;
 };

@@ -1,9 +1,11 @@
 // The show's layout: window size and position, the slide area and the picture's place.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "show/show.h"
 #include "show/window_constants.h"
+#include "show/window_fit.h"
 
 namespace slideshow {
 
@@ -78,20 +80,30 @@ void Show::layoutWindow() {
     const int frameY = metrics.dialogFrameHeight;
     fullScreenWidth = metrics.screenWidth - 2 * frameX;
     fullScreenHeight = metrics.screenHeight - 2 * frameY - buttonHeight - metrics.captionHeight;
+    if (fullScreen_) {
+        layoutFullScreen(metrics);
+        return;
+    }
+    // The frame and title bar around the slide area and the button row above it.
+    const std::int64_t chromeWidth = 2 * frameX;
+    const std::int64_t chromeHeight = 2 * frameY + buttonHeight + metrics.captionHeight;
+    const WindowFit fit = fitToWorkArea(frameWidth, frameHeight, chromeWidth, chromeHeight,
+                                        windowSizeMode_ != WindowSizeMode::fullScreen, metrics);
+    areaWidth = fit.areaWidth;
+    areaHeight = fit.areaHeight;
     // The slide area comes from the package: sums are taken in 64 bits so that a huge size
     // can't overflow. A window that doesn't fit takes the screen's size, so the results fit.
-    std::int64_t width = std::int64_t{frameWidth} + 2 * frameX;
-    std::int64_t height =
-        std::int64_t{frameHeight} + 2 * frameY + buttonHeight + metrics.captionHeight;
-    std::int64_t x = (metrics.screenWidth - width) / 2;
-    std::int64_t y = (metrics.screenHeight - height) / 2;
-    if (x <= 0) {
-        x = 0;
-        width = metrics.screenWidth;
+    std::int64_t width = std::int64_t{areaWidth} + chromeWidth;
+    std::int64_t height = std::int64_t{areaHeight} + chromeHeight;
+    std::int64_t x = fit.originX + (fit.spanWidth - width) / 2;
+    std::int64_t y = fit.originY + (fit.spanHeight - height) / 2;
+    if (x <= fit.originX) {
+        x = fit.originX;
+        if (!fit.shrunk) width = metrics.screenWidth;
     }
-    if (y <= 0) {
-        y = 0;
-        height = metrics.screenHeight;
+    if (y <= fit.originY) {
+        y = fit.originY;
+        if (!fit.shrunk) height = metrics.screenHeight;
     }
     const int windowX = static_cast<int>(x);
     const int windowY = static_cast<int>(y);
@@ -109,12 +121,45 @@ void Show::layoutWindow() {
     refreshCurrentSlide();
 }
 
+void Show::layoutFullScreen(const SystemMetrics& metrics) {
+    // The platform has made the window cover the screen without a frame: the slide area is
+    // the screen less the button row, and the pictures take it by the usual placement rule.
+    areaWidth = std::max(1, metrics.screenWidth);
+    areaHeight = std::max(1, metrics.screenHeight - buttonHeight);
+    platform.showControl(captionControlId, false);
+    platform.moveControl(captionControlId, 4 * buttonWidth, 0,
+                         std::max(0, areaWidth - 4 * buttonWidth), buttonHeight, false);
+    platform.showControl(captionControlId, true);
+    refreshCurrentSlide();
+}
+
+void Show::setFullScreen(bool on) {
+    if (on == fullScreen_) return;
+    fullScreen_ = on;
+    layoutWindow();
+}
+
 void Show::refreshCurrentSlide() {
     if (currentIndex_ == -1) return;
     Slide& slide = slideAt(currentIndex_);
     ImagePtr bitmap = buildCurrentBitmap(slide);
-    placePicture(slide.pixelWidth(), slide.pixelHeight(), std::move(bitmap));
+    placeSlidePicture(slide, std::move(bitmap));
     platform.invalidateAndUpdate();
+}
+
+double Show::pictureScale() const {
+    if (!stretchToWindow()) return 1.0;
+    const double scale = platform.deviceScale();
+    // A broken or absurd answer from the platform is taken as no scaling.
+    return std::isfinite(scale) && scale >= 1.0 && scale <= 8.0 ? scale : 1.0;
+}
+
+void Show::placeSlidePicture(const Slide& slide, ImagePtr bitmap) {
+    const double scale = pictureScale();
+    const auto logical = [scale](int device) {
+        return static_cast<int>(std::lround(device / scale));
+    };
+    placePicture(logical(slide.pixelWidth()), logical(slide.pixelHeight()), std::move(bitmap));
 }
 
 void Show::placePicture(int width, int height, ImagePtr bitmap) {

@@ -49,25 +49,108 @@ TEST_F(LayoutTest, WorkedExample) {
     expectCaptionEndsAtRightEdge();
 }
 
-TEST_F(LayoutTest, PackageLargerThanTheScreen) {
-    startWithPicture(64, 48, 1200, 900);
-    EXPECT_EQ(platform.windowX, 0);
-    EXPECT_EQ(platform.windowY, 0);
-    EXPECT_EQ(platform.windowWidth, 1024);
-    EXPECT_EQ(platform.windowHeight, 768);
-    EXPECT_EQ(show().frameSize().width, 1200);
-    EXPECT_EQ(show().frameSize().height, 900);
-    expectPicture(0, 18, 1200, 900);  // cut off at the right and bottom
-    expectCaptionEndsAtRightEdge();
+TEST_F(LayoutTest, AWindowTooLargeForTheWorkAreaGetsASmallerSlideAreaOfTheSameShape) {
+    // Screen 1024 x 768: room for a slide area of 1018 x 725 inside the frame, title bar and
+    // button row. The package's size stays the show's; only the window is smaller.
+    struct Case {
+        int width, height;
+        SystemMetrics metrics;
+        int areaWidth, areaHeight, x, y;
+    };
+    const SystemMetrics screen{19, 3, 3, 1024, 768};
+    const SystemMetrics taskbar{19, 3, 3, 1024, 768, 0, 0, 1024, 728};
+    const SystemMetrics small{19, 3, 3, 640, 480, 0, 0, 640, 450};
+    const std::vector<Case> cases{
+        {1200, 900, screen, 966, 725, 26, 0},
+        {2147483647, 2147483647, screen, 725, 725, 146, 0},
+        {800, 700, taskbar, 782, 685, 118, 0},   // fits the screen, not above the taskbar
+        {800, 600, taskbar, 800, 600, 109, 62},  // fits: placed as before
+        {800, 600, small, 542, 407, 46, 0},       // a 640 x 480 desktop
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        platform.metrics = c.metrics;
+        startWithPicture(64, 48, c.width, c.height);
+        EXPECT_EQ(show().frameSize().width, c.width);
+        EXPECT_EQ(show().frameSize().height, c.height);
+        EXPECT_EQ(show().slideArea().width, c.areaWidth);
+        EXPECT_EQ(show().slideArea().height, c.areaHeight);
+        EXPECT_EQ(platform.windowX, c.x);
+        EXPECT_EQ(platform.windowY, c.y);
+        EXPECT_EQ(platform.windowWidth, c.areaWidth + 6);
+        EXPECT_EQ(platform.windowHeight, c.areaHeight + 43);
+        expectPicture(0, 18, c.areaWidth, c.areaHeight);  // the whole picture, scaled
+        expectCaptionEndsAtRightEdge();
+    }
 }
 
-TEST_F(LayoutTest, HugePackageSizeTakesTheScreen) {
-    startWithPicture(64, 48, 2147483647, 2147483647);
-    EXPECT_EQ(platform.windowX, 0);
-    EXPECT_EQ(platform.windowY, 0);
+TEST_F(LayoutTest, TheDialogsFullScreenSizeIsNotShrunkForTheTaskbar) {
+    platform.metrics = {19, 3, 3, 1024, 768, 0, 0, 1024, 728};
+    startWithPicture(64, 48);
+    DisplaySettings settings = current();
+    settings.windowSizeMode = WindowSizeMode::fullScreen;
+    show().applySettings(settings);
     EXPECT_EQ(platform.windowWidth, 1024);
     EXPECT_EQ(platform.windowHeight, 768);
-    expectCaptionEndsAtRightEdge();
+    expectPicture(0, 18, 1018, 725);
+}
+
+TEST_F(LayoutTest, FullScreenKeysCoverTheScreenAndEscapeRestoresTheWindow) {
+    startWithPicture(400, 300);
+    for (std::uintptr_t key : {KeyCode::F11, KeyCode::letter('F')}) {
+        SCOPED_TRACE(key);
+        platform.pressKey(key);
+        EXPECT_TRUE(show().fullScreen());
+        EXPECT_TRUE(platform.fullScreenWindow);
+        EXPECT_EQ(platform.windowWidth, 1024);
+        EXPECT_EQ(platform.windowHeight, 768);
+        EXPECT_EQ(show().slideArea().width, 1024);
+        EXPECT_EQ(show().slideArea().height, 750);
+        expectPicture(0, 18, 1024, 750);  // stretched: the whole screen below the buttons
+        expectCaptionEndsAtRightEdge();
+        platform.pressKey(key == KeyCode::F11 ? KeyCode::Escape : key);
+        EXPECT_FALSE(show().fullScreen());
+        EXPECT_FALSE(platform.fullScreenWindow);
+        EXPECT_EQ(platform.windowX, 109);
+        EXPECT_EQ(platform.windowY, 62);
+        EXPECT_EQ(platform.windowWidth, 806);
+        EXPECT_EQ(platform.windowHeight, 643);
+        expectPicture(0, 18, 800, 600);
+    }
+    // A proportional show is letterboxed in full screen.
+    DisplaySettings settings = current();
+    settings.keepProportions = 1;
+    show().applySettings(settings);
+    platform.pressKey(KeyCode::F11);
+    expectPicture(12, 18, 1000, 750);
+    EXPECT_EQ(platform.focus, fake::FakePlatform::Focus::MainWindow);
+}
+
+TEST_F(LayoutTest, ScaledPicturesAreMadeAtDevicePixels) {
+    // At 200 % the picture control keeps its logical place and size, and its bitmap has
+    // twice the pixels each way; a centred picture keeps its own size.
+    platform.scale = 2.0;
+    startWithPicture(2000, 1500);
+    const fake::FakeControl& picture = control(pictureControlId);
+    EXPECT_EQ(picture.x, 0);
+    EXPECT_EQ(picture.y, 18);
+    EXPECT_EQ(picture.width, 800);
+    EXPECT_EQ(picture.height, 600);
+    ASSERT_NE(picture.image, nullptr);
+    EXPECT_EQ(picture.image->width(), 1600);
+    EXPECT_EQ(picture.image->height(), 1200);
+
+    // Laid out again (the screen changed), the slide keeps its logical size.
+    platform.deliver({WindowMessage::DisplayChange, 0, 0});
+    EXPECT_EQ(control(pictureControlId).width, 800);
+    EXPECT_EQ(control(pictureControlId).image->width(), 1600);
+
+    DisplaySettings settings = current();
+    settings.keepProportions = 1;
+    settings.placementMode = PlacementMode::center;
+    show().applySettings(settings);
+    EXPECT_EQ(control(pictureControlId).image->width(), 2000);
+    EXPECT_EQ(control(pictureControlId).width, 2000);
 }
 
 TEST_F(LayoutTest, MostNegativePackageSizeStillShowsTheSlide) {

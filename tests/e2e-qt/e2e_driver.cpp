@@ -1,7 +1,7 @@
 // The Linux player with a test script attached: the same program, started the same way, with
 // a scenario that looks at its windows and works its controls from inside the event loop.
 //
-//   SLIDESHOW_E2E_SCENARIO  look | settings | listen | clicks | keys
+//   SLIDESHOW_E2E_SCENARIO  look | settings | listen | clicks | keys | fullscreen
 //   SLIDESHOW_E2E_OUT       folder for report.txt and the screenshots
 //   SLIDESHOW_E2E_WAIT_MS   look: longest wait for the next slide; listen: least time to
 //                           listen (it goes on until the sound device has been closed)
@@ -65,6 +65,8 @@ public:
             after(200, [this] { openSettings([this] { clickEveryControl(); }); });
         } else if (scenario == "keys") {
             after(200, [this] { pressKeys(); });
+        } else if (scenario == "fullscreen") {
+            after(200, [this] { enterFullScreen(); });
         } else if (scenario == "listen") {
             after(200, [this] { report("caption", captionText()); });
             after(100, [this] { listen(); });
@@ -281,6 +283,56 @@ private:
         closeMainWindow();
     }
 
+    std::string geometry(QWidget* w) {
+        const QRect g = w->frameGeometry();
+        return std::to_string(g.x()) + "," + std::to_string(g.y()) + " " +
+               std::to_string(g.width()) + "x" + std::to_string(g.height());
+    }
+
+    // Calls then once condition holds, looking every 20 ms; reports key=timeout and closes
+    // the window when it does not within five seconds.
+    void waitFor(std::function<bool()> condition, std::function<void()> then,
+                 const std::string& key, int triesLeft = 250) {
+        if (condition()) {
+            then();
+        } else if (triesLeft == 0) {
+            const char* state = window()->isFullScreen() ? " full" : "";
+            report(key, "timeout " + geometry(window()) + state);
+            closeMainWindow();
+        } else {
+            after(20, [=, this] { waitFor(condition, then, key, triesLeft - 1); });
+        }
+    }
+
+    // F11 fills the screen, Escape gives the window back as it was, Ctrl+Q ends the program
+    // (the script then never closes the window itself).
+    void enterFullScreen() {
+        MainWindow* w = window();
+        normal_ = geometry(w);
+        report("normal", normal_);
+        QTest::keyClick(w->windowHandle(), Qt::Key_F11);
+        waitFor([w] { return w->isFullScreen() && w->frameGeometry() == w->screen()->geometry(); },
+                [this, w] {
+                    report("full", geometry(w));
+                    report("frameless", w->geometry() == w->screen()->geometry() ? "1" : "0");
+                    shot(w, "full");
+                    QTest::keyClick(w->windowHandle(), Qt::Key_Escape);
+                    waitFor([this, w] { return !w->isFullScreen() && geometry(w) == normal_; },
+                            [this, w] {
+                                report("restored", geometry(w));
+                                shot(w, "restored");
+                                report("ctrl_q", "sent");
+                                QTest::keyClick(w->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+                                after(5000, [this] {
+                                    report("ctrl_q_ignored", "1");
+                                    closeMainWindow();
+                                });
+                            },
+                            "restored_" + normal_);
+                },
+                "full");
+    }
+
     void closeMainWindow() {
         report("icon_changes", std::to_string(iconWatch_.changes));
         report("closing", "1");
@@ -291,6 +343,7 @@ private:
     QElapsedTimer clock_;
     IconWatch iconWatch_;
     QImage first_;
+    std::string normal_;
     std::uintmax_t soundBytes_ = 0;
     qint64 soundChangedAt_ = 0;
     std::string out_;

@@ -70,8 +70,10 @@ QProcessEnvironment offscreenEnvironment(const fs::path& dir) {
 // Runs a program to its end with the offscreen screen and the disk sound driver.
 PlayerRun runProgram(const std::string& program, const QStringList& arguments, const fs::path& dir,
                const std::string& scenario = "look", int waitMs = 1500,
-               const std::string& choice = "center", const std::string& audioDriver = "disk") {
+               const std::string& choice = "center", const QString& scaleFactor = {},
+               const std::string& audioDriver = "disk") {
     QProcessEnvironment environment = offscreenEnvironment(dir);
+    if (!scaleFactor.isEmpty()) environment.insert("QT_SCALE_FACTOR", scaleFactor);
     environment.insert("SDL_AUDIODRIVER", QString::fromStdString(audioDriver));
     environment.insert("SLIDESHOW_E2E_SCENARIO", QString::fromStdString(scenario));
     environment.insert("SLIDESHOW_E2E_OUT", QString::fromStdString(dir.string()));
@@ -297,6 +299,53 @@ TEST(QtPlayer, FullScreenFillsTheScreen) {
     EXPECT_EQ(screenshot(run, "after_settings").size(), QSize(1280, height));
 }
 
+TEST(QtPlayer, F11FillsTheScreenWithoutAFrameEscapeRestoresAndCtrlQQuits) {
+    const Bytes show = readFile(DEFAULT_SHOW);
+    const auto slides = slidesOf(show);
+    ASSERT_FALSE(slides.empty());
+    const PlayerRun run = runProgram(driver, {}, freshDir("full_screen_keys"), "fullscreen");
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(value(run, "full"), "0,0 1280x1024");
+    EXPECT_EQ(value(run, "frameless"), "1");
+    // The slide area is the screen less the button row; the default placement stretches.
+    EXPECT_EQ(differingPixels(screenshot(run, "full"), expectedPicture(slides[0], 1280, 1006)), 0);
+    EXPECT_EQ(value(run, "restored"), value(run, "normal"));
+    EXPECT_EQ(value(run, "ctrl_q"), "sent");
+    EXPECT_EQ(run.report.count("ctrl_q_ignored"), 0u) << "Ctrl+Q did not end the program";
+}
+
+TEST(QtPlayer, AtScaleFactorTwoALargePictureShowsDetailFinerThanTheLogicalPixels) {
+    // An 800 x 600 picture of fine stripes in a 400 x 300 slide area: at 200 % the screen
+    // has its 800 x 600 device pixels, so neighbouring device pixels differ. Drawn at
+    // logical size and doubled, every 2 x 2 block would be one colour.
+    const fs::path dir = freshDir("scale_factor_two");
+    const Bytes picture = encodeJpeg({.width = 800, .height = 600, .quality = 98},
+                                     [](int x, int y, std::uint8_t* s) {
+                                         const std::uint8_t v = ((x + y) % 2) ? 230 : 20;
+                                         s[0] = s[1] = s[2] = v;
+                                     });
+    writeFile(dir / "fine.jpg", picture);
+    runTool({"create", "-o", QString::fromStdString((dir / "show.pkg").string()), "--size",
+             "400x300", "--keep-pictures", QString::fromStdString((dir / "fine.jpg").string())});
+    const PlayerRun run = runProgram(driver, {QString::fromStdString((dir / "show.pkg").string())},
+                                     dir, "look", 0, "center", "2");
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(value(run, "client"), "400x318");
+    const QImage shot = screenshot(run, "main").convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shot.size(), QSize(800, 636));
+    int uniform = 0, blocks = 0;
+    for (int y = 36 + 50; y < 636 - 50; y += 2) {
+        for (int x = 50; x < 750; x += 2, ++blocks) {
+            const QRgb p = shot.pixel(x, y);
+            const bool same = shot.pixel(x + 1, y) == p && shot.pixel(x, y + 1) == p &&
+                              shot.pixel(x + 1, y + 1) == p;
+            if (same) ++uniform;
+        }
+    }
+    EXPECT_LT(uniform, blocks / 20) << uniform << " of " << blocks << " 2x2 blocks are one colour";
+}
+
 // A 16-bit WAV of a 440 Hz sine (and 660 Hz in the second channel).
 Bytes sineWave(int sampleRate, int channels, double seconds) {
     const int frames = static_cast<int>(sampleRate * seconds);
@@ -399,7 +448,7 @@ TEST(QtPlayer, WithoutASoundDeviceItSaysSoAndSynchronisedSlidesGoByTheDelay) {
              "--delay", "0.3", QString::fromStdString((dir / "slide.jpg").string()),
              QString::fromStdString((dir / "second.jpg").string())});
     const PlayerRun run = runProgram(driver, {QString::fromStdString((dir / "show.pkg").string())},
-                                     dir, "look", 6000, "center", "no-such-driver");
+                                     dir, "look", 6000, "center", {}, "no-such-driver");
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(value(run, "changed_after_ms"), "none") << "the slide waited for a clip unheard";

@@ -3,10 +3,13 @@
 //  - the compiled player's size, raw and gzipped;
 //  - the time from opening a page that carries a show of about 50 MB to its first slide on
 //    screen, in headless Chromium;
-//  - the CPU the browser's processes use while a clip plays.
+//  - the CPU the browser's processes use while a clip plays;
+//  - with --idle 1 instead: the CPU of a page before its first click and after its only
+//    clip has ended (nothing plays then).
 //
 // node web_player_measure.mjs --work DIR --pack SLIDESHOW_PACK --web-player SLIDESHOW_WEB_JS
 //                             --chromium CHROMIUM [--megabytes 50] [--no-worklet 1]
+//                             [--idle 1]
 
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
@@ -28,7 +31,7 @@ console.log(`player: ${player.length} bytes, ${zlib.gzipSync(player, {level: 9})
 // A show of noisy pictures (they hardly compress) up to the size asked for, and a clip of
 // 20 seconds on its first slide.
 const big = file('big');
-if (!fs.existsSync(file('big.show'))) {
+if (!options.idle && !fs.existsSync(file('big.show'))) {
   fs.mkdirSync(big, {recursive: true});
   run('convert', ['-size', '1600x1200', 'xc:gray', '+noise', 'Random', '-quality', '92', file('noise.jpg')]);
   const pictureBytes = fs.statSync(file('noise.jpg')).size;
@@ -45,8 +48,10 @@ if (!fs.existsSync(file('big.show'))) {
   run(options.pack, ['create', '-o', file('big.show'), '--title', 'Big show', '--size', '800x600',
                      '--delay', '30', '--keep-pictures', '--quiet', big]);
 }
-run(options.pack, ['export-html', '-o', file('big.html'), '--web-player', options['web-player'], file('big.show')]);
-console.log(`page: ${(fs.statSync(file('big.html')).size / 1e6).toFixed(1)} MB`);
+if (!options.idle) {
+  run(options.pack, ['export-html', '-o', file('big.html'), '--web-player', options['web-player'], file('big.show')]);
+  console.log(`page: ${(fs.statSync(file('big.html')).size / 1e6).toFixed(1)} MB`);
+}
 
 const profile = fs.mkdtempSync(path.join(work, 'profile-'));
 const args = ['--headless=new', '--disable-gpu', '--disable-quic', '--no-first-run',
@@ -78,6 +83,46 @@ function cpuSeconds(root) {
   };
   visit(root);
   return total;
+}
+
+// CPU of the browser's processes over a few seconds, in % of a core.
+async function cpuPercent(seconds) {
+  const pid = browser.process().pid;
+  const before = cpuSeconds(pid), from = Date.now();
+  await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
+  return 100 * (cpuSeconds(pid) - before) / ((Date.now() - from) / 1000);
+}
+
+if (options.idle) {
+  // One slide with a clip of a second, and a delay long enough for the page to sit idle.
+  const idle = file('idle');
+  fs.mkdirSync(idle, {recursive: true});
+  run('convert', ['-size', '800x600', 'gradient:navy-gold', file('idle/a.jpg')]);
+  const rate = 44100, frames = rate, pcm = Buffer.alloc(frames * 4);
+  for (let i = 0; i < frames; ++i) pcm.writeInt32LE(Math.round(8000 * Math.sin(i / 10)), 4 * i);
+  fs.writeFileSync(file('idle.raw'), pcm);
+  run('lame', ['--quiet', '-r', '-s', '44.1', '--bitwidth', '16', file('idle.raw'), file('idle/a.mp3')]);
+  run(options.pack, ['create', '-o', file('idle.show'), '--size', '800x600', '--delay', '60',
+                     '--quiet', idle]);
+  run(options.pack, ['export-html', '-o', file('idle.html'), '--web-player', options['web-player'],
+                     file('idle.show')]);
+  try {
+    const page = await browser.newPage();
+    await page.goto(pathToFileURL(file('idle.html')).href);
+    await page.waitForSelector('#ss-overlay');
+    await new Promise((resolve) => setTimeout(resolve, 2000));  // the page has settled
+    console.log(`idle before the first click: ${(await cpuPercent(10)).toFixed(1)} % of a core`);
+    await page.click('#ss-overlay');
+    await page.waitForFunction(() => Object.keys(SS.devices).length === 0 &&
+                               Date.now() - window.performance.timing.navigationStart > 3000,
+                               {timeout: 30000});
+    const states = await page.evaluate(() => Object.values(SS.contexts).map((e) => e.context.state));
+    console.log(`idle after the clip (contexts ${states.join(', ')}): ` +
+                `${(await cpuPercent(10)).toFixed(1)} % of a core`);
+  } finally {
+    await browser.close();
+  }
+  process.exit(0);
 }
 
 try {

@@ -83,11 +83,22 @@ fs.writeFileSync(file('free/c.txt'), Buffer.from([0x50, 0x72, 0xfc, 0x66, 0x75, 
 run(options.pack, ['create', '-o', file('free.show'), '--title', 'Free sound', '--size',
                    `${slideWidth}x${slideHeight}`, '--delay', '1', '--no-sync', file('free')]);
 fs.writeFileSync(file('refused.show'), Buffer.from('This is not a show package at all.'));
+// A phone-sized test: an 800 x 600 show whose first caption is far too long for its line; the
+// delay is long, so that only gestures move it.
+fs.mkdirSync(file('phone'));
+const longCaption = 'First slide, ' + 'with a caption that goes on and on about the view. '.repeat(12).trim();
+for (const name of ['a', 'b', 'c']) {
+  fs.copyFileSync(file(`${name}.jpg`), file(`phone/${name}.jpg`));
+  fs.writeFileSync(file(`phone/${name}.txt`), name === 'a' ? longCaption : fs.readFileSync(file(`${name}.txt`)));
+}
+run(options.pack, ['create', '-o', file('phone.show'), '--title', 'Phone', '--size', '800x600',
+                   '--delay', '30', file('phone')]);
 
 const exportHtml = (args) => run(options.pack, ['export-html', '--web-player', options['web-player'], ...args]);
 exportHtml(['-o', file('sync.html'), file('sync.show')]);
 exportHtml(['-o', file('free.html'), file('free.show')]);
 exportHtml(['-o', file('open.html'), '--player-only']);
+exportHtml(['-o', file('phone.html'), file('phone.show')]);
 
 // The page refers to nothing outside itself.
 {
@@ -124,8 +135,9 @@ const browser = await puppeteer.launch({executablePath: options.chromium, headle
                                         defaultViewport: {width: 800, height: 600}, pipe: true});
 
 // Opens a page offline, counting every request that leaves the file.
-async function open(name, {noWorklet = false} = {}) {
+async function open(name, {noWorklet = false, viewport = null} = {}) {
   const page = await browser.newPage();
+  if (viewport) await page.setViewport(viewport);
   await page.setOfflineMode(true);
   const outside = [];
   page.on('request', (request) => {
@@ -213,6 +225,9 @@ try {
     await waitForCaption(page, 'First slide');
     check('title', (await page.title()) === 'Web <test> & show', await page.title());
     check('the click-to-start overlay is shown', await page.$('#ss-overlay') !== null);
+    check('the page says its language', (await page.$eval('html', (e) => e.lang)) === 'en');
+    check('the caption is a polite live region',
+          (await page.$eval('#ss-control-6', (e) => e.getAttribute('aria-live'))) === 'polite');
 
     const expected = decodedPicture(file('a.jpg'));
     const shown = await page.$eval('#ss-control-1 canvas', (canvas) => {
@@ -253,6 +268,11 @@ try {
       return Boolean(clip) && clip.closed;
     });
     check('synchronised: the slide waits for its clip, then the delay', clipEnded, `${waited} ms`);
+    // With nothing to play the page's audio sleeps.
+    const asleep = await page.waitForFunction(
+      () => Object.values(SS.contexts).every((entry) => entry.context.state === 'suspended'),
+      {timeout: 3000}).then(() => true, () => false);
+    check('the AudioContext is suspended once the clip has ended', asleep);
     check('synchronised page: the sound goes through the AudioWorklet',
           await page.evaluate(() => Object.values(SS.contexts).some((entry) => entry.worklet)));
     samePcm('synchronised: the queued PCM is the decoder\'s output', await queuedPcm(page, 0),
@@ -265,8 +285,28 @@ try {
 
     // Play/stop, next, previous. A busy machine may take longer than the delay to stop the
     // show: the slide it stopped on is the one it must stay on.
+    const named = async () => {
+      const tree = await page.accessibility.snapshot({interestingOnly: true});
+      const names = [];
+      const walk = (node) => {
+        if (node.role === 'button' && node.name) names.push(node.name);
+        (node.children || []).forEach(walk);
+      };
+      walk(tree);
+      return names;
+    };
+    const playingNames = await named();
     await page.click('#ss-control-2');
     check('stop: previous and next are shown', await visible(page, '#ss-control-3') && await visible(page, '#ss-control-4'));
+    const stoppedNames = await named();
+    const five = ['Play', 'Stop', 'Previous slide', 'Next slide', 'Settings'];
+    check('the accessibility tree names the five controls',
+          five.every((name) => playingNames.includes(name) || stoppedNames.includes(name)) &&
+          playingNames.includes('Stop') && stoppedNames.includes('Play'),
+          `playing: ${playingNames.join(', ')}; stopped: ${stoppedNames.join(', ')}`);
+    const tabbable = await page.$$eval('#ss-window button', (buttons) =>
+      buttons.filter((b) => getComputedStyle(b).display !== 'none' && b.tabIndex >= 0).length);
+    check('the shown buttons are in the Tab order', tabbable === 4, `${tabbable} buttons`);
     const stoppedOn = await caption(page);
     // Fifteen ticks: half as long again as the show's delay of one second.
     await ticksPass(page, 15);
@@ -294,8 +334,18 @@ try {
     check('key Escape: nothing', (await caption(page)) === 'Second slide' && !(await page.$('#ss-dialog')));
     await page.keyboard.press('s');
     check('key S: the settings dialog', await page.$('#ss-dialog[open]') !== null);
+    const dialogNames = await page.evaluate(() => ({
+      dialog: document.getElementById('ss-dialog').getAttribute('aria-label'),
+      delay: document.getElementById('ss-item-1003').getAttribute('aria-label'),
+      red: document.getElementById('ss-item-1030').getAttribute('aria-label'),
+      sound: document.getElementById('ss-item-1001').textContent}));
+    check('the dialog and its fields have names',
+          dialogNames.dialog === 'SlideShow Control' && dialogNames.delay === 'Delay in seconds' &&
+          dialogNames.red === 'Red' && dialogNames.sound === 'Enable sound', JSON.stringify(dialogNames));
     await page.keyboard.press('Escape');
     check('Escape closes the dialog', await page.$('#ss-dialog') === null);
+    check('the focus is back on the show after the dialog',
+          await page.evaluate(() => document.activeElement === document.getElementById('ss-window')));
     await page.keyboard.press('Space');
     check('key Space: plays again', !(await visible(page, '#ss-control-3')));
     await page.keyboard.press('Space');
@@ -345,16 +395,18 @@ try {
     const held = Date.now() - playing;
     check('settings: the new delay holds the slide', held >= 2800, `${held} ms`);
 
-    // The page fits a smaller window, keeping the proportions; a button enters full screen.
+    // The page fits a smaller window: the slide area keeps its proportions; a button enters
+    // full screen.
     await page.setViewport({width: 300, height: 400});
-    await page.waitForFunction(() => document.getElementById('ss-window').getBoundingClientRect().width < 301,
+    await page.waitForFunction(() => document.getElementById('ss-window').getBoundingClientRect().width === 300 &&
+                               document.getElementById('ss-control-1').getBoundingClientRect().height === 225,
                                {timeout: 3000}).catch(() => {});
     const scaled = await page.$eval('#ss-window', (e) => {
       const box = e.getBoundingClientRect();
       return {width: Math.round(box.width), height: Math.round(box.height)};
     });
-    check('a small page scales the window down, keeping its proportions',
-          scaled.width === 300 && Math.abs(scaled.height - 300 * 318 / 400) <= 1, JSON.stringify(scaled));
+    check('a small page makes the window smaller, keeping the slide area\'s proportions',
+          scaled.width === 300 && scaled.height === 225 + 18, JSON.stringify(scaled));
     await page.setViewport({width: 800, height: 600});
     await page.click('#ss-fullscreen');
     const full = await page.waitForFunction(() => document.fullscreenElement !== null, {timeout: 3000})
@@ -371,6 +423,15 @@ try {
   {
     const {page, outside, errors} = await open('free.html', {noWorklet: true});
     await waitForCaption(page, 'First slide');
+    // Behind "Click to start" the show waits: longer than two delays, nothing moves and the
+    // clip is not played.
+    await deadline(2500);
+    const held = await page.evaluate(() => ({
+      caption: document.getElementById('ss-control-6').textContent,
+      clips: window.slideshowTest ? window.slideshowTest.clips.length : 0,
+      played: Object.values(SS.contexts).some((entry) => entry.context.state === 'running')}));
+    check('the overlay holds a free-sound show', held.caption === 'First slide' && held.clips <= 1 &&
+          !held.played, JSON.stringify(held));
     const started = Date.now();
     await page.click('#ss-overlay');
     await waitForCaption(page, 'Second slide', 5000);
@@ -397,6 +458,108 @@ try {
             file('sync/a.mp3'), syncPcm);
     check('free page: nothing requested outside the file', outside.length === 0, outside.join(' '));
     check('free page: no script errors', errors.length === 0, errors.join(' | '));
+    await page.close();
+  }
+
+  // --- A phone: 390 x 844 with touch. The whole picture is seen at open and after a resize
+  // to 1024 x 768 and back; a swipe changes the slide; a tap on the long caption shows it.
+  {
+    const phone = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
+    const {page, errors} = await open('phone.html', {viewport: phone});
+    await page.waitForSelector('#ss-control-1 canvas');
+    const seen = () => page.evaluate(() => {
+      const box = document.getElementById('ss-control-1').getBoundingClientRect();
+      const width = Math.max(0, Math.min(box.right, innerWidth) - Math.max(box.left, 0));
+      const height = Math.max(0, Math.min(box.bottom, innerHeight) - Math.max(box.top, 0));
+      const canvas = document.querySelector('#ss-control-1 canvas');
+      return {fraction: (width * height) / (box.width * box.height), width: box.width, height: box.height,
+              canvas: canvas.width, scale: devicePixelRatio};
+    });
+    const whole = (s) => s.fraction > 0.999 && Math.abs(s.width / s.height - 4 / 3) < 0.01;
+    const settled = (width) => page.waitForFunction((w) =>
+      Math.round(document.getElementById('ss-control-1').getBoundingClientRect().width) === w,
+      {timeout: 3000}, width).catch(() => {});
+    const atOpen = await seen();
+    check('phone: the whole picture is seen at open', whole(atOpen) && atOpen.width >= 380, JSON.stringify(atOpen));
+    const row = await page.$eval('#ss-control-2', (e) => {
+      const box = e.getBoundingClientRect(), picture = document.getElementById('ss-control-1');
+      return {height: box.height, width: box.width, pictureTop: picture.getBoundingClientRect().top - box.top};
+    });
+    check('phone: the button row has touch size', row.height >= 44 && row.width >= 44 &&
+          row.pictureTop >= row.height, JSON.stringify(row));
+    console.log(`# visible fraction of the picture at 390x844: ${atOpen.fraction.toFixed(3)} ` +
+                `(${atOpen.width}x${atOpen.height} CSS px)`);
+    check('phone: the canvas has the device\'s pixels', Math.abs(atOpen.canvas - 3 * atOpen.width) <= 3,
+          JSON.stringify(atOpen));
+    await page.setViewport({...phone, width: 1024, height: 768});
+    await settled(800);
+    const larger = await seen();
+    check('phone: the picture grows back after a resize to 1024x768', whole(larger) && larger.width === 800,
+          JSON.stringify(larger));
+    await page.setViewport(phone);
+    await settled(atOpen.width);
+    const back = await seen();
+    check('phone: and fits again after the resize back', whole(back), JSON.stringify(back));
+
+    await page.touchscreen.tap(195, 600);  // starts the show
+    await page.waitForSelector('#ss-overlay', {hidden: true});
+    const box = await page.$eval('#ss-control-1', (e) => {
+      const r = e.getBoundingClientRect();
+      return {x: r.left, y: r.top, width: r.width, height: r.height};
+    });
+    const y = box.y + box.height / 2;
+    await page.touchscreen.tap(box.x + box.width / 2, y);
+    check('phone: a tap on the picture stops the show',
+          await page.waitForFunction(() => getComputedStyle(document.getElementById('ss-control-3')).display !== 'none',
+                                     {timeout: 3000}).then(() => true, () => false));
+    await page.$eval('#ss-control-6', (e) => e.click());
+    const wholeCaption = await page.$eval('#ss-whole-caption', (e) => e.textContent).catch(() => null);
+    check('phone: a tap on a long caption shows it whole', wholeCaption === longCaption,
+          String(wholeCaption).slice(0, 40));
+    await page.touchscreen.touchStart(box.x + box.width * 0.8, y);
+    await page.touchscreen.touchMove(box.x + box.width * 0.5, y);
+    await page.touchscreen.touchMove(box.x + box.width * 0.2, y);
+    await page.touchscreen.touchEnd();
+    await waitForCaption(page, 'Second slide', 3000).catch(() => {});
+    check('phone: a swipe to the left shows the next slide', (await caption(page)) === 'Second slide',
+          (await caption(page)).slice(0, 30));
+    check('phone: the whole caption goes with its slide', await page.$('#ss-whole-caption') === null);
+    check('phone page: no script errors', errors.length === 0, errors.join(' | '));
+    await page.close();
+  }
+
+  // --- A 3840 x 2160 screen at devicePixelRatio 2: the canvas has the device's pixels, and
+  // full screen grows the slide to the screen.
+  {
+    const {page, errors} = await open('sync.html', {viewport: {width: 1920, height: 1080, deviceScaleFactor: 2}});
+    await page.waitForSelector('#ss-control-1 canvas');
+    await page.click('#ss-overlay');
+    const size = () => page.$eval('#ss-control-1', (e) => {
+      const canvas = e.querySelector('canvas');
+      const box = e.getBoundingClientRect();
+      return {width: box.width, height: box.height, canvasWidth: canvas.width, canvasHeight: canvas.height};
+    });
+    const normal = await size();
+    check('HiDPI: canvas pixels are twice the CSS size', normal.width === slideWidth &&
+          normal.canvasWidth === 2 * normal.width && normal.canvasHeight === 2 * normal.height,
+          JSON.stringify(normal));
+    await page.click('#ss-fullscreen');
+    await page.waitForFunction(() => document.fullscreenElement !== null &&
+                               document.getElementById('ss-control-1').getBoundingClientRect().width === innerWidth,
+                               {timeout: 3000}).catch(() => {});
+    const full = await size();
+    const screenSize = await page.evaluate(() => [innerWidth, innerHeight]);
+    check('HiDPI: full screen grows the slide to the screen less the button row',
+          full.width === screenSize[0] && full.height === screenSize[1] - 18 &&
+          full.canvasWidth === 2 * full.width, JSON.stringify(full));
+    console.log(`# slide in full screen at ${screenSize.join('x')}: ${full.width}x${full.height} CSS px, ` +
+                `canvas ${full.canvasWidth}x${full.canvasHeight}`);
+    await page.keyboard.press('f');
+    const left = await page.waitForFunction(() => document.fullscreenElement === null &&
+                                            document.getElementById('ss-control-1').getBoundingClientRect().width === 400,
+                                            {timeout: 3000}).then(() => true, () => false);
+    check('HiDPI: the F key leaves full screen and the slide is as before', left, JSON.stringify(await size()));
+    check('HiDPI page: no script errors', errors.length === 0, errors.join(' | '));
     await page.close();
   }
 

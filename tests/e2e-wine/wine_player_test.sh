@@ -5,7 +5,7 @@
 #
 # Usage: wine_player_test.sh CASE WORK_DIR PLAYER_EXE SLIDESHOW_PACK PLAYED_PCM_CHECK
 #   executable  the player and the bare player are PE32 i386 GUI executables importing system
-#             DLLs only
+#             DLLs only, whose manifests declare per-monitor DPI awareness
 #   prefix    makes the Wine prefix (window decorations drawn by Wine, ALSA sound)
 #   embedded  no argument: the built-in show's window "SlideShow", its layout, the settings
 #             dialog; screenshots of both; closing ends with exit code 0
@@ -20,6 +20,9 @@
 #   refused   a missing file and refused packages show a message box "SlideShow" and end
 #             with exit code 1, no main window
 #   big       a package of 1 GiB plays (mapped, not read)
+#   fullscreen  F11 and Alt+Enter make the window cover the screen without a frame; Escape
+#             and Alt+Enter again give it back its place
+#   small     on a 640 x 480 screen the window fits: the whole 800 x 600 picture, scaled
 set -euo pipefail
 
 case_name=$1 work=$2 player=$3 pack=$4 pcm_check=$5
@@ -50,9 +53,11 @@ cleanup() {
 
 # A virtual screen of 1024 x 768. The server picks a free display number itself, so runs
 # started at the same moment (other build trees, other users) never take the same one.
+screen_size=1024x768
+[ "$case_name" != small ] || screen_size=640x480
 start_x_server() {
   local display_file=$case_dir/display
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" \
+  Xvfb -displayfd 3 -screen 0 "${screen_size}x24" -nolisten tcp 3>"$display_file" \
     >"$case_dir/xvfb.log" 2>&1 &
   x_server_pid=$!
   for ((i = 0; i < 300; i++)); do
@@ -209,6 +214,9 @@ executable)
     grep -q 'file format pei-i386' <<<"$headers" || fail "$exe: not a PE32 i386 executable"
     grep -Eq '^Subsystem[[:space:]]+0+2[[:space:]]' <<<"$headers" || fail "$exe: not a GUI executable"
     grep -q 'large address aware' <<<"$headers" || fail "$exe: not large-address-aware"
+    # The manifest in its resources: per-monitor aware, so Windows scales no bitmap of it.
+    grep -aq '<dpiAwareness[^>]*>PerMonitorV2' "$exe" || fail "$exe: no per-monitor DPI awareness"
+    grep -aq '<dpiAware[^>]*>true/pm<' "$exe" || fail "$exe: no per-monitor dpiAware for Windows 8.1"
     system_dlls=" kernel32.dll user32.dll gdi32.dll comctl32.dll winmm.dll msvcrt.dll "
     for dll in $(sed -n -E 's/^[[:space:]]*DLL Name: (.*)$/\1/p' <<<"$headers"); do
       [[ $system_dlls == *" ${dll,,} "* ]] || fail "$exe: depends on $dll"
@@ -444,6 +452,75 @@ keys)
   step End blue
   step Home red
   step Prior blue
+  close_player "$player_pid" "$(basename "$player")"
+  ;;
+
+fullscreen)
+  dir=$case_dir/show
+  mkdir -p "$dir"
+  convert -size 400x300 xc:red "$dir/red.jpg"
+  "$pack" create -o "$case_dir/red.show" --title "Red show" --size 400x300 --delay 100 \
+    "$dir/red.jpg" >/dev/null
+  start_player "$player" "$(windows_path "$case_dir/red.show")"
+  id=$(wait_for_window "Red show") || fail "no window titled Red show"
+  wait_until 60 has_focus "$id" || fail "the main window did not take the focus"
+  place() { xdotool getwindowgeometry "$id" | tr -d ' ' | tr '\n' ' '; }
+  normal=$(place)
+  covers() { [[ $(place) == *"Position:0,0"*"Geometry:1024x768"* ]]; }
+  placed_as_before() { [ "$(place)" = "$normal" ]; }
+  # No frame: the stretched slide reaches the screen's bottom corner and starts right under
+  # the 18-pixel button row.
+  red() { # file x y
+    local r g b
+    IFS=, read -r r g b <<<"$(pixel "$1" "$2" "$3")"
+    ((r > 200 && g < 60 && b < 60))
+  }
+  frameless() {
+    import -window "$id" "$case_dir/full.png" 2>/dev/null &&
+      red "$case_dir/full.png" 1020 764 && red "$case_dir/full.png" 512 19
+  }
+  for keys in "F11 Escape" "alt+Return alt+Return"; do
+    set -- $keys
+    xdotool key "$1"
+    wait_until 20 covers || fail "after $1 the window is $(place), not the screen"
+    wait_until 20 frameless || fail "after $1 the slide does not fill the screen below the buttons" \
+      "($(pixel "$case_dir/full.png" 1020 764) at 1020,764; $(pixel "$case_dir/full.png" 512 19) at 512,19)"
+    cp "$case_dir/full.png" "$artifacts/full_screen.png"
+    xdotool key "$2"
+    wait_until 20 placed_as_before || fail "after $2 the window is $(place), not $normal"
+  done
+  close_player "$player_pid" "$(basename "$player")"
+  ;;
+
+small)
+  # An 800 x 600 picture with a green edge of 40 pixels round a blue middle: every corner of
+  # the slide area must show the edge.
+  dir=$case_dir/show
+  mkdir -p "$dir"
+  convert -size 800x600 xc:lime -fill blue -draw 'rectangle 40,40 759,559' "$dir/framed.jpg"
+  "$pack" create -o "$case_dir/framed.show" --title "Framed" --size 800x600 --delay 100 \
+    "$dir/framed.jpg" >/dev/null
+  start_player "$player" "$(windows_path "$case_dir/framed.show")"
+  id=$(wait_for_window "Framed") || fail "no window titled Framed"
+  geometry=$(xdotool getwindowgeometry "$id" | tr -d ' ' | tr '\n' ' ')
+  [[ $geometry =~ Geometry:([0-9]+)x([0-9]+) ]] || fail "no geometry: $geometry"
+  width=${BASH_REMATCH[1]} height=${BASH_REMATCH[2]}
+  ((width <= 640 && height <= 480)) || fail "the window ($geometry) does not fit the 640x480 screen"
+  green() { # file x y
+    local r g b
+    IFS=, read -r r g b <<<"$(pixel "$1" "$2" "$3")"
+    ((g > 200 && r < 80 && b < 80))
+  }
+  # Frame 3 and title bar 19: the slide area runs from 3,40 to the window's inner corner.
+  whole() {
+    import -window "$id" "$case_dir/small.png" 2>/dev/null &&
+      green "$case_dir/small.png" 6 43 && green "$case_dir/small.png" $((width - 7)) 43 &&
+      green "$case_dir/small.png" 6 $((height - 7)) &&
+      green "$case_dir/small.png" $((width - 7)) $((height - 7))
+  }
+  wait_until 30 whole || fail "the picture's corners are not all on screen ($geometry)"
+  cp "$case_dir/small.png" "$artifacts/small_screen.png"
+  echo "640x480 screen: window $geometry"
   close_player "$player_pid" "$(basename "$player")"
   ;;
 

@@ -278,13 +278,29 @@ void FakePlatform::setFocus() {
 }
 
 void FakePlatform::moveWindow(int x, int y, int width, int height, bool) {
+    ++windowMoves;
     windowX = x;
     windowY = y;
     windowWidth = width;
     windowHeight = height;
 }
 
+bool FakePlatform::setFullScreen(bool on) {
+    if (on == fullScreenWindow) return true;
+    fullScreenWindow = on;
+    if (on) {
+        savedX = windowX, savedY = windowY, savedWidth = windowWidth, savedHeight = windowHeight;
+        windowX = windowY = 0;
+        windowWidth = metrics.screenWidth;
+        windowHeight = metrics.screenHeight;
+    } else {
+        windowX = savedX, windowY = savedY, windowWidth = savedWidth, windowHeight = savedHeight;
+    }
+    return true;
+}
+
 ClientSize FakePlatform::clientSize() {
+    if (fullScreenWindow) return {windowWidth, windowHeight};
     // As a real window: frame and title bar come off the outer size, and nothing is negative.
     const auto inner = [](std::int64_t outer, std::int64_t taken) {
         return static_cast<int>(std::max<std::int64_t>(outer - taken, 0));

@@ -151,6 +151,8 @@ public:
     void moveWindow(int x, int y, int width, int height, bool repaint) override;
     ClientSize clientSize() override;
     SystemMetrics systemMetrics() override { return metrics; }
+    double deviceScale() override { return scale; }
+    bool setFullScreen(bool on) override;
     void setClassBackground(Color color) override;
     void invalidateAndUpdate() override { ++repaints; }
     const Icon* windowIcon(IconSize size) override;
@@ -194,6 +196,7 @@ public:
 
     // --- Configuration ---
     SystemMetrics metrics{19, 3, 3, 1024, 768};
+    double scale = 1.0;  // device pixels per logical pixel
     bool failWindowCreation = false;
     std::map<std::pair<std::string, int>, std::vector<std::uint8_t>> resources;
     // Files by path; a path that is in neither map names nothing.
@@ -223,6 +226,11 @@ public:
     bool windowDestroyed = false;
     std::string title;
     int windowX = 0, windowY = 0, windowWidth = 0, windowHeight = 0;
+    // In full screen the window covers the screen without a frame; the geometry it had
+    // before comes back when it leaves.
+    bool fullScreenWindow = false;
+    int windowMoves = 0;
+    int savedX = 0, savedY = 0, savedWidth = 0, savedHeight = 0;
     std::optional<Color> background;  // none: the class's white
     int repaints = 0;
     const Icon* largeIcon = nullptr;

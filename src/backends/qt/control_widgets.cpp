@@ -43,7 +43,16 @@ ImagePtr BitmapStatic::swapImage(ImagePtr image) {
 void BitmapStatic::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const int edge = frameWidth();
-    if (const QImage* image = qtImageOf(image_.get())) painter.drawImage(edge, edge, *image);
+    if (const QImage* image = qtImageOf(image_.get())) {
+        // A picture made at the screen's device pixels is larger than the control's logical
+        // size: drawn into the control, it lands 1:1 on the device's pixels.
+        const QRect inside = rect().adjusted(edge, edge, -edge, -edge);
+        if (image->width() > inside.width() || image->height() > inside.height()) {
+            painter.drawImage(inside, *image);
+        } else {
+            painter.drawImage(edge, edge, *image);
+        }
+    }
     if (modalFrame_) {
         painter.fillRect(QRect(0, 0, width(), 1), face);
         drawEdge(painter, rect().adjusted(0, 0, -1, -1), face, face, shadow, highlight);
@@ -63,6 +72,8 @@ ImagePtr BitmapButton::swapImage(ImagePtr image) {
 void BitmapButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const bool down = isDown();
+    // The artwork grows with the screen's scale; smoothly, not in blocks.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.fillRect(rect(), face);
     if (const QImage* image = qtImageOf(image_.get())) {
         const int shift = down ? 1 : 0;

@@ -24,6 +24,7 @@ std::uintptr_t keyCode(int key) {
     case Qt::Key_Up: return KeyCode::Up;
     case Qt::Key_Right: return KeyCode::Right;
     case Qt::Key_Down: return KeyCode::Down;
+    case Qt::Key_F11: return KeyCode::F11;
     default:
         break;
     }
@@ -87,6 +88,13 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
+    // Ctrl+Q and Ctrl+W close the window, as they do a Linux desktop's other programs.
+    const int key = event->key();
+    if (event->modifiers() == Qt::ControlModifier && (key == Qt::Key_Q || key == Qt::Key_W)) {
+        event->accept();
+        close();
+        return;
+    }
     if (deliver({WindowMessage::KeyDown, keyCode(event->key()), 0}) ==
         WindowResult::Handled) {
         event->accept();

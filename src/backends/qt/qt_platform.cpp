@@ -6,8 +6,11 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QStyle>
+#include <QWindow>
 
+#include <array>
 #include <cstdio>
+#include <utility>
 #include <string>
 
 #include <SDL2/SDL.h>
@@ -133,6 +136,12 @@ void QtPlatform::setWindowTitle(std::string_view title) {
 void QtPlatform::showWindow() {
     if (!window_) return;
     window_->showNormal();
+    // Moved to a screen of another size or scale: the show is laid out again for it.
+    if (QWindow* handle = window_->windowHandle(); handle && !screenWatched_) {
+        screenWatched_ = true;
+        QObject::connect(handle, &QWindow::screenChanged, window_.get(),
+                         [this] { window_->deliver({WindowMessage::DisplayChange, 0, 0}); });
+    }
     window_->raise();
     window_->activateWindow();
 }
@@ -153,7 +162,15 @@ void QtPlatform::setFocus() {
 }
 
 void QtPlatform::moveWindow(int x, int y, int width, int height, bool repaint) {
-    if (!window_) return;
+    if (!window_ || window_->isFullScreen()) return;
+    const std::array<int, 4> asked{x, y, width, height};
+    // Leaving full screen has put the window back where this same request put it.
+    const bool restored = std::exchange(restoring_, false) && asked == lastMove_;
+    lastMove_ = asked;
+    if (restored) {
+        if (repaint) window_->repaint();
+        return;
+    }
     const SystemMetrics metrics = systemMetrics();
     const int clientWidth = std::max(1, width - 2 * metrics.dialogFrameWidth);
     const int clientHeight =
@@ -174,12 +191,42 @@ SystemMetrics QtPlatform::systemMetrics() {
     if (screen) {
         metrics.screenWidth = screen->geometry().width();
         metrics.screenHeight = screen->geometry().height();
+        // The work area counted from the screen's corner, as the window's position is.
+        const QRect work = screen->availableGeometry();
+        metrics.workAreaX = work.x() - screen->geometry().x();
+        metrics.workAreaY = work.y() - screen->geometry().y();
+        metrics.workAreaWidth = work.width();
+        metrics.workAreaHeight = work.height();
     }
     // The window manager's frame is only known once the window is shown, and may change
     // with it. The layout needs the same sizes on every call, so the style's title bar height
     // stands in for the whole frame; the client area is then exactly what the layout asks.
     metrics.captionHeight = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
     return metrics;
+}
+
+double QtPlatform::deviceScale() {
+    if (window_) return window_->devicePixelRatioF();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->devicePixelRatio() : 1.0;
+}
+
+bool QtPlatform::setFullScreen(bool on) {
+    if (!window_) return false;
+    if (on) {
+        if (!window_->isFullScreen()) savedGeometry_ = window_->geometry();
+        // The fixed size would keep the window from growing to the screen.
+        window_->setMinimumSize(0, 0);
+        window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        window_->showFullScreen();
+    } else {
+        // Back to the geometry it had; the layout that follows asks for that same place.
+        window_->showNormal();
+        window_->setFixedSize(savedGeometry_.size());
+        window_->setGeometry(savedGeometry_);
+        restoring_ = true;
+    }
+    return true;
 }
 
 void QtPlatform::setClassBackground(Color color) {

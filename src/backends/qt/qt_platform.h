@@ -2,10 +2,12 @@
 // The platform interface on Qt 6 Widgets, with sound through SDL2's audio device.
 // A QApplication must exist for as long as the platform does.
 
+#include <array>
 #include <memory>
 #include <string>
 
 #include <QObject>
+#include <QRect>
 
 #include "platform/platform.h"
 #include "backends/qt/control_set.h"
@@ -38,6 +40,8 @@ public:
     void moveWindow(int x, int y, int width, int height, bool repaint) override;
     ClientSize clientSize() override;
     SystemMetrics systemMetrics() override;
+    double deviceScale() override;
+    bool setFullScreen(bool on) override;
     void setClassBackground(Color color) override;
     void invalidateAndUpdate() override;
     const Icon* windowIcon(IconSize size) override;
@@ -77,7 +81,12 @@ private:
     const Icon* largeIcon_ = nullptr;
     const Icon* smallIcon_ = nullptr;
     std::unique_ptr<MainWindow> window_;
-    bool activatedOnce_ = false;  // the start-up activation has been asked for
+    bool activatedOnce_ = false;
+    // The window's geometry before full screen, and the last place the layout asked for.
+    QRect savedGeometry_;
+    bool restoring_ = false;
+    bool screenWatched_ = false;
+    std::array<int, 4> lastMove_{};  // the start-up activation has been asked for
     std::unique_ptr<ControlSet> controls_;
     std::unique_ptr<EventSink> sink_;  // receives posted commands and the quit request
 };

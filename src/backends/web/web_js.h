@@ -41,6 +41,12 @@ void slideshow_js_show_window();
 void slideshow_js_set_client_size(int width, int height);
 int slideshow_js_screen_width();
 int slideshow_js_screen_height();
+// CSS pixels to device pixels (devicePixelRatio).
+double slideshow_js_device_scale();
+// Asks the browser for full screen (and landscape, where it allows it) or leaves it.
+void slideshow_js_set_full_screen(int on);
+// Tells the page which bitmap resource an image is, for the buttons' accessible names.
+void slideshow_js_name_image(int image, int resourceId);
 void slideshow_js_set_background(int red, int green, int blue);
 
 void slideshow_js_create_control(int id, int kind, unsigned style, int x, int y, int width,
@@ -99,6 +105,7 @@ enum class WebEventKind : std::int32_t {
     DialogNotify = 5,   // a: item id (a trackbar that was let go)
     Key = 6,            // a: the key's code (KeyCode)
     Answer = 7,         // a: 1 yes (or OK), 0 no
+    DisplayChange = 8,  // the page was resized or turned; a: 1 when it is in full screen now
 };
 
 }  // namespace slideshow

@@ -37,6 +37,14 @@ var SlideShowPage = {
     // Dialog units of an 8-point MS Sans Serif dialog, in pixels.
     unitX: 1.5,
     unitY: 1.625,
+    // The buttons' accessible names by the bitmap they show (the play/stop button's name is
+    // what a press does now).
+    bitmapNames: {107: 'Stop', 108: 'Play', 109: 'Previous slide', 110: 'Next slide', 111: 'Settings'},
+    imageNames: {},
+    // The dialog's edits and trackbars, named by the labels beside them.
+    itemNames: {1002: 'Full screen width', 1008: 'Full screen height', 1003: 'Delay in seconds',
+                1009: 'Default width', 1010: 'Default height', 1005: 'Custom width',
+                1006: 'Custom height', 1030: 'Red', 1034: 'Green', 1033: 'Blue'},
 
     // Texts come as UTF-8: the program has applied the text rule to them.
     text: function(pointer, length) {
@@ -84,6 +92,27 @@ var SlideShowPage = {
                      (item.kind === ControlKind.CheckBox || item.kind === ControlKind.RadioButton));
     },
 
+    // On a touch screen the button row is drawn at touch size: its controls grow by rowScale
+    // and everything below it moves down by the extra height. The program keeps its 18-pixel
+    // row; the page maps its positions.
+    rowHeight: 18,
+    rowScale: 1,
+    extraHeight: function() { return Math.round(SS.rowHeight * (SS.rowScale - 1)); },
+    placeControl: function(control) {
+      var r = control.rect, k = SS.rowScale, element = control.element;
+      if (k === 1) {
+        SS.place(element, r[0], r[1], r[2], r[3]);
+      } else if (r[1] < SS.rowHeight) {
+        // The caption reaches the window's right edge: it keeps it.
+        var left = Math.round(r[0] * k), right = r[0] + r[2];
+        var end = right >= (SS.clientWidth || 0) ? right : Math.round(right * k);
+        SS.place(element, left, Math.round(r[1] * k), Math.max(0, end - left), Math.round(r[3] * k));
+      } else {
+        SS.place(element, r[0], r[1] + SS.extraHeight(), r[2], r[3]);
+      }
+      if (!control.canvas) element.style.lineHeight = element.style.height;
+    },
+
     // Menu mnemonics ("&Cancel") are not shown.
     label: function(text) { return text.replace(/&(.)/g, '$1'); },
 
@@ -120,10 +149,22 @@ var SlideShowPage = {
         '.ss-sunken{border:2px inset #e0e0e0}',
         '.ss-message-text{padding:14px 18px;white-space:pre-wrap;max-width:420px}',
         '.ss-message-buttons{display:flex;gap:8px;justify-content:center;padding:0 12px 12px}',
-        '.ss-message-buttons button{min-width:72px}'
+        '.ss-message-buttons button{min-width:72px}',
+        // The picture's canvas has the device's pixels; it is shown at the control's size.
+        '#ss-control-1 canvas{width:100%;height:100%}',
+        '#ss-window{touch-action:none}',
+        '.ss-whole-caption{position:absolute;left:0;right:0;bottom:0;z-index:3;padding:6px 8px;' +
+            'background:rgba(0,0,0,.75);color:#fff;font-size:14px;white-space:pre-wrap;' +
+            'overflow-wrap:anywhere;max-height:60%;overflow:auto}'
       ].join('\n');
+      if (!document.documentElement.lang) document.documentElement.lang = 'en';
       document.head.appendChild(style);
-      var activate = function() { SS.activate(); };
+      if (window.matchMedia && matchMedia('(pointer: coarse)').matches) SS.rowScale = 44 / SS.rowHeight;
+      var activate = function(event) {
+        // The touch that starts the show is not also a tap or swipe on it.
+        if (!SS.activated) SS.startedAt = event.timeStamp;
+        SS.activate();
+      };
       window.addEventListener('pointerdown', activate, true);
       window.addEventListener('keydown', function(event) {
         if (!SS.activated) {
@@ -133,8 +174,80 @@ var SlideShowPage = {
         }
       }, true);
       document.addEventListener('keydown', function(event) { SS.key(event); });
-      window.addEventListener('resize', function() { SS.fit(); });
-      document.addEventListener('fullscreenchange', function() { SS.fit(); });
+      SS.watchGestures();
+      window.addEventListener('resize', function() { SS.fit(); SS.displayChanged(); });
+      document.addEventListener('fullscreenchange', function() { SS.fit(); SS.displayChanged(); });
+    },
+
+    // A resize, a turn or full screen coming or going: the program lays the show out again,
+    // once the page has settled (a resize by dragging sends many).
+    displayChanged: function() {
+      if (SS.displayTimer) clearTimeout(SS.displayTimer);
+      SS.displayTimer = setTimeout(function() {
+        SS.displayTimer = null;
+        if (SS.windowElement) SS.push({kind: WebEventKind.DisplayChange, a: document.fullscreenElement ? 1 : 0});
+      }, 100);
+    },
+
+    // Touch: a swipe left or right goes to the next or previous slide (as the arrow keys), a
+    // tap on the picture plays or stops the show (as Space). Touch events, not pointer events:
+    // the browser cancels a touch pointer once it takes the movement for a pan.
+    watchGestures: function() {
+      var start = null;
+      document.addEventListener('touchstart', function(event) {
+        // The pointer and touch events of one touch carry the same time.
+        var skip = SS.startedAt !== undefined && Math.abs(event.timeStamp - SS.startedAt) < 5;
+        var target = event.target;
+        start = null;
+        if (skip || event.touches.length !== 1 || SS.dialog || SS.message || !SS.windowElement ||
+            !SS.windowElement.contains(target)) {
+          return;
+        }
+        var touch = event.touches[0];
+        start = {x: touch.clientX, y: touch.clientY, target: target};
+      }, {passive: true});
+      document.addEventListener('touchcancel', function() { start = null; });
+      document.addEventListener('touchend', function(event) {
+        if (!start || !event.changedTouches.length) return;
+        var touch = event.changedTouches[0];
+        var dx = touch.clientX - start.x, dy = touch.clientY - start.y;
+        var onPicture = start.target.closest && start.target.closest('#ss-control-1');
+        start = null;
+        if (Math.abs(dx) >= 40 && Math.abs(dx) > 1.5 * Math.abs(dy)) {
+          SS.push({kind: WebEventKind.Key, a: dx < 0 ? KeyCode.Right : KeyCode.Left});
+        } else if (onPicture && Math.abs(dx) < 10 && Math.abs(dy) < 10) {
+          SS.push({kind: WebEventKind.Key, a: KeyCode.Space});
+        }
+      });
+    },
+
+    // A caption too long for its line, whole over the bottom of the picture until the slide
+    // changes.
+    showWholeCaption: function(control) {
+      var text = control.element.textContent;
+      if (!text || control.element.scrollWidth <= control.element.clientWidth || SS.wholeCaption) return;
+      SS.wholeCaption = SS.element('div', 'ss-whole-caption', SS.windowElement);
+      SS.wholeCaption.id = 'ss-whole-caption';
+      SS.wholeCaption.textContent = text;
+      SS.wholeCaption.setAttribute('aria-hidden', 'true');  // the live caption says it already
+    },
+    hideWholeCaption: function() {
+      if (SS.wholeCaption) SS.wholeCaption.remove();
+      SS.wholeCaption = null;
+    },
+
+    // Each context runs only while one of its devices is open: an idle page wakes nothing.
+    updateAudio: function(rate) {
+      var entry = SS.contexts[rate];
+      if (!entry) return;
+      var open = false;
+      // The contexts' keys are strings, the devices' rates numbers.
+      for (var id in SS.devices) open = open || SS.devices[id].rate === +rate;
+      if (open && SS.activated) {
+        entry.context.resume();
+      } else if (!open && entry.context.state === 'running') {
+        entry.context.suspend();
+      }
     },
 
     // The first click or key: sound may start now.
@@ -144,7 +257,7 @@ var SlideShowPage = {
         SS.overlay.remove();
         SS.overlay = null;
       }
-      for (var rate in SS.contexts) SS.contexts[rate].context.resume();
+      for (var rate in SS.contexts) SS.updateAudio(rate);
     },
 
     // The keys the players know, by their virtual-key codes; the logic decides what they do.
@@ -152,13 +265,16 @@ var SlideShowPage = {
       return {' ': KeyCode.Space, 'Enter': KeyCode.Return, 'Escape': KeyCode.Escape,
               'PageUp': KeyCode.PageUp, 'PageDown': KeyCode.PageDown, 'End': KeyCode.End,
               'Home': KeyCode.Home, 'ArrowLeft': KeyCode.Left, 'ArrowUp': KeyCode.Up,
-              'ArrowRight': KeyCode.Right, 'ArrowDown': KeyCode.Down};
+              'ArrowRight': KeyCode.Right, 'ArrowDown': KeyCode.Down, 'F11': KeyCode.F11};
     },
     key: function(event) {
       if (!SS.windowElement || SS.dialog || SS.message || event.altKey || event.ctrlKey ||
           event.metaKey) {
         return;
       }
+      // A focused button takes Space and Enter as its own click.
+      var target = event.target;
+      if ((event.key === ' ' || event.key === 'Enter') && target instanceof HTMLButtonElement) return;
       var code = SS.keyCodes()[event.key];
       // A letter is its capital's character code ('S').
       if (code === undefined && /^[a-zA-Z0-9]$/.test(event.key)) code = event.key.toUpperCase().charCodeAt(0);
@@ -171,11 +287,26 @@ var SlideShowPage = {
     // proportions.
     fit: function() {
       if (!SS.windowElement) return;
-      var width = SS.clientWidth, height = SS.clientHeight;
+      var width = SS.clientWidth, height = SS.clientHeight + SS.extraHeight();
       var scale = Math.min(1, window.innerWidth / width, window.innerHeight / height);
       SS.windowElement.style.transform = scale < 1 ? 'scale(' + scale + ')' : '';
       SS.frame.style.width = Math.floor(width * scale) + 'px';
       SS.frame.style.height = Math.floor(height * scale) + 'px';
+    },
+
+    // The page in full screen (on phones turned to landscape where the browser allows it),
+    // or back. A refusal is reported as a display change, which puts the show back.
+    setFullScreen: function(on) {
+      var root = document.documentElement;
+      if (on && !document.fullscreenElement && root.requestFullscreen) {
+        root.requestFullscreen().then(function() {
+          if (screen.orientation && screen.orientation.lock) {
+            screen.orientation.lock('landscape').catch(function() {});
+          }
+        }, function() { SS.displayChanged(); });
+      } else if (!on && document.fullscreenElement) {
+        document.exitFullscreen().catch(function() {});
+      }
     },
 
     drawImage: function(control) {
@@ -189,6 +320,16 @@ var SlideShowPage = {
       canvas.width = image.width;
       canvas.height = image.height;
       canvas.getContext('2d').putImageData(image, 0, 0);
+      if (control.rect && control.rect[1] < SS.rowHeight && SS.rowScale !== 1) {
+        // The artwork grows with a touch-sized row.
+        canvas.style.width = Math.round(image.width * SS.rowScale) + 'px';
+        canvas.style.height = Math.round(image.height * SS.rowScale) + 'px';
+      }
+      var name = SS.imageNames[control.image];
+      if (name && control.element && control.element.tagName === 'BUTTON') {
+        control.element.setAttribute('aria-label', name);
+        control.element.title = name;
+      }
     },
 
     makeImageHolder: function(element) {
@@ -545,6 +686,8 @@ var SlideShowPage = {
     SS.frame = SS.element('div', 'ss-frame', page);
     SS.windowElement = SS.element('div', 'ss-window', SS.frame);
     SS.windowElement.id = 'ss-window';
+    SS.windowElement.tabIndex = -1;  // takes the focus back from a closed dialog
+    SS.windowElement.style.outline = 'none';
     SS.windowElement.style.visibility = 'hidden';
     document.title = SS.text(title, titleLength);
     var full = SS.element('button', 'ss-fullscreen', page);
@@ -552,16 +695,14 @@ var SlideShowPage = {
     full.textContent = 'Full screen';
     full.title = 'Full screen';
     full.addEventListener('mousedown', function(event) { event.preventDefault(); });
-    full.addEventListener('click', function() {
-      if (document.fullscreenElement) {
-        document.exitFullscreen();
-      } else if (document.documentElement.requestFullscreen) {
-        document.documentElement.requestFullscreen();
-      }
-    });
+    full.addEventListener('click', function() { SS.setFullScreen(!document.fullscreenElement); });
+
     if (!SS.activated) {
+      // The show waits behind it: no tick reaches the program before the first click or key.
       SS.overlay = SS.element('div', 'ss-overlay', document.body);
       SS.overlay.id = 'ss-overlay';
+      SS.overlay.setAttribute('role', 'button');
+      SS.overlay.setAttribute('aria-label', 'Click to start');
       SS.element('div', '', SS.overlay).textContent = 'Click to start';
       SS.element('small', '', SS.overlay).textContent =
           'Browsers play sound only after a click or a key.';
@@ -583,12 +724,21 @@ var SlideShowPage = {
     SS.clientWidth = width;
     SS.clientHeight = height;
     SS.windowElement.style.width = width + 'px';
-    SS.windowElement.style.height = height + 'px';
+    SS.windowElement.style.height = (height + SS.extraHeight()) + 'px';
+    // The caption follows the window's right edge.
+    for (var id in SS.controls) SS.placeControl(SS.controls[id]);
     SS.fit();
   },
 
+  slideshow_js_device_scale: function() { return window.devicePixelRatio || 1; },
+  slideshow_js_set_full_screen__deps: ['$SS'],
+  slideshow_js_set_full_screen: function(on) { SS.setFullScreen(!!on); },
+  slideshow_js_name_image__deps: ['$SS'],
+  slideshow_js_name_image: function(image, id) {
+    if (SS.bitmapNames[id]) SS.imageNames[image] = SS.bitmapNames[id];
+  },
   slideshow_js_screen_width: function() { return window.innerWidth; },
-  slideshow_js_screen_height: function() { return window.innerHeight; },
+  slideshow_js_screen_height: function() { return window.innerHeight - SS.extraHeight(); },
 
   slideshow_js_set_background__deps: ['$SS'],
   slideshow_js_set_background: function(red, green, blue) {
@@ -605,13 +755,20 @@ var SlideShowPage = {
     var bitmap = (style & ControlStyle.Bitmap) !== 0;
     if (kind === ControlKind.PushButton) {
       element = SS.element('button', 'ss-control ss-button', SS.windowElement);
-      element.tabIndex = -1;
+      element.type = 'button';
       // The page keeps the keyboard: a clicked button takes no focus.
       element.addEventListener('mousedown', function(event) { event.preventDefault(); });
       element.addEventListener('click', function() { SS.push({kind: WebEventKind.Click, a: id}); });
     } else {
       element = SS.element('div', 'ss-control' + (bitmap ? '' : ' ss-text'), SS.windowElement);
-      if (style & ControlStyle.EndEllipsis) element.classList.add('ss-ellipsis');
+      if (style & ControlStyle.EndEllipsis) {
+        element.classList.add('ss-ellipsis');
+        // The caption: read out as it changes; a tap or hover shows it whole.
+        element.setAttribute('aria-live', 'polite');
+        var shown = control;
+        element.addEventListener('click', function() { SS.showWholeCaption(shown); });
+        element.addEventListener('mouseenter', function() { SS.showWholeCaption(shown); });
+      }
       if (style & ControlStyle.AlignRight) element.style.textAlign = 'right';
       if (style & ControlStyle.AlignCenter) element.style.textAlign = 'center';
       element.style.lineHeight = height + 'px';
@@ -623,8 +780,9 @@ var SlideShowPage = {
       element.textContent = SS.text(text, textLength);
     }
     element.style.display = (style & ControlStyle.Visible) ? '' : 'none';
-    SS.place(element, x, y, width, height);
     control.element = element;
+    control.rect = [x, y, width, height];
+    SS.placeControl(control);
     SS.controls[id] = control;
   },
 
@@ -637,6 +795,7 @@ var SlideShowPage = {
       // One line; the whole text is the tooltip.
       value = value.replace(/\r\n|\r|\n/g, ' ');
       control.element.title = value;
+      SS.hideWholeCaption();
     }
     control.element.textContent = value;
   },
@@ -659,8 +818,8 @@ var SlideShowPage = {
   slideshow_js_move_control: function(id, x, y, width, height) {
     var control = SS.controls[id];
     if (!control) return;
-    SS.place(control.element, x, y, width, height);
-    if (!control.canvas) control.element.style.lineHeight = height + 'px';
+    control.rect = [x, y, width, height];
+    SS.placeControl(control);
   },
 
   slideshow_js_create_image__deps: ['$SS'],
@@ -685,7 +844,7 @@ var SlideShowPage = {
     if (SS.timers[id]) clearInterval(SS.timers[id]);
     // As the system's timers, a tick not yet taken is not queued twice.
     SS.timers[id] = setInterval(function() {
-      if (SS.timerQueued[id]) return;
+      if (SS.timerQueued[id] || !SS.activated) return;
       SS.timerQueued[id] = true;
       SS.push({kind: WebEventKind.Timer, a: id});
     }, period);
@@ -705,6 +864,8 @@ var SlideShowPage = {
   slideshow_js_open_dialog: function(caption, captionLength, width, height) {
     var dialog = SS.element('dialog', 'ss-dialog');
     dialog.id = 'ss-dialog';
+    dialog.setAttribute('aria-label', SS.text(caption, captionLength));
+    SS.focusBeforeDialog = document.activeElement;
     var title = SS.element('div', 'ss-caption', dialog);
     SS.element('span', '', title).textContent = SS.text(caption, captionLength);
     var close = SS.element('button', '', title);
@@ -781,11 +942,13 @@ var SlideShowPage = {
       element = SS.element('input', 'ss-item', body);
       element.type = 'text';
       element.value = label;
+      if (SS.itemNames[id]) element.setAttribute('aria-label', SS.itemNames[id]);
       input = element;
       break;
     case ControlKind.Trackbar:
       element = SS.element('input', 'ss-item', body);
       element.type = 'range';
+      if (SS.itemNames[id]) element.setAttribute('aria-label', SS.itemNames[id]);
       if (style & ControlStyle.Vertical) element.classList.add('ss-vertical');
       element.addEventListener('change', function() {
         SS.push({kind: WebEventKind.DialogNotify, a: id});
@@ -831,6 +994,11 @@ var SlideShowPage = {
     SS.dialog.element.remove();
     SS.dialog = null;
     SS.items = {};
+    // The focus goes back to the show: to the button that had it, else the window.
+    var back = SS.focusBeforeDialog;
+    if (!back || !back.isConnected || !(back instanceof HTMLButtonElement)) back = SS.windowElement;
+    if (back && back.focus) back.focus({preventScroll: true});
+    SS.focusBeforeDialog = null;
     // A click or key of the dialog may still be queued: it is for no one now.
     SS.events = SS.events.filter(function(event) {
       return event.kind !== WebEventKind.DialogCommand && event.kind !== WebEventKind.DialogNotify;
@@ -913,6 +1081,7 @@ var SlideShowPage = {
       recording.clips.push(device.clip);
     }
     SS.devices[id] = device;
+    SS.updateAudio(rate);
     return id;
   },
 
@@ -957,6 +1126,7 @@ var SlideShowPage = {
     if (device) SS.resetWorklet(device);
     delete SS.devices[id];
     SS.takeWaveEvents(id);
+    if (device) SS.updateAudio(device.rate);
   }
 };
 

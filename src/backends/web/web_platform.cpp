@@ -67,7 +67,9 @@ FileOpenResult WebPlatform::openFile(std::string_view, FileBytesPtr& file) {
 
 ImagePtr WebPlatform::loadBitmap(int id) {
     auto bytes = findWebResource(bitmapResourceType, id);
-    return bytes.empty() ? nullptr : imageFromBmpFile(bytes);
+    ImagePtr image = bytes.empty() ? nullptr : imageFromBmpFile(bytes);
+    if (image) slideshow_js_name_image(webImageHandle(image.get()), id);
+    return image;
 }
 
 IconPtr WebPlatform::loadIcon(int) { return std::make_unique<WebIcon>(); }
@@ -92,8 +94,24 @@ void WebPlatform::loseFocus() {
 }
 
 void WebPlatform::moveWindow(int, int, int width, int height, bool) {
+    if (fullScreen_) return;
     // The page has no frame or title bar: the outer size is the client size.
     client_ = {std::max(1, width), std::max(1, height)};
+    slideshow_js_set_client_size(client_.width, client_.height);
+}
+
+double WebPlatform::deviceScale() { return slideshow_js_device_scale(); }
+
+bool WebPlatform::setFullScreen(bool on) {
+    fullScreen_ = on;
+    slideshow_js_set_full_screen(on ? 1 : 0);
+    if (on) coverPage();
+    return true;
+}
+
+void WebPlatform::coverPage() {
+    // In full screen the window is the whole page; the layout places nothing but the slide.
+    client_ = {std::max(1, slideshow_js_screen_width()), std::max(1, slideshow_js_screen_height())};
     slideshow_js_set_client_size(client_.width, client_.height);
 }
 
@@ -219,6 +237,16 @@ void WebPlatform::dispatch(const WebEvent& event) {
         if (dialog_) dialog_->handle(event);
         return;
     case WebEventKind::Answer: answer_ = event.a != 0; return;
+    case WebEventKind::DisplayChange:
+        if ((event.a != 0) != fullScreen_ && modalDepth_ == 0) {
+            // The browser entered or left full screen by itself (its own key, the page's
+            // button, a refusal): the show follows as it does the full-screen key.
+            deliver(WindowMessage::KeyDown, KeyCode::F11);
+            return;
+        }
+        if (fullScreen_) coverPage();
+        deliver(WindowMessage::DisplayChange, 0);
+        return;
     case WebEventKind::None: return;
     }
 }

@@ -49,6 +49,8 @@ public:
     void moveWindow(int x, int y, int width, int height, bool repaint) override;
     ClientSize clientSize() override { return client_; }
     SystemMetrics systemMetrics() override;
+    double deviceScale() override;
+    bool setFullScreen(bool on) override;
     void setClassBackground(Color color) override;
     void invalidateAndUpdate() override {}
     const Icon* windowIcon(IconSize size) override;
@@ -91,6 +93,8 @@ private:
     void dispatch(const WebEvent& event);
     void deliver(WindowMessage message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
     void loseFocus();
+    // Full screen: the window takes the page's whole size.
+    void coverPage();
     // Delivers events until the open message box is answered; the answer.
     bool waitForAnswer();
 
@@ -100,6 +104,7 @@ private:
     WindowProcedure* procedure_ = nullptr;
     bool windowMade_ = false;
     ClientSize client_;
+    bool fullScreen_ = false;  // as the show last asked
     const Icon* largeIcon_ = nullptr;
     const Icon* smallIcon_ = nullptr;
     std::map<int, ImagePtr> controlImages_;  // what each image control shows

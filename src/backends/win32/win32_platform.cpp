@@ -34,7 +34,7 @@ static_assert(KeyCode::Return == VK_RETURN && KeyCode::Escape == VK_ESCAPE);
 static_assert(KeyCode::Space == VK_SPACE && KeyCode::PageUp == VK_PRIOR);
 static_assert(KeyCode::PageDown == VK_NEXT && KeyCode::End == VK_END && KeyCode::Home == VK_HOME);
 static_assert(KeyCode::Left == VK_LEFT && KeyCode::Up == VK_UP && KeyCode::Right == VK_RIGHT);
-static_assert(KeyCode::Down == VK_DOWN);
+static_assert(KeyCode::Down == VK_DOWN && KeyCode::F11 == VK_F11);
 
 static_assert(sizeof(BitmapHeader) == sizeof(BITMAPINFOHEADER));
 static_assert(sizeof(BitmapColor) == sizeof(RGBQUAD));
@@ -88,6 +88,7 @@ bool Win32Platform::createMainWindow(std::string_view className, std::string_vie
     mainWindow_ = CreateWindowExW(0, wideFromUtf8(className).c_str(), wideDisplayText(title).c_str(),
                                   WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, x, y, width, height,
                                   nullptr, nullptr, instance_, nullptr);
+    if (mainWindow_) scale_ = DpiScale(windowDpi(mainWindow_));
     return mainWindow_ != nullptr;
 }
 
@@ -115,7 +116,15 @@ FileOpenResult Win32Platform::openFile(std::string_view path, FileBytesPtr& file
 }
 
 ImagePtr Win32Platform::loadBitmap(int id) {
-    return ownedImage(LoadBitmapA(instance_, MAKEINTRESOURCEA(id)));
+    HBITMAP bitmap = LoadBitmapA(instance_, MAKEINTRESOURCEA(id));
+    if (bitmap && !scale_.unscaled()) {
+        // The button artwork grows with the screen, smoothly.
+        if (HBITMAP scaled = scaledBitmap(bitmap, scale_)) {
+            DeleteObject(bitmap);
+            bitmap = scaled;
+        }
+    }
+    return ownedImage(bitmap);
 }
 
 IconPtr Win32Platform::loadIcon(int id) {
@@ -159,23 +168,64 @@ void Win32Platform::setFocus() {
 }
 
 void Win32Platform::moveWindow(int x, int y, int width, int height, bool repaint) {
-    MoveWindow(mainWindow_, x, y, width, height, repaint);
+    if (fullScreen_.active()) return;  // the window covers its monitor until it leaves
+    x += monitorOrigin_.x;
+    y += monitorOrigin_.y;
+    if (scale_.unscaled()) {
+        MoveWindow(mainWindow_, x, y, width, height, repaint);
+    } else {
+        moveScaledWindow(x, y, width, height, repaint);
+    }
+}
+
+void Win32Platform::moveScaledWindow(int x, int y, int width, int height, bool repaint) {
+    // The frame and title bar the layout counted came from the metrics it was given; the
+    // client area is what it asked for, in device pixels, with the system's own frame around.
+    const int clientWidth = width - 2 * metrics_.dialogFrameWidth;
+    const int clientHeight = height - 2 * metrics_.dialogFrameHeight - metrics_.captionHeight;
+    RECT outer{0, 0, scale_.toDevice(clientWidth), scale_.toDevice(clientHeight)};
+    AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongPtrW(mainWindow_, GWL_STYLE)),
+                       FALSE, static_cast<DWORD>(GetWindowLongPtrW(mainWindow_, GWL_EXSTYLE)));
+    MoveWindow(mainWindow_, scale_.toDevice(x - monitorOrigin_.x) + monitorOrigin_.x,
+               scale_.toDevice(y - monitorOrigin_.y) + monitorOrigin_.y, outer.right - outer.left,
+               outer.bottom - outer.top, repaint);
 }
 
 ClientSize Win32Platform::clientSize() {
     RECT rect{};
     GetClientRect(mainWindow_, &rect);
-    return {rect.right - rect.left, rect.bottom - rect.top};
+    return {scale_.toLogical(rect.right - rect.left), scale_.toLogical(rect.bottom - rect.top)};
 }
 
 SystemMetrics Win32Platform::systemMetrics() {
     SystemMetrics metrics;
-    metrics.captionHeight = GetSystemMetrics(SM_CYCAPTION);
-    metrics.dialogFrameWidth = GetSystemMetrics(SM_CXDLGFRAME);
-    metrics.dialogFrameHeight = GetSystemMetrics(SM_CYDLGFRAME);
-    metrics.screenWidth = GetSystemMetrics(SM_CXSCREEN);
-    metrics.screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    const int dpi = scale_.dpi();
+    metrics.captionHeight = scale_.toLogical(systemMetricForDpi(SM_CYCAPTION, dpi));
+    metrics.dialogFrameWidth = scale_.toLogical(systemMetricForDpi(SM_CXDLGFRAME, dpi));
+    metrics.dialogFrameHeight = scale_.toLogical(systemMetricForDpi(SM_CYDLGFRAME, dpi));
+    // The monitor the window is on, and its work area (less the taskbar), from its corner.
+    const MONITORINFO monitor = FullScreenWindow::monitorOf(mainWindow_);
+    const RECT& screen = monitor.rcMonitor;
+    const RECT& work = monitor.rcWork;
+    monitorOrigin_ = {screen.left, screen.top};
+    metrics.screenWidth = scale_.toLogical(screen.right - screen.left);
+    metrics.screenHeight = scale_.toLogical(screen.bottom - screen.top);
+    metrics.workAreaX = scale_.toLogical(work.left - screen.left);
+    metrics.workAreaY = scale_.toLogical(work.top - screen.top);
+    metrics.workAreaWidth = scale_.toLogical(work.right - work.left);
+    metrics.workAreaHeight = scale_.toLogical(work.bottom - work.top);
+    metrics_ = metrics;
     return metrics;
+}
+
+bool Win32Platform::setFullScreen(bool on) {
+    if (!mainWindow_) return false;
+    if (on) {
+        fullScreen_.enter(mainWindow_);
+    } else {
+        fullScreen_.leave(mainWindow_);
+    }
+    return true;
 }
 
 void Win32Platform::setClassBackground(Color color) {
@@ -228,6 +278,11 @@ void Win32Platform::createControl(const ControlDescription& description) {
         wideDisplayText(description.text).c_str(), styles.style, description.x, description.y,
         description.width, description.height, mainWindow_,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(description.id)), instance_, nullptr);
+    if (description.style & ControlStyle::EndEllipsis) captionTip_.create(mainWindow_, instance_);
+    if (!scale_.unscaled() && entry.window) {
+        MoveWindow(entry.window, scale_.toDevice(description.x), scale_.toDevice(description.y),
+                   scale_.toDevice(description.width), scale_.toDevice(description.height), FALSE);
+    }
     if (description.imageId != 0) {
         setControlImage(description.id, loadBitmap(description.imageId));
     }
@@ -241,7 +296,9 @@ Win32Platform::Control* Win32Platform::control(int id) {
 void Win32Platform::setControlText(int id, std::string_view text) {
     if (Control* entry = control(id)) {
         const bool oneLine = (entry->style & ControlStyle::EndEllipsis) != 0;
-        SetWindowTextW(entry->window, wideDisplayText(text, oneLine).c_str());
+        const std::wstring shown = wideDisplayText(text, oneLine);
+        SetWindowTextW(entry->window, shown.c_str());
+        if (oneLine) captionTip_.setText(shown);
     }
 }
 
@@ -276,7 +333,11 @@ void Win32Platform::showControl(int id, bool visible) {
 
 void Win32Platform::moveControl(int id, int x, int y, int width, int height, bool repaint) {
     if (Control* entry = control(id)) {
-        MoveWindow(entry->window, x, y, width, height, repaint);
+        const RECT place{scale_.toDevice(x), scale_.toDevice(y), scale_.toDevice(x + width),
+                         scale_.toDevice(y + height)};
+        MoveWindow(entry->window, place.left, place.top, place.right - place.left,
+                   place.bottom - place.top, repaint);
+        if (entry->style & ControlStyle::EndEllipsis) captionTip_.setPlace(place);
     }
 }
 
@@ -365,6 +426,31 @@ LRESULT Win32Platform::handleMessage(HWND window, UINT message, WPARAM wParam, L
     case WM_KEYDOWN:
         event.message = WindowMessage::KeyDown;
         event.wParam = wParam;  // the virtual-key code
+        break;
+    case WM_SYSKEYDOWN:
+        // Alt+Enter is the Windows way to full screen and back: the full-screen key's work.
+        if (wParam != VK_RETURN || (lParam & (1 << 29)) == 0) {
+            return DefWindowProcW(window, message, wParam, lParam);
+        }
+        event.message = WindowMessage::KeyDown;
+        event.wParam = KeyCode::F11;
+        break;
+    case WM_SYSCHAR:
+        if (wParam == VK_RETURN) return 0;  // no beep for Alt+Enter
+        return DefWindowProcW(window, message, wParam, lParam);
+    case WM_DPICHANGED: {
+        // Moved to a monitor of another scale: the system suggests the place; the layout
+        // then sizes the window and the slide for the new scale.
+        scale_ = DpiScale(HIWORD(wParam));
+        const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+        SetWindowPos(window, nullptr, suggested->left, suggested->top,
+                     suggested->right - suggested->left, suggested->bottom - suggested->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        event.message = WindowMessage::DisplayChange;
+        break;
+    }
+    case WM_DISPLAYCHANGE:
+        event.message = WindowMessage::DisplayChange;
         break;
     case WM_COMMAND: {
         event.message = WindowMessage::Command;

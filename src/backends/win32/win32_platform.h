@@ -11,6 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "backends/win32/win32_caption_tip.h"
+#include "backends/win32/win32_dpi.h"
+#include "backends/win32/win32_full_screen.h"
 #include "platform/platform.h"
 
 namespace slideshow::win32 {
@@ -40,6 +43,8 @@ public:
     void moveWindow(int x, int y, int width, int height, bool repaint) override;
     ClientSize clientSize() override;
     SystemMetrics systemMetrics() override;
+    double deviceScale() override { return scale_.factor(); }
+    bool setFullScreen(bool on) override;
     void setClassBackground(Color color) override;
     void invalidateAndUpdate() override;
     const Icon* windowIcon(IconSize size) override;
@@ -83,6 +88,8 @@ private:
 
     Control* control(int id);
     void showTitle();
+    // Moves the main window so that its client area is width x height logical pixels.
+    void moveScaledWindow(int x, int y, int width, int height, bool repaint);
 
     HINSTANCE instance_;
     HWND mainWindow_ = nullptr;
@@ -92,6 +99,11 @@ private:
     std::string notice_;  // shown after the title for a few seconds; empty when none
     // The icons set on the window, to answer which one it shows.
     std::vector<std::pair<HICON, const Icon*>> windowIcons_;
+    DpiScale scale_;  // of the monitor the main window is on
+    SystemMetrics metrics_;  // as last reported, in logical pixels
+    POINT monitorOrigin_{};  // the layout places the window relative to its monitor
+    FullScreenWindow fullScreen_;
+    CaptionTip captionTip_;  // the caption's whole text
 };
 
 }  // namespace slideshow::win32
