@@ -423,9 +423,10 @@ try {
   {
     const {page, outside, errors} = await open('free.html', {noWorklet: true});
     await waitForCaption(page, 'First slide');
-    // Behind "Click to start" the show waits: longer than two delays, nothing moves and the
-    // clip is not played.
-    await deadline(2500);
+    // Behind "Click to start" the show waits: for 25 ticks the page holds back (longer than two
+    // delays), nothing moves and the clip is not played.
+    await page.waitForFunction(() => window.slideshowTest && window.slideshowTest.heldTicks >= 25,
+                               {timeout: 30000});
     const held = await page.evaluate(() => ({
       caption: document.getElementById('ss-control-6').textContent,
       clips: window.slideshowTest ? window.slideshowTest.clips.length : 0,

@@ -587,11 +587,11 @@ var SlideShowPage = {
       });
     },
 
-    // For the tests, when the page asked for it: the PCM every opened device was given, and
-    // the number of timer ticks the program has taken.
+    // For the tests, when the page asked for it: the PCM every opened device was given, the
+    // number of timer ticks the program has taken, and those held behind the overlay.
     recording: function() {
       if (!window.slideshowRecordPcm) return null;
-      if (!window.slideshowTest) window.slideshowTest = {clips: [], ticks: 0};
+      if (!window.slideshowTest) window.slideshowTest = {clips: [], ticks: 0, heldTicks: 0};
       return window.slideshowTest;
     }
   },
@@ -844,7 +844,13 @@ var SlideShowPage = {
     if (SS.timers[id]) clearInterval(SS.timers[id]);
     // As the system's timers, a tick not yet taken is not queued twice.
     SS.timers[id] = setInterval(function() {
-      if (SS.timerQueued[id] || !SS.activated) return;
+      if (!SS.activated) {
+        // Held behind "Click to start"; counted for the tests, which wait on it.
+        var recording = SS.recording();
+        if (recording) ++recording.heldTicks;
+        return;
+      }
+      if (SS.timerQueued[id]) return;
       SS.timerQueued[id] = true;
       SS.push({kind: WebEventKind.Timer, a: id});
     }, period);
