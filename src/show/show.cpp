@@ -1,15 +1,46 @@
 #include "show/show.h"
 
+#include "picture/thread_picture_worker.h"
 #include "show/window_constants.h"
 
 namespace slideshow {
 
-Show::Show(Platform& platform) : platform(platform), bitmapMaker(platform), player_(platform) {}
+namespace {
+
+// The platform's idle time where it offers one, else a thread; with neither, jobs run only
+// when the show takes them, which is no slower than fitting at the change.
+std::unique_ptr<PictureWorker> makePictureWorker(Platform& platform) {
+    auto idle = std::make_unique<IdlePictureWorker>();
+    if (platform.setIdleWork(idle.get())) return idle;
+    if (auto thread = makeThreadPictureWorker()) return thread;
+    return idle;
+}
+
+// Steps from one slide to another, round the show the shorter way.
+int stepsBetween(int from, int to, int count) {
+    const int forward = ((to - from) % count + count) % count;
+    return forward < count - forward ? forward : count - forward;
+}
+
+}  // namespace
+
+Show::Show(Platform& platform)
+    : platform(platform),
+      bitmapMaker(platform),
+      player_(platform),
+      pictureWorker(makePictureWorker(platform)) {}
 
 Show::Show(Platform& platform, std::unique_ptr<PcmSource> source)
-    : platform(platform), bitmapMaker(platform), player_(platform, std::move(source)) {}
+    : platform(platform),
+      bitmapMaker(platform),
+      player_(platform, std::move(source)),
+      pictureWorker(makePictureWorker(platform)) {}
 
-Show::~Show() { clearSlides(); }
+Show::~Show() {
+    platform.setIdleWork(nullptr);
+    pictureWorker.reset();
+    clearSlides();
+}
 
 void Show::initFromPackage(const ShowPackage& package) {
     const PackageHeader header = package.header();
@@ -22,6 +53,7 @@ void Show::initFromPackage(const ShowPackage& package) {
     // while the slide change waits for them to end.
     synchronize_ = header.synchronize() != 0;
     title_ = header.title();
+    pictureWorker->want({});
     for (const auto& slide : slides) pictureCache.forget(*slide);
     slides.clear();
     slides.reserve(records.size());
@@ -34,7 +66,40 @@ void Show::initFromPackage(const ShowPackage& package) {
     showFirstWithPicture(-1, 1, false);
 }
 
+FitRequest Show::fitRequestFor(const Slide& slide) const {
+    return slide.fitRequest(frameWidth, frameHeight, stretchToWindow(), keepProportions_);
+}
+
+void Show::takePreloaded(Slide& slide) {
+    if (slide.hasFittedPixels() || slide.pictureFailed()) return;
+    if (auto fitted = pictureWorker->take(slide.index(), fitRequestFor(slide))) {
+        slide.adoptFitted(std::move(*fitted));
+    }
+}
+
+void Show::preloadAround() {
+    const int count = slideCount();
+    if (currentIndex_ == -1 || count == 0) return;
+    for (int i = 0; i < count; ++i) {
+        Slide& slide = slideAt(i);
+        if (slide.pixels() && stepsBetween(currentIndex_, i, count) > keptReach) {
+            pictureCache.forget(slide);
+            slide.releasePixels();
+        }
+    }
+    std::vector<PictureJob> jobs;
+    for (const int step : {direction, -direction}) {
+        const int index = ((currentIndex_ + step) % count + count) % count;
+        const Slide& slide = slideAt(index);
+        if (index == currentIndex_ || slide.hasFittedPixels() || slide.pictureFailed()) continue;
+        if (!jobs.empty() && jobs.front().slide == index) continue;
+        jobs.push_back({index, fitRequestFor(slide)});
+    }
+    pictureWorker->want(std::move(jobs));
+}
+
 ImagePtr Show::buildCurrentBitmap(Slide& slide) {
+    takePreloaded(slide);
     ImagePtr bitmap = slide.buildBitmap(bitmapMaker, frameWidth, frameHeight, stretchToWindow(),
                                         keepProportions_);
     const Slide* onScreen = currentIndex_ == -1 ? nullptr : &slideAt(currentIndex_);
@@ -56,7 +121,10 @@ SlideChange Show::showSlide(int index, bool automatic) {
         presentFree(slide, std::move(bitmap));
     }
     // The slide before it is no longer on screen and takes its turn in the budget.
-    if (change == SlideChange::shown && slide.pixels()) pictureCache.keep(slide);
+    if (change == SlideChange::shown) {
+        if (slide.pixels()) pictureCache.keep(slide);
+        preloadAround();
+    }
     return change;
 }
 
@@ -118,22 +186,26 @@ void Show::tick() {
 
 void Show::nextSlide(bool automatic) {
     if (slides.empty()) return;
+    direction = 1;
     showFirstWithPicture(currentIndex_, 1, automatic);
 }
 
 void Show::previousSlide(bool automatic) {
     if (slides.empty()) return;
+    direction = -1;
     // With no slide on screen, the one before slide 0: the last.
     showFirstWithPicture(currentIndex_ == -1 ? 0 : currentIndex_, -1, automatic);
 }
 
 void Show::firstSlide() {
     if (slides.empty()) return;
+    direction = 1;
     showFirstWithPicture(-1, 1, false);
 }
 
 void Show::lastSlide() {
     if (slides.empty()) return;
+    direction = -1;
     showFirstWithPicture(slideCount(), -1, false);
 }
 
@@ -156,6 +228,7 @@ void Show::onClipFinished(int finishedIndex) {
 }
 
 void Show::clearSlides() {
+    if (pictureWorker) pictureWorker->want({});
     for (auto& slide : slides) {
         pictureCache.forget(*slide);
         slide->release();

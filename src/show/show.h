@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "picture/picture_cache.h"
+#include "picture/picture_worker.h"
 #include "platform/platform.h"
 #include "show/display_settings.h"
 #include "show/platform_bitmap_maker.h"
@@ -105,6 +106,9 @@ public:
     // The memory budget of the slides' decoded pixels.
     std::size_t pictureBudget() const { return pictureCache.budgetBytes; }
     void setPictureBudget(std::size_t bytes) { pictureCache.budgetBytes = bytes; }
+    // Slides that keep their pixels: those at most this many steps (round the show) from the
+    // slide on screen, within the budget.
+    static constexpr int keptReach = 2;
 
 private:
     // Shows the slide at index, unless it is already on screen, out of range, gives no
@@ -128,6 +132,12 @@ private:
     void refreshCurrentSlide();
     void placePicture(int width, int height, ImagePtr bitmap);
     ImagePtr buildCurrentBitmap(Slide& slide);
+    // Preloading: takes the worker's picture for slide when it fitted one for this layout;
+    // after a change, frees the pixels of slides out of reach and asks the worker for the
+    // next slide in the show's direction and the one behind it.
+    void takePreloaded(Slide& slide);
+    void preloadAround();
+    FitRequest fitRequestFor(const Slide& slide) const;
     Slide& slideAt(int index) { return *slides[static_cast<std::size_t>(index)]; }
 
     Platform& platform;
@@ -160,6 +170,11 @@ private:
     bool keepProportions_ = false;
     // Decoded pixels of the slide on screen and of recently shown ones, within a budget.
     PictureCache pictureCache;
+    // +1 when the last change went forwards, -1 backwards: preloading looks that way first.
+    int direction = 1;
+    // Fits the pictures of the slides next to the one on screen; the platform runs it in its
+    // idle time, or it has a thread of its own.
+    std::unique_ptr<PictureWorker> pictureWorker;
 };
 
 }  // namespace slideshow

@@ -73,6 +73,7 @@ Color Show::background() const {
 
 void Show::layoutWindow() {
     for (auto& slide : slides) slide->markForRebuild();
+    pictureWorker->want({});
     const SystemMetrics metrics = platform.systemMetrics();
     const int frameX = metrics.dialogFrameWidth;
     const int frameY = metrics.dialogFrameHeight;
@@ -115,6 +116,8 @@ void Show::refreshCurrentSlide() {
     ImagePtr bitmap = buildCurrentBitmap(slide);
     placePicture(slide.pixelWidth(), slide.pixelHeight(), std::move(bitmap));
     platform.invalidateAndUpdate();
+    // The neighbours' pictures are fitted again for the new layout.
+    preloadAround();
 }
 
 void Show::placePicture(int width, int height, ImagePtr bitmap) {

@@ -465,6 +465,17 @@ var SlideShowPage = {
     });
   },
 
+  slideshow_js_wait_idle: function() {
+    return Asyncify.handleSleep(function(wakeUp) {
+      // A background tab may never be idle: the timeout keeps the work going there.
+      if (typeof requestIdleCallback === 'function') {
+        requestIdleCallback(function() { wakeUp(); }, {timeout: 100});
+      } else {
+        setTimeout(function() { wakeUp(); }, 0);
+      }
+    });
+  },
+
   slideshow_js_wait_package__deps: ['$SS'],
   slideshow_js_wait_package: function() {
     return Asyncify.handleSleep(function(wakeUp) {

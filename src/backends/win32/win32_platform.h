@@ -61,6 +61,11 @@ public:
     void sendCommand(int commandId, std::intptr_t param) override;
     void postQuit(int exitCode) override;
     int runMessageLoop() override;
+    // Run in the message loop whenever the queue is empty (the MinGW runtime has no threads).
+    bool setIdleWork(IdleWork* work) override {
+        idleWork_ = work;
+        return true;
+    }
 
     int runModalDialog(const DialogTemplate& dialog, DialogProcedure& procedure) override;
     bool askYesNo(std::string_view text, std::string_view caption) override;
@@ -73,6 +78,7 @@ public:
     LRESULT handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
+    IdleWork* idleWork_ = nullptr;
     struct Control {
         HWND window = nullptr;
         ControlKind kind = ControlKind::Static;
