@@ -1,7 +1,7 @@
 #pragma once
-// The picture worker on a thread of its own, where the program has threads (the Linux
-// player); makeThreadPictureWorker gives null where it has none (the Windows and web
-// players, whose platforms run an IdlePictureWorker between events instead).
+// The picture worker on a thread of its own, where the program has threads (the Linux and
+// Windows players); makeThreadPictureWorker gives null where it has none (the web player,
+// whose platform runs an IdlePictureWorker between the page's events instead).
 
 #include <memory>
 

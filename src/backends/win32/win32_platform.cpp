@@ -295,13 +295,7 @@ void Win32Platform::postQuit(int exitCode) { PostQuitMessage(exitCode); }
 
 int Win32Platform::runMessageLoop() {
     MSG message{};
-    for (;;) {
-        // Idle work runs a step at a time while no message waits, so input is never held
-        // up by more than one step.
-        while (idleWork_ != nullptr && !PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE)) {
-            if (!idleWork_->runIdleStep()) break;
-        }
-        if (GetMessageW(&message, nullptr, 0, 0) <= 0) break;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         // A button keeps the focus when the mouse left it before the button was let go; its
         // keys still belong to the main window, which the show's keys are for.
         const bool key = message.message == WM_KEYDOWN || message.message == WM_KEYUP ||

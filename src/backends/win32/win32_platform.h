@@ -61,11 +61,8 @@ public:
     void sendCommand(int commandId, std::intptr_t param) override;
     void postQuit(int exitCode) override;
     int runMessageLoop() override;
-    // Run in the message loop whenever the queue is empty (the MinGW runtime has no threads).
-    bool setIdleWork(IdleWork* work) override {
-        idleWork_ = work;
-        return true;
-    }
+    // The Windows player fits pictures on a thread of the core's.
+    bool setIdleWork(IdleWork*) override { return false; }
 
     int runModalDialog(const DialogTemplate& dialog, DialogProcedure& procedure) override;
     bool askYesNo(std::string_view text, std::string_view caption) override;
@@ -78,7 +75,6 @@ public:
     LRESULT handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
-    IdleWork* idleWork_ = nullptr;
     struct Control {
         HWND window = nullptr;
         ControlKind kind = ControlKind::Static;
