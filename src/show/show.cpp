@@ -53,7 +53,6 @@ void Show::initFromPackage(const ShowPackage& package) {
     // while the slide change waits for them to end.
     synchronize_ = header.synchronize() != 0;
     title_ = header.title();
-    pictureWorker->want({});
     for (const auto& slide : slides) pictureCache.forget(*slide);
     slides.clear();
     slides.reserve(records.size());
@@ -96,6 +95,17 @@ void Show::preloadAround() {
         jobs.push_back({index, fitRequestFor(slide)});
     }
     pictureWorker->want(std::move(jobs));
+}
+
+void Show::prefetchFirstPicture(const ShowPackage& package) {
+    const std::vector<SlideRecord> records = package.slides();
+    if (records.empty()) return;
+    const PackageHeader header = package.header();
+    const SlidePicture first(records.front().picture.data(),
+                             static_cast<std::int32_t>(records.front().picture.size()));
+    // The request initFromPackage's layout will make; under another one the result is unused.
+    pictureWorker->want({{0, first.fitRequest(header.defaultWidth(), header.defaultHeight(),
+                                              stretchToWindow(), keepProportions_)}});
 }
 
 ImagePtr Show::buildCurrentBitmap(Slide& slide) {

@@ -46,6 +46,10 @@ public:
     // slide 0 with its clip, or the first slide after it whose picture decodes. Called once;
     // the package must outlive the show.
     void initFromPackage(const ShowPackage& package);
+    // Starts fitting the picture of the package's first slide for the package's slide area,
+    // which initFromPackage will ask for; it may come before the platform's window system
+    // is set up, and the package must be the one initFromPackage is given.
+    void prefetchFirstPicture(const ShowPackage& package);
 
     // The next (previous) slide with wrap-around; slides whose picture does not decode are
     // passed over, with their caption and clip, for at most one round of the show.

@@ -73,7 +73,9 @@ Color Show::background() const {
 
 void Show::layoutWindow() {
     for (auto& slide : slides) slide->markForRebuild();
-    pictureWorker->want({});
+    // Preloads for the old layout are dropped; before the first slide is shown, its
+    // prefetch stays: it serves when it was made for this layout.
+    if (currentIndex_ != -1) pictureWorker->want({});
     const SystemMetrics metrics = platform.systemMetrics();
     const int frameX = metrics.dialogFrameWidth;
     const int frameY = metrics.dialogFrameHeight;

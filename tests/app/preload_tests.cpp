@@ -145,5 +145,30 @@ TEST_F(PreloadTest, OnlyTheSlidesWithinReachKeepTheirPixelsOverTwoRounds) {
     expectCacheRule("back and forth");
 }
 
+TEST_F(PreloadTest, APackagePreparedBeforeTheWindowStartsAsAnyOther) {
+    // The first picture is fitted ahead for the package's own slide area; under that layout
+    // it is what slide 0 shows.
+    PackageContents contents = contentsOf(3, 10, 0);
+    for (int i = 0; i < 3; ++i) {
+        contents.slides[std::size_t(i)].picture = makeJpeg(pictureWidth(i), 80, 40);
+    }
+    platform.resources[builtInPackageKey] = writePackage(contents).bytes;
+    app = std::make_unique<SlideShowApp>(platform);
+    app->preparePackage({});
+    ASSERT_TRUE(app->initInstance({}));
+    EXPECT_EQ(show().currentIndex(), 0);
+    expectOwnPicture("prepared start");
+    platform.pressKey(KeyCode::Right);
+    expectOwnPicture("after the prepared start");
+}
+
+TEST_F(PreloadTest, APreparedPackageThatIsRefusedIsReportedByTheStart) {
+    app = std::make_unique<SlideShowApp>(platform);
+    app->preparePackage("/no/such/show");
+    EXPECT_FALSE(app->initInstance("/no/such/show"));
+    ASSERT_EQ(platform.failures.size(), 1u);
+    EXPECT_NE(platform.failures[0].first.find("/no/such/show"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace slideshow::testing
