@@ -1,8 +1,8 @@
 // pack-bench-photos [--busy|--marked] FOLDER COUNT WIDTH HEIGHT: writes COUNT camera-like
 // JPEGs (IMG_0001.JPG, ...) of WIDTH x HEIGHT into FOLDER, each different; every fifth one
 // carries an EXIF orientation of 6 (to be turned a quarter clockwise), as a camera held upright
-// writes. --marked puts a square of red, green or blue (by turns) in the middle of each, for
-// the benchmarks that watch the screen for a slide.
+// writes. --marked puts a square of red, green or blue (by turns) in the middle of each, and
+// no orientation, for the benchmarks that watch the screen for a slide.
 //
 // The pictures have the spectrum of natural scenes (detail whose strength falls with its
 // fineness, plus a little sensor noise), so they compress as photographs do. --busy makes
