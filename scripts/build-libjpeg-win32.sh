@@ -14,7 +14,8 @@ prefix=$work/install
 # drops the unused ones.
 options=(-DCMAKE_BUILD_TYPE=MinSizeRel
   "-DCMAKE_C_FLAGS=-msse2 -mfpmath=sse -fno-asynchronous-unwind-tables -ffunction-sections -D__USE_MINGW_ANSI_STDIO=0"
-  -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_SIMD=ON -DREQUIRE_SIMD=ON -DWITH_JPEG8=OFF)
+  -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_SIMD=ON -DREQUIRE_SIMD=ON
+  -DWITH_JPEG8=OFF)
 if [ -f "$prefix/lib/libjpeg.a" ] && [ -f "$prefix/include/jpeglib.h" ] &&
    [ "$(cat "$prefix/build-options" 2>/dev/null)" = "${options[*]}" ]; then
   exit 0

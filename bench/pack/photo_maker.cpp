@@ -105,7 +105,8 @@ int main(int argc, char** argv) {
         ++argv;
     }
     if (argc != 5) {
-        std::fprintf(stderr, "usage: pack-bench-photos [--busy|--marked] FOLDER COUNT WIDTH HEIGHT\n");
+        std::fprintf(stderr,
+                     "usage: pack-bench-photos [--busy|--marked] FOLDER COUNT WIDTH HEIGHT\n");
         return 2;
     }
     const std::string folder = argv[1];

@@ -30,12 +30,16 @@ mkdir "$work/photos"
 if [ "${2:-}" = rss ]; then
   count=${3:-300} rounds=${4:-2}
   "$build/bin/pack-bench-photos" --marked "$work/photos" "$count" 2000 1500
-  "$build/bin/slideshow-pack" create --quiet --keep-pictures --delay 100 -o "$work/show" "$work/photos"
+  "$build/bin/slideshow-pack" create --quiet --keep-pictures --delay 100 \
+    -o "$work/show" "$work/photos"
   echo "package: $(( $(stat -c %s "$work/show") / 1048576 )) MB, $count slides of 2000x1500"
-  "$build/bin/screen-probe" changes 640 512 $((count * rounds)) 0 -- "$build/bin/slideshow" "$work/show"
+  "$build/bin/screen-probe" changes 640 512 $((count * rounds)) 0 -- \
+    "$build/bin/slideshow" "$work/show"
 else
   changes=${2:-30} pause=${3:-500}
   "$build/bin/pack-bench-photos" --marked "$work/photos" 6 4000 3000
-  "$build/bin/slideshow-pack" create --quiet --keep-pictures --delay 100 -o "$work/show" "$work/photos"
-  "$build/bin/screen-probe" changes 640 512 "$changes" "$pause" -- "$build/bin/slideshow" "$work/show"
+  "$build/bin/slideshow-pack" create --quiet --keep-pictures --delay 100 \
+    -o "$work/show" "$work/photos"
+  "$build/bin/screen-probe" changes 640 512 "$changes" "$pause" -- \
+    "$build/bin/slideshow" "$work/show"
 fi

@@ -82,7 +82,8 @@ QImage toImage(const Dib& dib) {
     for (int y = 0; y < dib.height; ++y) {
         const int stored = dib.topDown ? y : dib.height - 1 - y;
         const std::uint8_t* row = dib.bits + stride * std::size_t(stored);
-        const std::uint8_t* maskRow = dib.mask ? dib.mask + maskStride * std::size_t(stored) : nullptr;
+        const std::uint8_t* maskRow =
+            dib.mask ? dib.mask + maskStride * std::size_t(stored) : nullptr;
         auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < dib.width; ++x) {
             QRgb colour;
