@@ -2,7 +2,8 @@
 # Times slide changes of the Linux player with camera photos kept at 4000x3000 (a package made
 # with --keep-pictures, shown fitted to its 800x600 area): after each press of Right, the
 # milliseconds until the screen's middle shows the next slide's colour (screen-probe changes,
-# on a private Xvfb screen). The key takes the same way through the show as the timer's tick.
+# on a private Xvfb screen); then, in a show that changes slides by itself every 0.5 s, how
+# long after its tick each slide is painted (screen-probe ticks).
 # With ROUNDS, it then changes slides ROUNDS times round a show of COUNT 2000x1500 photos and
 # reports the player's resident memory.
 # Usage: bench/startup/change-latency.sh [BUILD_DIR] [CHANGES] [PAUSE_MS]
@@ -42,4 +43,8 @@ else
     -o "$work/show" "$work/photos"
   "$build/bin/screen-probe" changes 640 512 "$changes" "$pause" -- \
     "$build/bin/slideshow" "$work/show"
+  # A delay of 0.4 s: the slide stays 4 + 1 ticks.
+  "$build/bin/slideshow-pack" create --quiet --keep-pictures --delay 0.4 --no-sync \
+    -o "$work/timed" "$work/photos"
+  "$build/bin/screen-probe" ticks 640 512 "$changes" 500 -- "$build/bin/slideshow" "$work/timed"
 fi

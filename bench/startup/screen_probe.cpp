@@ -8,6 +8,12 @@
 //     the Right key and prints the milliseconds until the pixel shows the next colour of red,
 //     green, blue (the middle squares of pack-bench-photos --marked). Ends with the median and
 //     the largest of them and the program's resident memory (VmRSS and VmHWM), then ends it.
+//   screen-probe ticks X Y COUNT PERIOD_MS -- PROGRAM ARGS...
+//     starts a program whose show changes slides by itself every PERIOD_MS, waits for red,
+//     then for COUNT changes, each to the next of the three colours, and prints how much
+//     later than PERIOD_MS x k after the first slide the k-th one showed: the time from the
+//     tick to the painted slide, less the first slide's (which is painted right after the
+//     timer starts).
 //
 // The pixel is read with XGetImage every 0.2 ms, so a figure is late by at most that much
 // plus one round trip to the X server.
@@ -100,7 +106,8 @@ std::string memoryOf(pid_t child) {
 int usage() {
     std::fprintf(stderr,
                  "usage: screen-probe paint X Y RRGGBB -- PROGRAM ARGS...\n"
-                 "       screen-probe changes X Y COUNT PAUSE_MS -- PROGRAM ARGS...\n");
+                 "       screen-probe changes X Y COUNT PAUSE_MS -- PROGRAM ARGS...\n"
+                 "       screen-probe ticks X Y COUNT PERIOD_MS -- PROGRAM ARGS...\n");
     return 2;
 }
 
@@ -163,6 +170,35 @@ int main(int argc, char** argv) {
         std::sort(sorted.begin(), sorted.end());
         std::printf("changes %d: median %.1f ms, largest %.1f ms; %s\n", count,
                     sorted[sorted.size() / 2], sorted.back(), memoryOf(child).c_str());
+        endProgram(child);
+        return 0;
+    }
+    if (mode == "ticks" && dash == 6) {
+        const int count = std::atoi(argv[4]), period = std::atoi(argv[5]);
+        const unsigned long colours[] = {0xFF0000, 0x00FF00, 0x0000FF};
+        const pid_t child = startProgram(argv + dash + 1);
+        if (!waitFor(display, x, y, colours[0], child)) {
+            std::fprintf(stderr, "screen-probe: the first slide never showed\n");
+            endProgram(child);
+            return 1;
+        }
+        const Clock::time_point first = Clock::now();
+        std::vector<double> lateness;
+        for (int k = 1; k <= count; ++k) {
+            if (!waitFor(display, x, y, colours[k % 3], child)) {
+                std::fprintf(stderr, "screen-probe: change %d never showed\n", k);
+                endProgram(child);
+                return 1;
+            }
+            lateness.push_back(millisecondsSince(first) - double(period) * k);
+        }
+        std::vector<double> sorted = lateness;
+        std::sort(sorted.begin(), sorted.end());
+        // Negative when a change is painted sooner after its tick than the first slide was
+        // after the timer's start.
+        std::printf("ticks %d: painted after the tick, less the first slide's delay: median "
+                    "%.1f ms, at most %.1f ms\n",
+                    count, sorted[sorted.size() / 2], sorted.back());
         endProgram(child);
         return 0;
     }
