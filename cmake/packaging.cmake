@@ -18,8 +18,11 @@ shows, and mpadec, the player's MPEG audio decoder as a command-line tool.")
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# The library dependencies come from the binaries (dpkg-shlibdeps).
+# The library dependencies come from the binaries (dpkg-shlibdeps), but for SDL: the player
+# loads it when the first clip plays (its audio device functions, there since SDL 2.0.0),
+# so no binary names it.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0 (>= 2.0.0)")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

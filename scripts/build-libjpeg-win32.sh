@@ -8,17 +8,20 @@ work=$(realpath -m "$1")
 toolchain=$(realpath "$2")
 prefix=$work/install
 # Optimised for size, with the player's SSE2 arithmetic and the system's printf (MinGW's own,
-# which the error messages would pull in, is 30 KB more); the SIMD code would need nasm, and the
-# plain C code is enough for a slide show. Each function has its own section, so that the
-# player's link drops the unused ones.
+# which the error messages would pull in, is 30 KB more). The library's SIMD code (assembled
+# by nasm; it picks SSE2 or AVX2 at run time) makes a camera photo's decode about three times
+# faster than the plain C code. Each function has its own section, so that the player's link
+# drops the unused ones.
 options=(-DCMAKE_BUILD_TYPE=MinSizeRel
   "-DCMAKE_C_FLAGS=-msse2 -mfpmath=sse -fno-asynchronous-unwind-tables -ffunction-sections -D__USE_MINGW_ANSI_STDIO=0"
-  -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_SIMD=OFF -DWITH_JPEG8=OFF)
+  -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_TURBOJPEG=OFF -DWITH_SIMD=ON -DREQUIRE_SIMD=ON
+  -DWITH_JPEG8=OFF)
 if [ -f "$prefix/lib/libjpeg.a" ] && [ -f "$prefix/include/jpeglib.h" ] &&
    [ "$(cat "$prefix/build-options" 2>/dev/null)" = "${options[*]}" ]; then
   exit 0
 fi
 
+command -v nasm >/dev/null || { echo "nasm is missing: scripts/install-deps.sh test" >&2; exit 1; }
 src=$work/source
 "$(dirname "$0")/libjpeg-source.sh" "$src"
 

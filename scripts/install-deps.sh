@@ -17,8 +17,12 @@ test_packages=(
   lame twolame
   # Other decoders, timed beside mpadec by bench/mpeg/compare-decoders.sh.
   mpg123 ffmpeg
+  # The picture viewer the player's start-up is timed against (bench/startup/start-up.sh),
+  # and the XTest library its screen probe presses keys with.
+  feh libxtst-dev
   xvfb xauth
-  g++-mingw-w64-i686 binutils-mingw-w64-i686 dpkg-dev
+  # nasm assembles libjpeg-turbo's SIMD code for the Windows player.
+  g++-mingw-w64-i686 binutils-mingw-w64-i686 dpkg-dev nasm
   wine wine32 fonts-wine xdotool imagemagick
   # The packages: cpack's dependency scan (dpkg-dev, above), the Windows zip, and the checks
   # of the installed package.

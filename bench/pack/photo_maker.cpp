@@ -1,6 +1,8 @@
-// pack-bench-photos [--busy] FOLDER COUNT WIDTH HEIGHT: writes COUNT camera-like JPEGs
-// (IMG_0001.JPG, ...) of WIDTH x HEIGHT into FOLDER, each different; every fifth one carries an
-// EXIF orientation of 6 (to be turned a quarter clockwise), as a camera held upright writes.
+// pack-bench-photos [--busy|--marked] FOLDER COUNT WIDTH HEIGHT: writes COUNT camera-like
+// JPEGs (IMG_0001.JPG, ...) of WIDTH x HEIGHT into FOLDER, each different; every fifth one
+// carries an EXIF orientation of 6 (to be turned a quarter clockwise), as a camera held upright
+// writes. --marked puts a square of red, green or blue (by turns) in the middle of each, and
+// no orientation, for the benchmarks that watch the screen for a slide.
 //
 // The pictures have the spectrum of natural scenes (detail whose strength falls with its
 // fineness, plus a little sensor noise), so they compress as photographs do. --busy makes
@@ -70,30 +72,41 @@ void sceneSamples(int index, int x, int y, std::uint8_t* samples) {
     }
 }
 
-std::vector<std::uint8_t> makePhoto(int index, int width, int height, bool busy) {
+// The colour of photo index's middle square with --marked.
+void markSamples(int index, std::uint8_t* samples) {
+    for (int c = 0; c < 3; ++c) samples[c] = c == index % 3 ? 255 : 0;
+}
+
+std::vector<std::uint8_t> makePhoto(int index, int width, int height, bool busy, bool marked) {
     const int dx = 37 * index, dy = 11 * index;
+    const int side = std::min(width, height) / 4;
     std::vector<std::uint8_t> jpeg =
         encodeJpeg({.width = width, .height = height, .kind = JpegKind::Colour, .quality = 92},
                    [=](int x, int y, std::uint8_t* samples) {
-                       if (busy) {
+                       if (marked && std::abs(2 * x - width) < side &&
+                           std::abs(2 * y - height) < side) {
+                           markSamples(index, samples);
+                       } else if (busy) {
                            photoLikeSamples(JpegKind::Colour, x + dx, y + dy, samples);
                        } else {
                            sceneSamples(index, x, y, samples);
                        }
                    });
-    return index % 5 == 4 ? withExifSegment(jpeg, 6) : jpeg;
+    return index % 5 == 4 && !marked ? withExifSegment(jpeg, 6) : jpeg;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const bool busy = argc > 1 && std::strcmp(argv[1], "--busy") == 0;
-    if (busy) {
+    const bool marked = argc > 1 && std::strcmp(argv[1], "--marked") == 0;
+    if (busy || marked) {
         --argc;
         ++argv;
     }
     if (argc != 5) {
-        std::fprintf(stderr, "usage: pack-bench-photos [--busy] FOLDER COUNT WIDTH HEIGHT\n");
+        std::fprintf(stderr,
+                     "usage: pack-bench-photos [--busy|--marked] FOLDER COUNT WIDTH HEIGHT\n");
         return 2;
     }
     const std::string folder = argv[1];
@@ -108,7 +121,7 @@ int main(int argc, char** argv) {
         for (int i = next++; i < count; i = next++) {
             char name[32];
             std::snprintf(name, sizeof name, "/IMG_%04d.JPG", i + 1);
-            const std::vector<std::uint8_t> jpeg = makePhoto(i, width, height, busy);
+            const std::vector<std::uint8_t> jpeg = makePhoto(i, width, height, busy, marked);
             std::ofstream file(folder + name, std::ios::binary);
             file.write(reinterpret_cast<const char*>(jpeg.data()), std::streamsize(jpeg.size()));
             if (!file) failed = true;

@@ -65,10 +65,9 @@ bool SlideShowApp::initInstance(std::string_view commandLine) {
         return false;
     }
 
-    std::string failure;
-    package = choosePackage(commandLine, failure);
+    if (!packagePrepared) preparePackage(commandLine);
     if (!package) {
-        platform.reportFailure(failure, initialTitle);
+        platform.reportFailure(packageFailure, initialTitle);
         return false;
     }
 
@@ -81,6 +80,12 @@ bool SlideShowApp::initInstance(std::string_view commandLine) {
     platform.setFocus();
     platform.setTimer(timerId, timerPeriodMs);
     return true;
+}
+
+void SlideShowApp::preparePackage(std::string_view commandLine) {
+    packagePrepared = true;
+    package = choosePackage(commandLine, packageFailure);
+    if (package) theShow.prefetchFirstPicture(package->package);
 }
 
 std::optional<SelectedPackage> SlideShowApp::choosePackage(std::string_view commandLine,

@@ -27,6 +27,11 @@ public:
     // the timer. Returns false when the window can't be made or the package can't be opened
     // or is refused: the platform has then reported why, and no window is shown.
     bool initInstance(std::string_view commandLine);
+    // May come first, before the platform's window system is set up: chooses the package
+    // named by commandLine and has the show start fitting its first slide's picture, so that
+    // the decoding overlaps that set-up. initInstance then takes this package (and reports a
+    // failure to open it); it must be given the same commandLine.
+    void preparePackage(std::string_view commandLine);
 
     WindowResult windowProc(const WindowEvent& event) override { return mainWindowProc(event); }
     WindowResult mainWindowProc(const WindowEvent& event);
@@ -48,6 +53,8 @@ private:
 
     Platform& platform;
     std::optional<SelectedPackage> package;  // outlives the show, which points into it
+    bool packagePrepared = false;            // preparePackage ran
+    std::string packageFailure;              // why preparePackage found no package
     Show theShow;
 
     IconPtr firstIcon;   // icon 106, also the class icon

@@ -1,34 +1,11 @@
 #include "picture/slide_picture.h"
 
 #include "picture/jpeg_decoder.h"
+#include "picture/picture_fit.h"
 #include "picture/pixel_scaling.h"
 
 namespace slideshow {
 
-namespace {
-
-struct Size {
-    std::int32_t width;
-    std::int32_t height;
-};
-
-// The largest size of the picture's proportions inside the frame. Products are taken in 64
-// bits so that large pictures cannot overflow; a side that would round down to 0 stays 1.
-Size fitInside(std::int32_t pictureWidth, std::int32_t pictureHeight, std::int32_t frameWidth,
-               std::int32_t frameHeight) {
-    const std::int64_t pw = pictureWidth, ph = pictureHeight, fw = frameWidth, fh = frameHeight;
-    Size size{frameWidth, frameHeight};
-    if (ph * fw < pw * fh) {
-        size.height = static_cast<std::int32_t>(ph * fw / pw);
-    } else {
-        size.width = static_cast<std::int32_t>(pw * fh / ph);
-    }
-    if (size.width < 1) size.width = 1;
-    if (size.height < 1) size.height = 1;
-    return size;
-}
-
-}  // namespace
 
 void SlidePicture::decodePicture(int targetWidth, int targetHeight) {
     JpegDecodeResult decoded;
@@ -80,38 +57,49 @@ void SlidePicture::scalePixels(int width, int height) {
     bitmapHeader_.biHeight = -height;
 }
 
+FitRequest SlidePicture::fitRequest(int frameWidth, int frameHeight, bool stretch,
+                                    bool keepProportions) const {
+    return {.data = pictureData,
+            .size = pictureSize,
+            .frameWidth = frameWidth,
+            .frameHeight = frameHeight,
+            .stretch = stretch,
+            .keepProportions = keepProportions,
+            .knownWidth = pictureWidth_,
+            .knownHeight = pictureHeight_};
+}
+
+void SlidePicture::adoptFitted(FittedPicture fitted) {
+    failure_ = fitted.failure;
+    if (fitted.pictureWidth > 0 && fitted.pictureHeight > 0) {
+        pictureWidth_ = fitted.pictureWidth;
+        pictureHeight_ = fitted.pictureHeight;
+    }
+    if (fitted.pixels) {
+        adoptPixels(std::move(fitted.pixels), fitted.width, fitted.height);
+    } else {
+        adoptPixels(nullptr, 0, 0);
+    }
+    needsRebuild_ = false;
+}
+
 ImagePtr SlidePicture::buildBitmap(BitmapMaker& maker, int frameWidth, int frameHeight,
                                    bool stretch, bool keepProportions) {
     if (needsRebuild_ && pixels_) pixels_.reset();
     if (pictureFailed()) return nullptr;
-    if (!pixels_ && stretch && pictureWidth_ == 0) {
-        // The picture's size decides the target; only the header is read for it.
-        const JpegDecodeResult header =
-            decodeJpeg(pictureData, pictureSize, {.headerOnly = true});
-        if (header.failure == JpegFailure::none) {
-            pictureWidth_ = header.width;
-            pictureHeight_ = header.height;
-        }
-    }
-    // The target of a scaled layout, from the picture's full size once it is known.
-    Size target{frameWidth, frameHeight};
-    const bool sized = pictureWidth_ > 0 && pictureHeight_ > 0;
-    if (stretch && keepProportions && frameWidth > 0 && frameHeight > 0) {
-        target = sized ? fitInside(pictureWidth_, pictureHeight_, frameWidth, frameHeight)
-                       : Size{0, 0};
-    }
     if (!pixels_) {
-        if (stretch && sized) {
-            decodePicture(target.width, target.height);
-        } else {
-            decodePicture();
-        }
+        adoptFitted(fitPicture(fitRequest(frameWidth, frameHeight, stretch, keepProportions)));
         if (!pixels_) return nullptr;
-        if (stretch && keepProportions && !sized && frameWidth > 0 && frameHeight > 0) {
-            target = fitInside(pixelWidth_, pixelHeight_, frameWidth, frameHeight);
+    } else if (stretch) {
+        // Pixels decoded by other means are brought to the layout's size.
+        FitSize target{frameWidth, frameHeight};
+        if (keepProportions && frameWidth > 0 && frameHeight > 0) {
+            const bool sized = pictureWidth_ > 0 && pictureHeight_ > 0;
+            target = fitInside(sized ? pictureWidth_ : pixelWidth_,
+                               sized ? pictureHeight_ : pixelHeight_, frameWidth, frameHeight);
         }
+        scalePixels(target.width, target.height);
     }
-    if (stretch) scalePixels(target.width, target.height);
     needsRebuild_ = false;
     return maker.makeBitmap(bitmapHeader_, pixels_.get());
 }

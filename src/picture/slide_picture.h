@@ -8,6 +8,7 @@
 #include "platform/bitmap_header.h"
 #include "picture/bitmap_maker.h"
 #include "picture/jpeg_decoder.h"
+#include "picture/picture_fit.h"
 #include "picture/pixel_buffer.h"
 #include "platform/image.h"
 
@@ -45,6 +46,15 @@ public:
     // A picture that failed to decode once is not decoded again.
     ImagePtr buildBitmap(BitmapMaker& maker, int frameWidth, int frameHeight, bool stretch,
                          bool keepProportions);
+
+    // What fitting the picture to a slide area of frameWidth x frameHeight asks for; handed
+    // to fitPicture here or on a worker, whose result adoptFitted takes.
+    FitRequest fitRequest(int frameWidth, int frameHeight, bool stretch,
+                          bool keepProportions) const;
+    // Takes a fitted picture (or its failure) as the cache for the current layout.
+    void adoptFitted(FittedPicture fitted);
+    // The cache holds pixels that match the current layout.
+    bool hasFittedPixels() const { return pixels_ && !needsRebuild_; }
 
     // The layout changed: the next build decodes afresh.
     void markForRebuild() { needsRebuild_ = true; }

@@ -22,6 +22,7 @@
 #include "platform/dialog.h"
 #include "platform/file_bytes.h"
 #include "platform/icon.h"
+#include "platform/idle_work.h"
 #include "platform/image.h"
 #include "platform/wave_device.h"
 #include "platform/window_events.h"
@@ -192,6 +193,14 @@ public:
     // with the caption, an error icon and an OK button where there is a desktop to show it;
     // a line on standard error on Linux. Returns once the user has seen it.
     virtual void reportFailure(std::string_view text, std::string_view caption) = 0;
+
+    // --- Work between events --------------------------------------------------------------
+
+    // Asks the platform to run work's steps on the GUI thread whenever no event is waiting,
+    // until a step says nothing more waits, and again after every later event (null: no
+    // work). Returns false where the platform does not run such work: the caller then runs
+    // it on a thread of its own.
+    virtual bool setIdleWork(IdleWork* work) = 0;
 
     // --- Sound ----------------------------------------------------------------------------
 

@@ -4,16 +4,48 @@
 #include <climits>
 #include <cmath>
 
+#include "picture/thread_picture_worker.h"
+
 #include "show/window_constants.h"
 
 namespace slideshow {
 
-Show::Show(Platform& platform) : platform(platform), bitmapMaker(platform), player_(platform) {}
+namespace {
+
+// The platform's idle time where it offers one, else a thread; with neither, jobs run only
+// when the show takes them, which is no slower than fitting at the change.
+std::unique_ptr<PictureWorker> makePictureWorker(Platform& platform) {
+    auto idle = std::make_unique<IdlePictureWorker>();
+    if (platform.setIdleWork(idle.get())) return idle;
+    if (auto thread = makeThreadPictureWorker()) return thread;
+    return idle;
+}
+
+// Steps from one slide to another, round the show the shorter way.
+int stepsBetween(int from, int to, int count) {
+    const int forward = ((to - from) % count + count) % count;
+    return forward < count - forward ? forward : count - forward;
+}
+
+}  // namespace
+
+Show::Show(Platform& platform)
+    : platform(platform),
+      bitmapMaker(platform),
+      player_(platform),
+      pictureWorker(makePictureWorker(platform)) {}
 
 Show::Show(Platform& platform, std::unique_ptr<PcmSource> source)
-    : platform(platform), bitmapMaker(platform), player_(platform, std::move(source)) {}
+    : platform(platform),
+      bitmapMaker(platform),
+      player_(platform, std::move(source)),
+      pictureWorker(makePictureWorker(platform)) {}
 
-Show::~Show() { clearSlides(); }
+Show::~Show() {
+    platform.setIdleWork(nullptr);
+    pictureWorker.reset();
+    clearSlides();
+}
 
 void Show::initFromPackage(const ShowPackage& package) {
     const PackageHeader header = package.header();
@@ -38,14 +70,64 @@ void Show::initFromPackage(const ShowPackage& package) {
     showFirstWithPicture(-1, 1, false);
 }
 
-ImagePtr Show::buildCurrentBitmap(Slide& slide) {
+AreaSize Show::deviceArea() const {
     // Scaled pictures are made at the screen's device pixels, so that a HiDPI screen shows
     // the picture's detail rather than each logical pixel doubled.
     const double scale = pictureScale();
     const auto device = [scale](int logical) {
         return static_cast<int>(std::clamp<double>(std::lround(logical * scale), 0, INT32_MAX));
     };
-    ImagePtr bitmap = slide.buildBitmap(bitmapMaker, device(areaWidth), device(areaHeight),
+    return {device(areaWidth), device(areaHeight)};
+}
+
+FitRequest Show::fitRequestFor(const Slide& slide) const {
+    const AreaSize device = deviceArea();
+    return slide.fitRequest(device.width, device.height, stretchToWindow(), keepProportions_);
+}
+
+void Show::takePreloaded(Slide& slide) {
+    if (slide.hasFittedPixels() || slide.pictureFailed()) return;
+    if (auto fitted = pictureWorker->take(slide.index(), fitRequestFor(slide))) {
+        slide.adoptFitted(std::move(*fitted));
+    }
+}
+
+void Show::preloadAround() {
+    const int count = slideCount();
+    if (currentIndex_ == -1 || count == 0) return;
+    for (int i = 0; i < count; ++i) {
+        Slide& slide = slideAt(i);
+        if (slide.pixels() && stepsBetween(currentIndex_, i, count) > keptReach) {
+            pictureCache.forget(slide);
+            slide.releasePixels();
+        }
+    }
+    std::vector<PictureJob> jobs;
+    for (const int step : {direction, -direction}) {
+        const int index = ((currentIndex_ + step) % count + count) % count;
+        const Slide& slide = slideAt(index);
+        if (index == currentIndex_ || slide.hasFittedPixels() || slide.pictureFailed()) continue;
+        if (!jobs.empty() && jobs.front().slide == index) continue;
+        jobs.push_back({index, fitRequestFor(slide)});
+    }
+    pictureWorker->want(std::move(jobs));
+}
+
+void Show::prefetchFirstPicture(const ShowPackage& package) {
+    const std::vector<SlideRecord> records = package.slides();
+    if (records.empty()) return;
+    const PackageHeader header = package.header();
+    const SlidePicture first(records.front().picture.data(),
+                             static_cast<std::int32_t>(records.front().picture.size()));
+    // The request initFromPackage's layout will make; under another one the result is unused.
+    pictureWorker->want({{0, first.fitRequest(header.defaultWidth(), header.defaultHeight(),
+                                              stretchToWindow(), keepProportions_)}});
+}
+
+ImagePtr Show::buildCurrentBitmap(Slide& slide) {
+    takePreloaded(slide);
+    const AreaSize device = deviceArea();
+    ImagePtr bitmap = slide.buildBitmap(bitmapMaker, device.width, device.height,
                                         stretchToWindow(), keepProportions_);
     const Slide* onScreen = currentIndex_ == -1 ? nullptr : &slideAt(currentIndex_);
     if (slide.pixels()) pictureCache.keep(slide, onScreen);
@@ -66,7 +148,10 @@ SlideChange Show::showSlide(int index, bool automatic) {
         presentFree(slide, std::move(bitmap));
     }
     // The slide before it is no longer on screen and takes its turn in the budget.
-    if (change == SlideChange::shown && slide.pixels()) pictureCache.keep(slide);
+    if (change == SlideChange::shown) {
+        if (slide.pixels()) pictureCache.keep(slide);
+        preloadAround();
+    }
     return change;
 }
 
@@ -128,22 +213,26 @@ void Show::tick() {
 
 void Show::nextSlide(bool automatic) {
     if (slides.empty()) return;
+    direction = 1;
     showFirstWithPicture(currentIndex_, 1, automatic);
 }
 
 void Show::previousSlide(bool automatic) {
     if (slides.empty()) return;
+    direction = -1;
     // With no slide on screen, the one before slide 0: the last.
     showFirstWithPicture(currentIndex_ == -1 ? 0 : currentIndex_, -1, automatic);
 }
 
 void Show::firstSlide() {
     if (slides.empty()) return;
+    direction = 1;
     showFirstWithPicture(-1, 1, false);
 }
 
 void Show::lastSlide() {
     if (slides.empty()) return;
+    direction = -1;
     showFirstWithPicture(slideCount(), -1, false);
 }
 
@@ -166,6 +255,7 @@ void Show::onClipFinished(int finishedIndex) {
 }
 
 void Show::clearSlides() {
+    if (pictureWorker) pictureWorker->want({});
     for (auto& slide : slides) {
         pictureCache.forget(*slide);
         slide->release();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "picture/picture_cache.h"
+#include "picture/picture_worker.h"
 #include "platform/platform.h"
 #include "show/display_settings.h"
 #include "show/platform_bitmap_maker.h"
@@ -45,6 +46,10 @@ public:
     // slide 0 with its clip, or the first slide after it whose picture decodes. Called once;
     // the package must outlive the show.
     void initFromPackage(const ShowPackage& package);
+    // Starts fitting the picture of the package's first slide for the package's slide area,
+    // which initFromPackage will ask for; it may come before the platform's window system
+    // is set up, and the package must be the one initFromPackage is given.
+    void prefetchFirstPicture(const ShowPackage& package);
 
     // The next (previous) slide with wrap-around; slides whose picture does not decode are
     // passed over, with their caption and clip, for at most one round of the show.
@@ -116,6 +121,9 @@ public:
     // The memory budget of the slides' decoded pixels.
     std::size_t pictureBudget() const { return pictureCache.budgetBytes; }
     void setPictureBudget(std::size_t bytes) { pictureCache.budgetBytes = bytes; }
+    // Slides that keep their pixels: those at most this many steps (round the show) from the
+    // slide on screen, within the budget.
+    static constexpr int keptReach = 2;
 
 private:
     // Shows the slide at index, unless it is already on screen, out of range, gives no
@@ -145,6 +153,14 @@ private:
     // their own size).
     double pictureScale() const;
     void layoutFullScreen(const SystemMetrics& metrics);
+    // Preloading: takes the worker's picture for slide when it fitted one for this layout;
+    // after a change, frees the pixels of slides out of reach and asks the worker for the
+    // next slide in the show's direction and the one behind it.
+    void takePreloaded(Slide& slide);
+    void preloadAround();
+    FitRequest fitRequestFor(const Slide& slide) const;
+    // The area pictures are scaled to, in device pixels.
+    AreaSize deviceArea() const;
     Slide& slideAt(int index) { return *slides[static_cast<std::size_t>(index)]; }
 
     Platform& platform;
@@ -180,6 +196,11 @@ private:
     int areaHeight = 480;
     // Decoded pixels of the slide on screen and of recently shown ones, within a budget.
     PictureCache pictureCache;
+    // +1 when the last change went forwards, -1 backwards: preloading looks that way first.
+    int direction = 1;
+    // Fits the pictures of the slides next to the one on screen; the platform runs it in its
+    // idle time, or it has a thread of its own.
+    std::unique_ptr<PictureWorker> pictureWorker;
 };
 
 }  // namespace slideshow

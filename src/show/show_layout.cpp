@@ -75,6 +75,9 @@ Color Show::background() const {
 
 void Show::layoutWindow() {
     for (auto& slide : slides) slide->markForRebuild();
+    // Preloads for the old layout are dropped; before the first slide is shown, its
+    // prefetch stays: it serves when it was made for this layout.
+    if (currentIndex_ != -1) pictureWorker->want({});
     const SystemMetrics metrics = platform.systemMetrics();
     const int frameX = metrics.dialogFrameWidth;
     const int frameY = metrics.dialogFrameHeight;
@@ -145,6 +148,8 @@ void Show::refreshCurrentSlide() {
     ImagePtr bitmap = buildCurrentBitmap(slide);
     placeSlidePicture(slide, std::move(bitmap));
     platform.invalidateAndUpdate();
+    // The neighbours' pictures are fitted again for the new layout.
+    preloadAround();
 }
 
 double Show::pictureScale() const {

@@ -507,11 +507,17 @@ void FakePlatform::pump() {
         WindowEvent event;
         {
             std::lock_guard lock(postedMutex);
-            if (posted.empty()) return;
+            if (posted.empty()) break;
             event = posted.front();
             posted.pop_front();
         }
         deliver(event);
+    }
+    if (!idleWorkPaused) runIdleWork();
+}
+
+void FakePlatform::runIdleWork() {
+    while (idleWork != nullptr && idleWork->runIdleStep()) {
     }
 }
 

@@ -171,6 +171,10 @@ public:
     void sendCommand(int commandId, std::intptr_t param) override;
     void postQuit(int exitCode) override;
     int runMessageLoop() override;
+    bool setIdleWork(IdleWork* work) override {
+        idleWork = work;
+        return true;
+    }
     int runModalDialog(const DialogTemplate& dialog, DialogProcedure& procedure) override;
     bool askYesNo(std::string_view text, std::string_view caption) override;
     void reportFailure(std::string_view text, std::string_view caption) override;
@@ -248,6 +252,12 @@ public:
     std::optional<int> quitCode;
     int bitmapsCreated = 0;
     int dialogsRun = 0;
+    // The work given to setIdleWork; pump runs it once no posted event waits, unless
+    // idleWorkPaused (a test's way of pressing keys faster than the work keeps up).
+    IdleWork* idleWork = nullptr;
+    bool idleWorkPaused = false;
+    // Runs the idle work until nothing more waits.
+    void runIdleWork();
     bool dialogOpen = false;  // the main window is disabled and can't take the focus
     std::vector<std::pair<std::string, std::string>> questions;
     std::vector<std::string> soundNotices;  // each noteWithoutSound

@@ -5,6 +5,8 @@
 
 #include <QPixmap>
 
+#include "backends/qt/dib_image.h"
+
 namespace slideshow {
 namespace {
 
@@ -65,13 +67,16 @@ ImagePtr imageFromDib(const BitmapHeader& header, std::span<const BitmapColor> c
 }
 
 ImagePtr imageFromBmpFile(std::span<const std::uint8_t> bytes) {
-    QImage image = fromBytes(bytes, "BMP");
+    // Qt's own reader only for a form the player's artwork never takes.
+    QImage image = decodeBmpFile(bytes);
+    if (image.isNull()) image = fromBytes(bytes, "BMP");
     if (image.isNull()) return nullptr;
     return std::make_unique<QtImage>(image.convertToFormat(QImage::Format_RGB32));
 }
 
 IconPtr iconFromIcoFile(std::span<const std::uint8_t> bytes) {
-    QImage image = fromBytes(bytes, "ICO");
+    QImage image = decodeIcoFile(bytes);
+    if (image.isNull()) image = fromBytes(bytes, "ICO");
     if (image.isNull()) return nullptr;
     return std::make_unique<QtIcon>(QIcon(QPixmap::fromImage(image)));
 }

@@ -13,14 +13,13 @@
 #include <utility>
 #include <string>
 
-#include <SDL2/SDL.h>
-
 #include "backends/qt/control_widgets.h"
 #include "backends/qt/qt_text.h"
 #include "backends/qt/dialog_window.h"
 #include "backends/qt/embedded_resources.h"
 #include "backends/qt/file_bytes.h"
 #include "backends/qt/qt_image.h"
+#include "backends/qt/sdl_library.h"
 #include "backends/qt/sdl_wave_device.h"
 
 namespace slideshow {
@@ -84,7 +83,8 @@ QtPlatform::~QtPlatform() {
     controls_.reset();
     window_.reset();
     // Every wave device has been closed by now: the player goes before the platform.
-    if (SDL_WasInit(SDL_INIT_AUDIO) != 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    const SdlAudioFunctions* sdl = loadedSdlAudio();
+    if (sdl != nullptr && sdl->wasInit(SDL_INIT_AUDIO) != 0) sdl->quitSubSystem(SDL_INIT_AUDIO);
 }
 
 void QtPlatform::registerMainWindowClass(const MainWindowClass& windowClass) {

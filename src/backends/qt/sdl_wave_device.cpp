@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include <SDL2/SDL.h>
+#include "backends/qt/sdl_library.h"
 
 namespace slideshow {
 namespace {
@@ -17,12 +17,15 @@ constexpr Uint16 samplesPerCallback = 4096;
 // How long the device's first period waits for the first header at most.
 constexpr auto firstHeaderWait = std::chrono::milliseconds(500);
 
-bool audioReady() {
-    if (SDL_WasInit(SDL_INIT_AUDIO) != 0) return true;
+// SDL, loaded and its audio started when the first clip plays; null when that fails.
+const SdlAudioFunctions* audioReady() {
+    const SdlAudioFunctions* sdl = sdlAudio();
+    if (sdl == nullptr) return nullptr;
+    if (sdl->wasInit(SDL_INIT_AUDIO) != 0) return sdl;
     // SDL would otherwise turn SIGINT and SIGTERM into events that nobody reads here, and
     // the player could no longer be interrupted or terminated.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    sdl->setHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    return sdl->initSubSystem(SDL_INIT_AUDIO) == 0 ? sdl : nullptr;
 }
 
 // SDL reports a device that another program holds only through its error text.
@@ -39,7 +42,8 @@ WaveOpenResult SdlWaveDevice::open(const WaveFormat& format, WaveCallback& callb
         format.channels > 2 || format.samplesPerSec == 0) {
         return WaveOpenResult::Failed;
     }
-    if (!audioReady()) return WaveOpenResult::Failed;
+    const SdlAudioFunctions* sdl = audioReady();
+    if (sdl == nullptr) return WaveOpenResult::Failed;
 
     std::unique_ptr<SdlWaveDevice> opened(new SdlWaveDevice(callback));
     SDL_AudioSpec wanted{};
@@ -52,12 +56,12 @@ WaveOpenResult SdlWaveDevice::open(const WaveFormat& format, WaveCallback& callb
     SDL_AudioSpec obtained{};
     // No changes allowed: SDL converts to whatever the hardware wants, so the PCM goes out as
     // the decoder made it.
-    opened->device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    opened->device_ = sdl->openAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (opened->device_ == 0) {
-        return looksBusy(SDL_GetError()) ? WaveOpenResult::Busy : WaveOpenResult::Failed;
+        return looksBusy(sdl->getError()) ? WaveOpenResult::Busy : WaveOpenResult::Failed;
     }
     opened->silence_ = obtained.silence;
-    SDL_PauseAudioDevice(opened->device_, 0);
+    sdl->pauseAudioDevice(opened->device_, 0);
     device = std::move(opened);
     return WaveOpenResult::Opened;
 }
@@ -81,13 +85,15 @@ void SdlWaveDevice::reset() {
         begun_ = true;
     }
     started_.notify_all();
-    if (device_ != 0) SDL_LockAudioDevice(device_);
+    // A device is open only once SDL is loaded.
+    const SdlAudioFunctions* sdl = loadedSdlAudio();
+    if (device_ != 0) sdl->lockAudioDevice(device_);
     {
         std::lock_guard lock(mutex_);
         returned.swap(queue_);
         playedOfFront_ = 0;
     }
-    if (device_ != 0) SDL_UnlockAudioDevice(device_);
+    if (device_ != 0) sdl->unlockAudioDevice(device_);
     for (WaveHeader* header : returned) callback_.waveBufferDone(header);
 }
 
@@ -99,7 +105,7 @@ void SdlWaveDevice::close() {
     }
     started_.notify_all();
     // Waits for a running audio callback to finish; none runs afterwards.
-    SDL_CloseAudioDevice(device_);
+    loadedSdlAudio()->closeAudioDevice(device_);
     device_ = 0;
 }
 

@@ -22,6 +22,8 @@ struct WebEvent {
 void slideshow_js_wait_event(WebEvent* event);
 // Fills in the next event without waiting; 0 when there is none.
 int slideshow_js_poll_event(WebEvent* event);
+// Sleeps until the page is idle (it has painted and handled its input), or briefly.
+void slideshow_js_wait_idle();
 
 // The package the page carries or the user chose: waits until there is one; its size.
 int slideshow_js_wait_package();

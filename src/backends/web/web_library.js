@@ -618,6 +618,29 @@ var SlideShowPage = {
     });
   },
 
+  slideshow_js_wait_idle__deps: ['$SS'],
+  slideshow_js_wait_idle: function() {
+    return Asyncify.handleSleep(function(wakeUp) {
+      var woken = false;
+      var wake = function() {
+        if (woken) return;
+        woken = true;
+        SS.waiter = null;
+        wakeUp();
+      };
+      // An event ends the wait at once (the program polls for it), as idle time does; a
+      // background tab may never be idle, and the timeout keeps the work going there.
+      SS.waiter = wake;
+      if (SS.events.length) {
+        wake();
+      } else if (typeof requestIdleCallback === 'function') {
+        requestIdleCallback(wake, {timeout: 100});
+      } else {
+        setTimeout(wake, 0);
+      }
+    });
+  },
+
   slideshow_js_wait_package__deps: ['$SS'],
   slideshow_js_wait_package: function() {
     return Asyncify.handleSleep(function(wakeUp) {

@@ -204,12 +204,27 @@ void WebPlatform::deliverNext() {
         if (next.quit) {
             exitCode_ = next.exitCode;
         } else {
+            idleWorkWaits_ = true;
             sendCommand(next.commandId, next.param);
         }
         return;
     }
     WebEvent event{};
-    if (slideshow_js_poll_event(&event) == 0) slideshow_js_wait_event(&event);
+    if (slideshow_js_poll_event(&event) == 0) {
+        if (idleWork_ != nullptr && idleWorkWaits_) {
+            // The page paints and handles its input first; a step of the work runs in its
+            // idle time, unless an event came meanwhile.
+            slideshow_js_wait_idle();
+            if (slideshow_js_poll_event(&event) == 0) {
+                idleWorkWaits_ = idleWork_->runIdleStep();
+                return;
+            }
+        } else {
+            slideshow_js_wait_event(&event);
+        }
+    }
+    // Any event may give the idle work something to do.
+    idleWorkWaits_ = true;
     dispatch(event);
 }
 

@@ -72,6 +72,11 @@ public:
     void sendCommand(int commandId, std::intptr_t param) override;
     void postQuit(int exitCode) override;
     int runMessageLoop() override;
+    // Run between the page's events: the web build has no threads.
+    bool setIdleWork(IdleWork* work) override {
+        idleWork_ = work;
+        return true;
+    }
 
     int runModalDialog(const DialogTemplate& dialog, DialogProcedure& procedure) override;
     bool askYesNo(std::string_view text, std::string_view caption) override;
@@ -114,6 +119,8 @@ private:
     int modalDepth_ = 0;                 // open dialogs and questions
     WebDialogWindow* dialog_ = nullptr;  // the dialog the page's dialog events are for
     std::optional<bool> answer_;         // the open question's answer, once given
+    IdleWork* idleWork_ = nullptr;
+    bool idleWorkWaits_ = false;  // a step said more waits
 };
 
 }  // namespace slideshow

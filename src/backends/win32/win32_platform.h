@@ -66,6 +66,8 @@ public:
     void sendCommand(int commandId, std::intptr_t param) override;
     void postQuit(int exitCode) override;
     int runMessageLoop() override;
+    // The Windows player fits pictures on a thread of the core's.
+    bool setIdleWork(IdleWork*) override { return false; }
 
     int runModalDialog(const DialogTemplate& dialog, DialogProcedure& procedure) override;
     bool askYesNo(std::string_view text, std::string_view caption) override;

@@ -1,6 +1,7 @@
 #include "players/qt/qt_player_main.h"
 
 #include <cstdio>
+#include <optional>
 #include <string_view>
 
 #include <QApplication>
@@ -36,10 +37,16 @@ int runQtPlayer(int argc, char** argv, const std::function<void(QtPlatform&)>& s
     static char programName[] = "slideshow";
     int qtArgc = 1;
     char* qtArgv[] = {argc > 0 && argv[0] ? argv[0] : programName, nullptr};
-    QApplication application(qtArgc, qtArgv);
+    // The package is read, and its first picture fitted on the show's worker thread, while
+    // Qt connects to the display: the platform and the program are made first, and go first.
+    std::optional<QApplication> application;
     QtPlatform platform;
+    SlideShowApp app(platform);
+    app.preparePackage(commandLine);
+    application.emplace(qtArgc, qtArgv);
     if (started) QTimer::singleShot(0, [&] { started(platform); });
-    return runSlideShow(platform, commandLine);
+    if (!app.initInstance(commandLine)) return 1;
+    return platform.runMessageLoop();
 }
 
 }  // namespace slideshow
