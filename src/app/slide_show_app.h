@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/platform.h"
+#include "show/lazy_package.h"
 #include "show/package_selection.h"
 #include "show/show.h"
 
@@ -27,6 +28,10 @@ public:
     // the timer. Returns false when the window can't be made or the package can't be opened
     // or is refused: the platform has then reported why, and no window is shown.
     bool initInstance(std::string_view commandLine);
+    // The same for a package read in pieces (a web page's), named by name in messages: "NAME
+    // is empty", "NAME is not a show package", "NAME is damaged: ...". The source must
+    // outlive the application.
+    bool initFromSource(PackageSource& source, std::string_view name);
 
     WindowResult windowProc(const WindowEvent& event) override { return mainWindowProc(event); }
     WindowResult mainWindowProc(const WindowEvent& event);
@@ -36,6 +41,9 @@ public:
     Show& show() { return theShow; }
 
 private:
+    bool makeMainWindow();
+    // Controls, the show's first slide, the title, the window and the timer.
+    template <typename Init> void startShow(Init initShow);
     void loadImages();
     void createControls();
     void giveControlsImages();

@@ -12,9 +12,18 @@ Show::Show(Platform& platform, std::unique_ptr<PcmSource> source)
 Show::~Show() { clearSlides(); }
 
 void Show::initFromPackage(const ShowPackage& package) {
-    const PackageHeader header = package.header();
+    lazy_.reset();
+    records_.reset(0);
+    takeHeader(package.header());
     // Rows whose record points outside the package are left out; the rest still play.
     const std::vector<SlideRecord> records = package.slides();
+    makeSlides(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) slides[i]->attachEntry(records[i]);
+    layoutWindow();
+    showFirstWithPicture(-1, 1, false);
+}
+
+void Show::takeHeader(const PackageHeader& header) {
     frameWidth = customWidth = defaultWidth = header.defaultWidth();
     frameHeight = customHeight = defaultHeight = header.defaultHeight();
     delayTicks_ = header.delayTicks();
@@ -22,16 +31,15 @@ void Show::initFromPackage(const ShowPackage& package) {
     // while the slide change waits for them to end.
     synchronize_ = header.synchronize() != 0;
     title_ = header.title();
+}
+
+void Show::makeSlides(std::size_t count) {
     for (const auto& slide : slides) pictureCache.forget(*slide);
     slides.clear();
-    slides.reserve(records.size());
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        auto slide = std::make_unique<Slide>(static_cast<int>(i), player_);
-        slide->attachEntry(records[i]);
-        slides.push_back(std::move(slide));
+    slides.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        slides.push_back(std::make_unique<Slide>(static_cast<int>(i), player_));
     }
-    layoutWindow();
-    showFirstWithPicture(-1, 1, false);
 }
 
 ImagePtr Show::buildCurrentBitmap(Slide& slide) {
@@ -46,6 +54,7 @@ SlideChange Show::showSlide(int index, bool automatic) {
     if (index == currentIndex_ || index < 0 || index > slideCount() - 1) {
         return SlideChange::notShown;
     }
+    needRecord(index);
     Slide& slide = slideAt(index);
     ImagePtr bitmap = buildCurrentBitmap(slide);
     if (!bitmap) return slide.pictureFailed() ? SlideChange::noPicture : SlideChange::notShown;
@@ -57,6 +66,7 @@ SlideChange Show::showSlide(int index, bool automatic) {
     }
     // The slide before it is no longer on screen and takes its turn in the budget.
     if (change == SlideChange::shown && slide.pixels()) pictureCache.keep(slide);
+    if (change == SlideChange::shown) prefetchAfter(index);
     return change;
 }
 
@@ -150,6 +160,7 @@ void Show::onClipFinished(int finishedIndex) {
         const int next = ((finishedIndex + 1 + i) % count + count) % count;
         // A slide whose picture does not decode is passed over with its clip.
         if (slideAt(next).pictureFailed()) continue;
+        needRecord(next);
         slideAt(next).startSound();
         if (player_.clipPlaying() || !soundEnabled_) return;
     }

@@ -5,13 +5,16 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "picture/picture_cache.h"
 #include "platform/platform.h"
 #include "show/display_settings.h"
+#include "show/lazy_package.h"
 #include "show/platform_bitmap_maker.h"
+#include "show/record_cache.h"
 #include "show/show_package.h"
 #include "show/slide.h"
 #include "sound/wave_player.h"
@@ -45,6 +48,12 @@ public:
     // slide 0 with its clip, or the first slide after it whose picture decodes. Called once;
     // the package must outlive the show.
     void initFromPackage(const ShowPackage& package);
+    // The same for a package read in pieces: one slide per row of the table, whose record is
+    // read when the slide is first needed (the one to show, the one whose clip comes next);
+    // the next slide's is asked for ahead. A slide whose record can't be read or points
+    // outside the package is passed over like one whose picture does not decode. The
+    // package's source must outlive the show.
+    void initFromSource(LazyPackage package);
 
     // The next (previous) slide with wrap-around; slides whose picture does not decode are
     // passed over, with their caption and clip, for at most one round of the show.
@@ -105,8 +114,20 @@ public:
     // The memory budget of the slides' decoded pixels.
     std::size_t pictureBudget() const { return pictureCache.budgetBytes; }
     void setPictureBudget(std::size_t bytes) { pictureCache.budgetBytes = bytes; }
+    // The memory budget of the records of a package read in pieces, and what they hold.
+    std::size_t recordBudget() const { return records_.budgetBytes; }
+    void setRecordBudget(std::size_t bytes) { records_.budgetBytes = bytes; }
+    std::size_t recordBytesHeld() const { return records_.bytesHeld(); }
 
 private:
+    // The header's settings and title, and one slide per record (attached when given).
+    void takeHeader(const PackageHeader& header);
+    void makeSlides(std::size_t count);
+    // With a package read in pieces: reads the slide's record when it is not held (keeping
+    // the one on screen and the one whose clip plays), and asks for the next one ahead.
+    void needRecord(int index);
+    void prefetchAfter(int index);
+
     // Shows the slide at index, unless it is already on screen, out of range, gives no
     // bitmap, or (synchronised, automatic) the current clip still plays.
     SlideChange showSlide(int index, bool automatic);
@@ -160,6 +181,9 @@ private:
     bool keepProportions_ = false;
     // Decoded pixels of the slide on screen and of recently shown ones, within a budget.
     PictureCache pictureCache;
+    // A package read in pieces, and the records read of it.
+    std::optional<LazyPackage> lazy_;
+    RecordCache records_{[this](int index) { slideAt(index).detachEntry(); }};
 };
 
 }  // namespace slideshow
