@@ -19,6 +19,7 @@ constexpr const char* usageText =
     "       slideshow-pack check [--strict] [--quiet] PACKAGE\n"
     "       slideshow-pack embed -o OUT [--player PLAYER] [--force] PACKAGE\n"
     "       slideshow-pack export-html -o OUT [--web-player FILE] PACKAGE|--player-only\n"
+    "       slideshow-pack export-site -o DIR [--web-player FILE] PACKAGE\n"
     "\n"
     "create   builds a package from JPEG files and folders of them (their .jpg and .jpeg\n"
     "         files in natural order, hidden files left out). NAME.txt beside NAME.jpg is its\n"
@@ -32,7 +33,9 @@ constexpr const char* usageText =
     "check    checks the package and every slide in it; exit status 0 when all is well.\n"
     "embed    makes a player that carries the package.\n"
     "export-html  writes one web page that plays the package in a browser, offline;\n"
-    "         --player-only: a page that asks for a package file.\n";
+    "         --player-only: a page that asks for a package file.\n"
+    "export-site  writes a folder for a static web host: index.html, the web player and\n"
+    "         the package, which the page reads in parts (HTTP Range requests).\n";
 
 }  // namespace
 
