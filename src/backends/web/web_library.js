@@ -433,52 +433,63 @@ var SlideShowPage = {
 
     // The one-file page: the package in base64 pieces of pieceSize bytes, each in a
     // <script type="application/octet-stream" id="slideshow-piece-N"> after the player, with
-    // an empty one after the last. A piece is whole once the element after it is there; the
-    // pieces are decoded when they are read, the last few kept.
+    // an empty one after the last. A piece is whole once the element after it is there. As
+    // the pieces come in, each is decoded and its element removed, so that the page's text
+    // does not stay beside the bytes. (Blobs would keep the bytes out of the page's memory,
+    // but the browser refuses to read them back beyond a few hundred megabytes.)
     pieceSource: function(info) {
       var size = Number(info.dataset.size), pieceSize = Number(info.dataset.pieceSize);
-      var count = Math.ceil(size / pieceSize), decoded = {}, order = [];
-      var arrived = function(index) {
-        return !!document.getElementById('slideshow-piece-' + (index + 1)) ||
-               document.readyState !== 'loading';
+      var count = Math.ceil(size / pieceSize), pieces = [], waiting = [], broken = false;
+      var collect = function() {
+        while (pieces.length < count) {
+          var element = document.getElementById('slideshow-piece-' + pieces.length);
+          var whole = document.getElementById('slideshow-piece-' + (pieces.length + 1)) ||
+                      document.readyState !== 'loading';
+          if (!element || !whole) break;
+          var bytes = SS.decodeBase64(element.textContent);
+          var expected = Math.min(pieceSize, size - pieces.length * pieceSize);
+          if (bytes.length !== expected) broken = true;
+          pieces.push(bytes);
+          element.remove();
+        }
+        if (pieces.length === count || broken || document.readyState !== 'loading') {
+          var end = document.getElementById('slideshow-piece-' + count);
+          if (end) end.remove();
+          if (pieces.length < count) broken = true;
+        } else {
+          setTimeout(collect, 10);
+        }
+        waiting = waiting.filter(function(wait) { return !wait(); });
       };
-      var piece = function(index) {
-        if (decoded[index]) return decoded[index];
-        var element = document.getElementById('slideshow-piece-' + index);
-        var bytes = element ? SS.decodeBase64(element.textContent) : new Uint8Array(0);
-        decoded[index] = bytes;
-        order.push(index);
-        if (order.length > 8) delete decoded[order.shift()];
-        return bytes;
+      var readNow = function(offset, length) {
+        var first = Math.floor(offset / pieceSize);
+        var last = Math.floor((offset + Math.max(length, 1) - 1) / pieceSize);
+        var blocks = [];
+        for (var i = first; i <= last; ++i) blocks.push({offset: i * pieceSize, bytes: pieces[i]});
+        return SS.gather(blocks, offset, length);
       };
-      var whenArrived = function(index) {
-        return new Promise(function(resolve) {
-          var look = function() {
-            if (arrived(index)) {
-              SS.progressDone();
-              resolve();
-              return;
-            }
-            var have = 0;
-            while (have < count && arrived(have)) ++have;
-            SS.progress(have / count, 'Loading the show\u2026');
-            setTimeout(look, 15);
-          };
-          look();
-        });
-      };
+      setTimeout(collect, 0);
       return {
         size: size,
         read: function(offset, length) {
-          var first = Math.floor(offset / pieceSize);
+          if (offset + length > size) return Promise.resolve(null);
           var last = Math.floor((offset + Math.max(length, 1) - 1) / pieceSize);
-          return whenArrived(last).then(function() {
-            var blocks = [];
-            for (var i = first; i <= last; ++i) blocks.push({offset: i * pieceSize, bytes: piece(i)});
-            var bytes = SS.gather(blocks, offset, length);
-            var end = Math.min(size, (last + 1) * pieceSize);
-            if (blocks[blocks.length - 1].bytes.length !== end - last * pieceSize) return null;
-            return bytes;
+          return new Promise(function(resolve) {
+            var wait = function() {
+              if (pieces.length > last) {
+                SS.progressDone();
+                resolve(readNow(offset, length));
+                return true;
+              }
+              if (broken) {
+                SS.progressDone();
+                resolve(null);
+                return true;
+              }
+              SS.progress(pieces.length / count, 'Loading the show\u2026');
+              return false;
+            };
+            if (!wait()) waiting.push(wait);
           });
         },
         prefetch: function() {}
