@@ -269,6 +269,20 @@ try {
     check('site from a server without ranges: plays after reading the whole file',
           whole.packageSent >= whole.size, `${whole.packageSent} of ${whole.size} bytes sent`);
 
+    // The site opened from its folder, where it may not fetch the package: it asks for it.
+    writeShow('local.show', 5);
+    run(options.pack, ['export-site', '-o', file('local'), '--web-player', options['web-player'], file('local.show')]);
+    await withBrowser(async (page) => {
+      await page.goto(pathToFileURL(file('local/index.html')).href);
+      const input = await page.waitForSelector('#ss-file', {timeout: 20000});
+      const note = await page.$eval('#ss-picker', (e) => e.textContent);
+      check('site from file://: asks for its package by name', note.includes('choose local.show'), note);
+      await input.uploadFile(file('local/local.show'));
+      await firstSlide(page, 20000);
+      check('site from file://: plays the chosen package', true);
+    });
+    fs.rmSync(file('local'), {recursive: true, force: true});
+
     const picked = await pickedFile(1024);
     check('player-only page: a 1 GB file opens with renderer memory under 400 MB',
           picked.memory < 400 * MB, `${Math.round(picked.memory / MB)} MB`);
