@@ -10,7 +10,8 @@ namespace {
 
 class LazyShowTest : public AppTest {
 protected:
-    bool startFrom(std::vector<std::uint8_t> bytes, std::size_t recordBudget = defaultRecordBudget) {
+    bool startFrom(std::vector<std::uint8_t> bytes,
+                   std::size_t recordBudget = defaultRecordBudget) {
         source = std::make_unique<test::MemorySource>(std::move(bytes));
         app = std::make_unique<SlideShowApp>(platform,
                                              std::make_unique<DescribedPcmSource>(openedClips));

@@ -49,8 +49,10 @@ echo '// the installed web player' >>"$web"
 grep -q '^// the installed web player$' "$work/show.html" ||
   fail "export-html did not take the installed web player"
 "$usr/bin/slideshow-pack" export-site -o "$work/site" "$show" || fail "export-site failed"
-cmp -s "$web" "$work/site/slideshow-web.js" || fail "export-site did not copy the installed web player"
-cmp -s "$show" "$work/site/$(basename "$show")" || fail "export-site did not copy the package as it is"
+cmp -s "$web" "$work/site/slideshow-web.js" ||
+  fail "export-site did not copy the installed web player"
+cmp -s "$show" "$work/site/$(basename "$show")" ||
+  fail "export-site did not copy the package as it is"
 grep -q 'src="slideshow-web.js"' "$work/site/index.html" || fail "the site's page does not load its player"
 
 desktop-file-validate "$usr/share/applications/slideshow.desktop" ||

@@ -29,6 +29,9 @@ constexpr std::string_view pageTitleWithoutPackage = "SlideShow";
 // Bytes of package in one piece: a multiple of 3, so that each piece's base64 stands alone,
 // and 1 MiB of text.
 constexpr std::size_t pieceBytes = 3 * 256 * 1024;
+// Above this a page is better a site: a browser holds the whole page, about 2.7 times the
+// package, once it has read it.
+constexpr std::size_t largePageBytes = std::size_t{512} << 20;
 
 void appendBase64(std::string& out, std::span<const std::uint8_t> bytes) {
     static constexpr char digits[] =
@@ -115,6 +118,12 @@ int runExportHtml(int argc, char** argv) {
     }
     page += "</body>\n</html>\n";
 
+    if (bytes.size() > largePageBytes) {
+        std::fprintf(stderr,
+                     "%s: note: the browser holds the whole page, about %zu MB, once it has read "
+                     "it; export-site makes a site that reads only what the show plays\n",
+                     output, bytes.size() / 1024 / 1024 * 27 / 10);
+    }
     const std::string error = writeFileReplacing(
         output, {reinterpret_cast<const std::uint8_t*>(page.data()), page.size()});
     if (!error.empty()) return fail(error);
