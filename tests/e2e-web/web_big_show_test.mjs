@@ -102,11 +102,24 @@ function serve(folder, ranges) {
     } else {
       response.writeHead(200, {'Content-Type': type, 'Content-Length': size});
     }
-    const stream = fs.createReadStream(target, {start, end});
-    stream.on('data', (chunk) => { server.sent += chunk.length; });
-    stream.pipe(response);
+    // Without ranges, the package comes in two parts: the first megabyte, and the rest once
+    // the test opens the gate.
+    const gated = !match && target.endsWith('.show') ? Math.min(size, MB) : 0;
+    const send = (from, to) => {
+      const stream = fs.createReadStream(target, {start: from, end: to});
+      stream.on('data', (chunk) => { server.sent += chunk.length; });
+      return stream;
+    };
+    if (!gated) {
+      send(start, end).pipe(response);
+      return;
+    }
+    send(0, gated - 1).on('end', () => {
+      server.gate.then(() => send(gated, end).pipe(response));
+    }).pipe(response, {end: false});
   });
   server.sent = 0;
+  server.gate = new Promise((resolve) => { server.open = resolve; });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
@@ -211,17 +224,26 @@ async function site(size, ranges) {
   run(options.pack, ['export-site', '-o', folder, '--web-player', options['web-player'], file('site.show')]);
   fs.rmSync(file('site.show'));
   const server = await serve(folder, ranges);
+  const seen = {};
   try {
     return await withBrowser(async (page, peak, errors) => {
       const url = `http://127.0.0.1:${server.address().port}/`;
       const result = await timed(ranges ? 'site, ranges' : 'site, no ranges', bytes, page, peak,
-                                 () => navigate(page, url));
+                                 async () => {
+        navigate(page, url);
+        if (ranges) return;
+        // While the whole file comes: the show's title and a bar.
+        await page.waitForSelector('#ss-progress', {timeout: 20000});
+        seen.progress = await page.$eval('#ss-progress', (e) => e.textContent);
+        server.open();
+      });
       const pageBytes = fs.statSync(path.join(folder, 'index.html')).size +
                         fs.statSync(path.join(folder, 'slideshow-web.js')).size;
       result.packageSent = server.sent - pageBytes;
       figures.push(`${ranges ? 'site, ranges' : 'site, no ranges'}, ${Math.round(bytes / MB)} MB: ` +
                    `${result.packageSent} bytes of the package sent`);
       result.size = bytes;
+      result.progress = seen.progress;
       result.errors = errors;
       return result;
     });
@@ -268,6 +290,8 @@ try {
     const whole = await site(40, false);
     check('site from a server without ranges: plays after reading the whole file',
           whole.packageSent >= whole.size, `${whole.packageSent} of ${whole.size} bytes sent`);
+    check('site from a server without ranges: the title and a progress bar while it loads',
+          /^Big show/.test(whole.progress || ''), whole.progress);
 
     // The site opened from its folder, where it may not fetch the package: it asks for it.
     writeShow('local.show', 5);

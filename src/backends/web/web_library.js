@@ -24,6 +24,7 @@ var SlideShowPage = {
     overlay: null,
     activated: false,
     source: null,
+    pageTitle: '',
     embeddedTaken: false,
     contexts: {},
     devices: {},
@@ -79,6 +80,8 @@ var SlideShowPage = {
 
     pageLoaded: function() {
       if (typeof document === 'undefined') return;
+      // The page's title is the show's; the window's title replaces it once the show is open.
+      SS.pageTitle = document.title;
       var style = document.createElement('style');
       style.textContent = [
         'html,body{margin:0;height:100%;overflow:hidden;background:#000;font:11px sans-serif}',
@@ -402,7 +405,7 @@ var SlideShowPage = {
         SS.element('div', 'ss-progress-bar', box).appendChild(document.createElement('div'));
         SS.element('small', 'ss-progress-text', box);
       }
-      box.querySelector('.ss-progress-title').textContent = document.title;
+      box.querySelector('.ss-progress-title').textContent = SS.pageTitle;
       box.querySelector('.ss-progress-bar div').style.width =
           Math.round(Math.max(0, Math.min(1, fraction)) * 100) + '%';
       box.querySelector('.ss-progress-text').textContent = what;
