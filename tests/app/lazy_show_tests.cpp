@@ -1,6 +1,8 @@
 // A show whose package is read in pieces (the web page's): it plays as the whole package
 // does, reads each slide's record when it is needed, asks for the next one ahead, and keeps
 // the records within their budget.
+#include <algorithm>
+
 #include "app_test_support.h"
 #include "show/little_endian.h"
 #include "support/memory_source.h"
@@ -54,6 +56,28 @@ TEST_F(LazyShowTest, PlaysReadingOnlyTheRecordsItShowsWithinTheBudget) {
     }
     // Going round again reads records that were let go.
     EXPECT_GT(source->bytesRead, bytes.size());
+}
+
+TEST_F(LazyShowTest, TheRecordOfTheClipThatPlaysIsKept) {
+    // Free mode: slide 0's clip plays on while the user goes through the show, with room for
+    // one record and a half.
+    PackageContents contents = contentsOf(4, 10, 0);
+    contents.slides[0].sound = secondsClip(0, 30);
+    const std::vector<std::uint8_t> bytes = writePackage(contents).bytes;
+    ASSERT_TRUE(startFrom(bytes, wordIn(bytes, 108 + 16 + 4) * 3 / 2));
+    ASSERT_TRUE(show().player().clipPlaying());
+    platform.click(playStopButtonId);
+    for (int step = 0; step < 3; ++step) platform.click(nextButtonId);
+    EXPECT_EQ(show().currentIndex(), 3);
+    ASSERT_TRUE(show().player().clipPlaying());
+    EXPECT_EQ(show().player().slideIndex(), 0);
+    platform.click(nextButtonId);
+    EXPECT_EQ(show().currentIndex(), 0);
+    // Slide 0's record was read once: it stayed while its clip played.
+    const std::uint64_t first = recordOffset(bytes, 0);
+    EXPECT_EQ(std::count_if(source->reads.begin(), source->reads.end(),
+                            [first](const auto& read) { return read.first == first; }),
+              1);
 }
 
 TEST_F(LazyShowTest, ASlideWhoseRecordCantBeReadIsPassedOver) {

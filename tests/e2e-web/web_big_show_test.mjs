@@ -274,6 +274,7 @@ try {
     for (const size of (options.sizes || '100,1024').split(',').map(Number)) {
       await onePage(size);
       await site(size, true);
+      await site(size, false);
       await pickedFile(size);
     }
   } else {
