@@ -1,8 +1,11 @@
 # Installing the Linux build, and its Debian package (cpack -G DEB). The programs go to bin/;
-# the bare player, which slideshow-pack embeds shows into, to lib/slideshow/, where the
-# installed slideshow-pack looks for it.
+# the bare player, which slideshow-pack embeds shows into, to lib/slideshow/, and the web
+# player to share/slideshow/, where the installed slideshow-pack looks for them.
 install(TARGETS slideshow slideshow-pack mpadec RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS slideshow-bare RUNTIME DESTINATION lib/slideshow)
+# The web player (built by build-web.sh in its own tree), which the installed slideshow-pack
+# puts into pages (export-html) and sites (export-site); left out when it was not built.
+install(FILES ${SLIDESHOW_WEB_PLAYER} DESTINATION ${CMAKE_INSTALL_DATADIR}/slideshow OPTIONAL)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME slideshow)

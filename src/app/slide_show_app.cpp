@@ -55,7 +55,7 @@ SlideShowApp::SlideShowApp(Platform& platform) : platform(platform), theShow(pla
 SlideShowApp::SlideShowApp(Platform& platform, std::unique_ptr<PcmSource> source)
     : platform(platform), theShow(platform, std::move(source)) {}
 
-bool SlideShowApp::initInstance(std::string_view commandLine) {
+bool SlideShowApp::makeMainWindow() {
     platform.initCommonControls();
     firstIcon = platform.loadIcon(firstIconId);
     secondIcon = platform.loadIcon(secondIconId);
@@ -64,22 +64,43 @@ bool SlideShowApp::initInstance(std::string_view commandLine) {
         platform.reportFailure("cannot make the main window", initialTitle);
         return false;
     }
+    return true;
+}
 
+bool SlideShowApp::initInstance(std::string_view commandLine) {
+    if (!makeMainWindow()) return false;
     if (!packagePrepared) preparePackage(commandLine);
     if (!package) {
         platform.reportFailure(packageFailure, initialTitle);
         return false;
     }
+    startShow([this] { theShow.initFromPackage(package->package); });
+    return true;
+}
 
+bool SlideShowApp::initFromSource(PackageSource& source, std::string_view name) {
+    if (!makeMainWindow()) return false;
+    SourceRefusal refusal = SourceRefusal::none;
+    std::uint32_t declaredSize = 0;
+    std::optional<LazyPackage> lazy = LazyPackage::open(source, refusal, declaredSize);
+    if (!lazy) {
+        platform.reportFailure(sourceRefusalText(name, refusal, source.size(), declaredSize),
+                               initialTitle);
+        return false;
+    }
+    startShow([this, &lazy] { theShow.initFromSource(std::move(*lazy)); });
+    return true;
+}
+
+template <typename Init> void SlideShowApp::startShow(Init initShow) {
     loadImages();
     createControls();
-    theShow.initFromPackage(package->package);
+    initShow();
     platform.setWindowTitle(std::string(theShow.title()));
     giveControlsImages();
     platform.showWindow();
     platform.setFocus();
     platform.setTimer(timerId, timerPeriodMs);
-    return true;
 }
 
 void SlideShowApp::preparePackage(std::string_view commandLine) {

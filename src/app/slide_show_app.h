@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/platform.h"
+#include "show/lazy_package.h"
 #include "show/package_selection.h"
 #include "show/show.h"
 
@@ -32,6 +33,10 @@ public:
     // the decoding overlaps that set-up. initInstance then takes this package (and reports a
     // failure to open it); it must be given the same commandLine.
     void preparePackage(std::string_view commandLine);
+    // The same for a package read in pieces (a web page's), named by name in messages: "NAME
+    // is empty", "NAME is not a show package", "NAME is damaged: ...". The source must
+    // outlive the application.
+    bool initFromSource(PackageSource& source, std::string_view name);
 
     WindowResult windowProc(const WindowEvent& event) override { return mainWindowProc(event); }
     WindowResult mainWindowProc(const WindowEvent& event);
@@ -41,6 +46,9 @@ public:
     Show& show() { return theShow; }
 
 private:
+    bool makeMainWindow();
+    // Controls, the show's first slide, the title, the window and the timer.
+    template <typename Init> void startShow(Init initShow);
     void loadImages();
     void createControls();
     void giveControlsImages();

@@ -11,9 +11,8 @@ std::uint32_t wordAt(std::span<const std::uint8_t> bytes, std::size_t at) {
            static_cast<std::uint32_t>(bytes[at + 3]) << 24;
 }
 
-// Whether a block whose size word does not match its length still has a package's header: a
-// size word and entry table that fit each other and a title that ends. Such a block is a
-// package that was cut short or added to, not some other file.
+}  // namespace
+
 bool looksLikePackage(std::span<const std::uint8_t> bytes) {
     if (bytes.size() < packageHeaderSize) return false;
     const std::uint64_t declaredSize = wordAt(bytes, 0);
@@ -28,8 +27,6 @@ bool looksLikePackage(std::span<const std::uint8_t> bytes) {
     }
     return false;
 }
-
-}  // namespace
 
 std::string_view windowsCommandLinePath(std::string_view commandLine) {
     std::size_t at = 0;

@@ -32,6 +32,11 @@ std::string commandLineText(int argc, const char* const* argv);
 // "cannot open PATH: no such file" and the like.
 std::string openFailureText(std::string_view path, FileOpenResult result);
 
+// Whether a block whose size word does not match its length still has a package's header
+// (a size word and entry table that fit each other, a title that ends): a package cut short
+// or added to, not some other file. bytes holds at least the header's 108 bytes, or it is not.
+bool looksLikePackage(std::span<const std::uint8_t> bytes);
+
 // The package in bytes, or none with failure saying why, naming the block by name: "NAME is
 // not a show package" when it does not look like one, "NAME is a damaged show package: ..."
 // when its header is there but its size word does not match its length. fileSize: the

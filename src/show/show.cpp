@@ -48,9 +48,18 @@ Show::~Show() {
 }
 
 void Show::initFromPackage(const ShowPackage& package) {
-    const PackageHeader header = package.header();
+    lazy_.reset();
+    records_.reset(0);
+    takeHeader(package.header());
     // Rows whose record points outside the package are left out; the rest still play.
     const std::vector<SlideRecord> records = package.slides();
+    makeSlides(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) slides[i]->attachEntry(records[i]);
+    layoutWindow();
+    showFirstWithPicture(-1, 1, false);
+}
+
+void Show::takeHeader(const PackageHeader& header) {
     frameWidth = customWidth = defaultWidth = header.defaultWidth();
     frameHeight = customHeight = defaultHeight = header.defaultHeight();
     delayTicks_ = header.delayTicks();
@@ -58,16 +67,15 @@ void Show::initFromPackage(const ShowPackage& package) {
     // while the slide change waits for them to end.
     synchronize_ = header.synchronize() != 0;
     title_ = header.title();
+}
+
+void Show::makeSlides(std::size_t count) {
     for (const auto& slide : slides) pictureCache.forget(*slide);
     slides.clear();
-    slides.reserve(records.size());
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        auto slide = std::make_unique<Slide>(static_cast<int>(i), player_);
-        slide->attachEntry(records[i]);
-        slides.push_back(std::move(slide));
+    slides.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        slides.push_back(std::make_unique<Slide>(static_cast<int>(i), player_));
     }
-    layoutWindow();
-    showFirstWithPicture(-1, 1, false);
 }
 
 AreaSize Show::deviceArea() const {
@@ -107,6 +115,8 @@ void Show::preloadAround() {
         const int index = ((currentIndex_ + step) % count + count) % count;
         const Slide& slide = slideAt(index);
         if (index == currentIndex_ || slide.hasFittedPixels() || slide.pictureFailed()) continue;
+        // A package read in pieces: only a slide whose record is held has picture bytes.
+        if (lazy_ && !records_.held(index)) continue;
         if (!jobs.empty() && jobs.front().slide == index) continue;
         jobs.push_back({index, fitRequestFor(slide)});
     }
@@ -138,6 +148,7 @@ SlideChange Show::showSlide(int index, bool automatic) {
     if (index == currentIndex_ || index < 0 || index > slideCount() - 1) {
         return SlideChange::notShown;
     }
+    needRecord(index);
     Slide& slide = slideAt(index);
     ImagePtr bitmap = buildCurrentBitmap(slide);
     if (!bitmap) return slide.pictureFailed() ? SlideChange::noPicture : SlideChange::notShown;
@@ -150,6 +161,7 @@ SlideChange Show::showSlide(int index, bool automatic) {
     // The slide before it is no longer on screen and takes its turn in the budget.
     if (change == SlideChange::shown) {
         if (slide.pixels()) pictureCache.keep(slide);
+        prefetchAfter(index);
         preloadAround();
     }
     return change;
@@ -249,6 +261,7 @@ void Show::onClipFinished(int finishedIndex) {
         const int next = ((finishedIndex + 1 + i) % count + count) % count;
         // A slide whose picture does not decode is passed over with its clip.
         if (slideAt(next).pictureFailed()) continue;
+        needRecord(next);
         slideAt(next).startSound();
         if (player_.clipPlaying() || !soundEnabled_) return;
     }

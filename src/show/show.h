@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -12,7 +13,9 @@
 #include "picture/picture_worker.h"
 #include "platform/platform.h"
 #include "show/display_settings.h"
+#include "show/lazy_package.h"
 #include "show/platform_bitmap_maker.h"
+#include "show/record_cache.h"
 #include "show/show_package.h"
 #include "show/slide.h"
 #include "sound/wave_player.h"
@@ -50,6 +53,12 @@ public:
     // which initFromPackage will ask for; it may come before the platform's window system
     // is set up, and the package must be the one initFromPackage is given.
     void prefetchFirstPicture(const ShowPackage& package);
+    // The same for a package read in pieces: one slide per row of the table, whose record is
+    // read when the slide is first needed (the one to show, the one whose clip comes next);
+    // the next slide's is asked for ahead. A slide whose record can't be read or points
+    // outside the package is passed over like one whose picture does not decode. The
+    // package's source must outlive the show.
+    void initFromSource(LazyPackage package);
 
     // The next (previous) slide with wrap-around; slides whose picture does not decode are
     // passed over, with their caption and clip, for at most one round of the show.
@@ -124,8 +133,20 @@ public:
     // Slides that keep their pixels: those at most this many steps (round the show) from the
     // slide on screen, within the budget.
     static constexpr int keptReach = 2;
+    // The memory budget of the records of a package read in pieces, and what they hold.
+    std::size_t recordBudget() const { return records_.budgetBytes; }
+    void setRecordBudget(std::size_t bytes) { records_.budgetBytes = bytes; }
+    std::size_t recordBytesHeld() const { return records_.bytesHeld(); }
 
 private:
+    // The header's settings and title, and one slide per record (attached when given).
+    void takeHeader(const PackageHeader& header);
+    void makeSlides(std::size_t count);
+    // With a package read in pieces: reads the slide's record when it is not held (keeping
+    // the one on screen and the one whose clip plays), and asks for the next one ahead.
+    void needRecord(int index);
+    void prefetchAfter(int index);
+
     // Shows the slide at index, unless it is already on screen, out of range, gives no
     // bitmap, or (synchronised, automatic) the current clip still plays.
     SlideChange showSlide(int index, bool automatic);
@@ -201,6 +222,14 @@ private:
     // Fits the pictures of the slides next to the one on screen; the platform runs it in its
     // idle time, or it has a thread of its own.
     std::unique_ptr<PictureWorker> pictureWorker;
+    // A package read in pieces, and the records read of it.
+    std::optional<LazyPackage> lazy_;
+    // A record let go takes its slide's picture bytes with it: the worker's jobs, which may
+    // point into them, are dropped too (preloading asks again after the next change).
+    RecordCache records_{[this](int index) {
+        pictureWorker->want({});
+        slideAt(index).detachEntry();
+    }};
 };
 
 }  // namespace slideshow

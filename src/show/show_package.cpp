@@ -137,7 +137,11 @@ RecordWalk ShowPackage::walk(std::size_t row) const {
     if (offset < 0 || static_cast<std::size_t>(offset) > bytes_.size()) {
         return fault(RecordFault::bodyOffsetOutside);
     }
-    RecordCursor cursor(bytes_, static_cast<std::size_t>(offset));
+    return walkRecord(bytes_, static_cast<std::size_t>(offset));
+}
+
+RecordWalk walkRecord(std::span<const std::uint8_t> block, std::size_t position) {
+    RecordCursor cursor(block, position);
     SlideRecord record;
 
     const auto nameLength = cursor.length();

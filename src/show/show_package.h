@@ -82,6 +82,10 @@ struct RecordWalk {
     SlideRecord record;  // meaningful only when fault is none
 };
 
+// Walks the SlideRecord that starts at position in block, checking every field against the
+// block's end (the package's end, or the end of the bytes read of a record).
+RecordWalk walkRecord(std::span<const std::uint8_t> block, std::size_t position);
+
 // Why a block is refused.
 enum class Acceptance {
     accepted,

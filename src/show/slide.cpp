@@ -12,6 +12,14 @@ void Slide::attachEntry(const SlideRecord& record) {
     }
 }
 
+void Slide::detachEntry() {
+    name = {};
+    caption_.reset();
+    setPicture(nullptr, 0);
+    soundData = nullptr;
+    soundSize = 0;
+}
+
 void Slide::release() {
     stopSound(false);
     releasePixels();

@@ -20,6 +20,9 @@ public:
 
     // Points the slide at the entry's fields inside the package.
     void attachEntry(const SlideRecord& record);
+    // The entry's bytes go away: the slide points at nothing until it is attached again. Its
+    // decoded pixels stay, as the picture cache decides.
+    void detachEntry();
     // Stops the player, whatever it plays, and frees the decoded picture.
     void release();
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Makes the Debian package with cpack, unpacks it into a scratch root (dpkg -x) and checks
 # what a user gets: the dependencies found from the binaries, the installed tools running,
-# embed taking the installed bare player, the desktop entry, the MIME type of *.show, the man
-# pages, and lintian's verdict (errors fail; warnings and the rest are printed).
+# embed taking the installed bare player, export-html and export-site taking the installed web
+# player, the desktop entry, the MIME type of *.show, the man pages, and lintian's verdict
+# (errors fail; warnings and the rest are printed).
 # Usage: package_test.sh WORK_DIR CPACK CPACK_CONFIG MPEG_FILE SHOW_PACKAGE
 set -euo pipefail
 work=$1 cpack=$2 config=$3 clip=$4 show=$5
@@ -38,6 +39,21 @@ bare=$usr/lib/slideshow/slideshow-bare
 cmp -s -n "$(stat -c %s "$bare")" "$bare" "$work/carrying" ||
   fail "embed did not copy the installed bare player"
 [ "$(stat -c %s "$work/carrying")" -gt "$(stat -c %s "$bare")" ] || fail "embed carried nothing"
+
+# The installed tool exports web pages and sites with the installed web player: marked here,
+# so that a page made with the build tree's player would show.
+web=$usr/share/slideshow/slideshow-web.js
+[ -f "$web" ] || fail "no web player in the package (build-web.sh builds it)"
+echo '// the installed web player' >>"$web"
+"$usr/bin/slideshow-pack" export-html -o "$work/show.html" "$show" || fail "export-html failed"
+grep -q '^// the installed web player$' "$work/show.html" ||
+  fail "export-html did not take the installed web player"
+"$usr/bin/slideshow-pack" export-site -o "$work/site" "$show" || fail "export-site failed"
+cmp -s "$web" "$work/site/slideshow-web.js" ||
+  fail "export-site did not copy the installed web player"
+cmp -s "$show" "$work/site/$(basename "$show")" ||
+  fail "export-site did not copy the package as it is"
+grep -q 'src="slideshow-web.js"' "$work/site/index.html" || fail "the site's page does not load its player"
 
 desktop-file-validate "$usr/share/applications/slideshow.desktop" ||
   fail "the desktop entry is not valid"

@@ -21,6 +21,7 @@ constexpr const char* usageText =
     "       slideshow-pack embed -o OUT [--player PLAYER] [--force] PACKAGE\n"
     "       slideshow-pack export-html -o OUT [--web-player FILE] [--force]\n"
     "                                  PACKAGE|--player-only\n"
+    "       slideshow-pack export-site -o DIR [--web-player FILE] PACKAGE\n"
     "\n"
     "create   builds a package from JPEG files and folders of them (their .jpg and .jpeg\n"
     "         files in natural order, hidden files left out). NAME.txt beside NAME.jpg is its\n"
@@ -29,7 +30,6 @@ constexpr const char* usageText =
     "         fitted; --keep-pictures stores them as they are. Defaults: --title SlideShow,\n"
     "         --size 800x600, --delay 1 (seconds, in steps of 0.1), --sync, --quality 90.\n"
     "         --memory: MiB for pictures being decoded at once (default 512).\n"
-
     "list     prints the header and one line per slide.\n"
     "extract  writes every picture, caption and clip into DIR; existing files stay unless\n"
     "         --force.\n"
@@ -37,6 +37,8 @@ constexpr const char* usageText =
     "embed    makes a player that carries the package.\n"
     "export-html  writes one web page that plays the package in a browser, offline;\n"
     "         --player-only: a page that asks for a package file.\n"
+    "export-site  writes a folder for a static web host: index.html, the web player and\n"
+    "         the package, which the page reads in parts (HTTP Range requests).\n"
     "An existing output keeps its permissions; a read-only one is replaced only with --force.\n";
 
 }  // namespace

@@ -1,10 +1,14 @@
 // `slideshow-pack export-html -o OUT [--web-player FILE] (--player-only | PACKAGE)`: one HTML
 // file that plays the show in a browser, offline: the compiled web player and the package
-// (base64) inside it, nothing loaded from elsewhere. With --player-only the page carries no
-// package and asks the user for a .show file.
+// inside it, nothing loaded from elsewhere. The package goes in base64 pieces, each in an
+// element of its own, so that no text in the page comes near a browser's string limits, and
+// the player reads the pieces it needs as the browser reads the page. With --player-only the
+// page carries no package and asks the user for a .show file.
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
+#include <span>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -13,11 +17,7 @@
 #include "commands.h"
 #include "file_io.h"
 #include "package_file.h"
-#include "text/display_text.h"
-
-#ifndef SLIDESHOW_WEB_PLAYER
-#define SLIDESHOW_WEB_PLAYER "slideshow-web.js"
-#endif
+#include "web_page.h"
 
 namespace slideshow {
 
@@ -25,31 +25,17 @@ int runExportHtml(int argc, char** argv);
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr std::string_view pageTitleWithoutPackage = "SlideShow";
+// Bytes of package in one piece: a multiple of 3, so that each piece's base64 stands alone,
+// and 1 MiB of text.
+constexpr std::size_t pieceBytes = 3 * 256 * 1024;
+// Above this a page is better a site: a browser holds the whole page, about 2.7 times the
+// package, once it has read it.
+constexpr std::size_t largePageBytes = std::size_t{512} << 20;
 
-// The title as the player shows it (UTF-8, or else Windows-1252), escaped for HTML text.
-std::string htmlTitle(std::string_view title) {
-    const std::string utf8 = displayTextUtf8(title);
-    std::string escaped;
-    for (const char c : utf8) {
-        switch (c) {
-        case '&': escaped += "&amp;"; break;
-        case '<': escaped += "&lt;"; break;
-        case '>': escaped += "&gt;"; break;
-        default:
-            // Control characters have no place in a title.
-            escaped += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
-        }
-    }
-    return escaped;
-}
-
-void appendBase64(std::string& out, const std::vector<std::uint8_t>& bytes) {
+void appendBase64(std::string& out, std::span<const std::uint8_t> bytes) {
     static constexpr char digits[] =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    out.reserve(out.size() + (bytes.size() + 2) / 3 * 4);
     std::size_t i = 0;
     for (; i + 3 <= bytes.size(); i += 3) {
         const unsigned v = (bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2];
@@ -65,22 +51,6 @@ void appendBase64(std::string& out, const std::vector<std::uint8_t>& bytes) {
         out += i + 1 < bytes.size() ? digits[(v >> 6) & 63] : '=';
         out += '=';
     }
-}
-
-// The player inside a <script> element: a "</script" or "<!--" in it would end or change the
-// element, so their "<" is written as the JavaScript escape "\x3C" (the player has them only
-// in strings, if at all).
-std::string scriptSafe(std::string_view code) {
-    std::string out;
-    out.reserve(code.size());
-    for (std::size_t i = 0; i < code.size(); ++i) {
-        if (code[i] == '<' && i + 1 < code.size() && (code[i + 1] == '/' || code[i + 1] == '!')) {
-            out += "\\x3C";
-        } else {
-            out += code[i];
-        }
-    }
-    return out;
 }
 
 }  // namespace
@@ -120,37 +90,45 @@ int runExportHtml(int argc, char** argv) {
         package = loadPackageFile(packagePath);
         if (!package->package) return fail(package->error);
     }
-    const fs::path playerPath = player ? fs::path(player) : fs::path(SLIDESHOW_WEB_PLAYER);
-    const FileRead playerBytes = readFile(playerPath);
-    if (!playerBytes.error.empty()) {
-        return fail(player ? playerBytes.error
-                           : playerBytes.error + " (run build-web.sh or give --web-player FILE)");
-    }
-    if (playerBytes.bytes.empty()) return fail(playerPath.string() + ": the web player is empty");
-    if ((packagePath && isSameFile(output, packagePath)) || isSameFile(output, playerPath)) {
+    const WebPlayer web = loadWebPlayer(player, "export-html");
+    if (!web.error.empty()) return fail(web.error);
+    if ((packagePath && isSameFile(output, packagePath)) || isSameFile(output, web.path)) {
         return fail(std::string("-o ") + output + " is one of the inputs; nothing was written");
     }
 
     std::string page =
-        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-        "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
-        "script-src 'unsafe-inline' data: 'wasm-unsafe-eval'; style-src 'unsafe-inline'; "
-        "img-src data: blob:; media-src data: blob:; connect-src data:\">\n<title>";
-    page += htmlTitle(package ? package->package->header().title() : pageTitleWithoutPackage);
-    page += "</title>\n</head>\n<body>\n";
-    page += "<script>\n";
-    page += scriptSafe(
-        {reinterpret_cast<const char*>(playerBytes.bytes.data()), playerBytes.bytes.size()});
-    page += "\n</script>\n";
-    // After the player, so that it compiles while the browser reads the package.
+        pageHead(package ? package->package->header().title() : pageTitleWithoutPackage,
+                 "'unsafe-inline' data: 'wasm-unsafe-eval'", "data:");
+    // The package's size and piece size come first, for the player to read as it starts.
+    const std::span<const std::uint8_t> bytes =
+        package ? std::span<const std::uint8_t>(package->bytes) : std::span<const std::uint8_t>();
+    const std::size_t pieces = (bytes.size() + pieceBytes - 1) / pieceBytes;
     if (package) {
-        page += "<script type=\"application/octet-stream\" id=\"slideshow-package\">";
-        appendBase64(page, package->bytes);
+        page.reserve(page.size() + web.bytes.size() + bytes.size() / 3 * 4 + pieces * 80 + 4096);
+        page += "<script type=\"application/octet-stream\" id=\"slideshow-package\" data-size=\"" +
+                std::to_string(bytes.size()) + "\" data-piece-size=\"" +
+                std::to_string(pieceBytes) + "\"></script>\n";
+    }
+    page += "<script>\n";
+    page += scriptSafe({reinterpret_cast<const char*>(web.bytes.data()), web.bytes.size()});
+    page += "\n</script>\n";
+    // After the player, so that it starts while the browser still reads the package; an
+    // empty element after the last piece says that the last one is whole.
+    for (std::size_t i = 0; package && i <= pieces; ++i) {
+        page += "<script type=\"application/octet-stream\" id=\"slideshow-piece-" +
+                std::to_string(i) + "\">";
+        if (i < pieces) appendBase64(page, bytes.subspan(i * pieceBytes).first(
+                                               std::min(pieceBytes, bytes.size() - i * pieceBytes)));
         page += "</script>\n";
     }
     page += "</body>\n</html>\n";
 
+    if (bytes.size() > largePageBytes) {
+        std::fprintf(stderr,
+                     "%s: note: the browser holds the whole page, about %zu MB, once it has read "
+                     "it; export-site makes a site that reads only what the show plays\n",
+                     output, bytes.size() / 1024 / 1024 * 27 / 10);
+    }
     const std::string error = writeFileReplacing(
         output, {reinterpret_cast<const std::uint8_t*>(page.data()), page.size()}, force);
     if (!error.empty()) return fail(error);

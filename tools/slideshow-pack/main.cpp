@@ -9,7 +9,10 @@
 #include "commands.h"
 #include "embed.h"
 
-namespace slideshow { int runExportHtml(int argc, char** argv); }
+namespace slideshow {
+int runExportHtml(int argc, char** argv);
+int runExportSite(int argc, char** argv);
+}  // namespace slideshow
 
 int main(int argc, char** argv) {
     using namespace slideshow;
@@ -28,7 +31,7 @@ int main(int argc, char** argv) {
     constexpr Subcommand subcommands[] = {
         {"create", runCreate}, {"list", runList},   {"extract", runExtract},
         {"check", runCheck},   {"embed", runEmbed},
-        {"export-html", runExportHtml},
+        {"export-html", runExportHtml}, {"export-site", runExportSite},
     };
     for (const Subcommand& subcommand : subcommands) {
         if (std::strcmp(command, subcommand.name) != 0) continue;

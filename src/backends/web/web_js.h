@@ -25,9 +25,14 @@ int slideshow_js_poll_event(WebEvent* event);
 // Sleeps until the page is idle (it has painted and handled its input), or briefly.
 void slideshow_js_wait_idle();
 
-// The package the page carries or the user chose: waits until there is one; its size.
-int slideshow_js_wait_package();
-void slideshow_js_take_package(std::uint8_t* destination);
+// The package the page carries or the user chose: waits until there is one; its size as the
+// page's source reports it, or -1 when the page has no other package to offer.
+double slideshow_js_wait_package();
+// Waits for length bytes of the package at offset, into destination; 1 when they came, 0
+// when they could not be had.
+int slideshow_js_read_package(double offset, std::uint8_t* destination, int length);
+// The bytes at offset will probably be read soon: the page may fetch them meanwhile.
+void slideshow_js_prefetch_package(double offset, double length);
 // Its name for messages, as UTF-8 into destination (at most capacity bytes, NUL included).
 int slideshow_js_package_name(char* destination, int capacity);
 // The package was refused (the player has said why): its window goes, and a page that asks

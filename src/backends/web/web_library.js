@@ -26,13 +26,12 @@ var SlideShowPage = {
     frame: null,
     overlay: null,
     activated: false,
-    packageBytes: null,
-    packageWaiter: null,
+    source: null,
+    pageTitle: '',
     embeddedTaken: false,
     contexts: {},
     devices: {},
     nextDevice: 1,
-    largestPackage: 1024 * 1024 * 1024,
     faceColor: '#c0c0c0',
     // Dialog units of an 8-point MS Sans Serif dialog, in pixels.
     unitX: 1.5,
@@ -118,6 +117,8 @@ var SlideShowPage = {
 
     pageLoaded: function() {
       if (typeof document === 'undefined') return;
+      // The page's title is the show's; the window's title replaces it once the show is open.
+      SS.pageTitle = document.title;
       var style = document.createElement('style');
       style.textContent = [
         'html,body{margin:0;height:100%;overflow:hidden;background:#000;font:11px sans-serif}',
@@ -135,6 +136,9 @@ var SlideShowPage = {
         '.ss-overlay small{font-size:14px;margin-top:8px}',
         '.ss-picker{position:fixed;inset:0;display:flex;flex-direction:column;align-items:center;justify-content:center;gap:12px;color:#ddd;font-size:16px}',
         '.ss-picker.ss-dragging{background:#234}',
+        '.ss-progress{position:fixed;inset:0;z-index:20;display:flex;flex-direction:column;align-items:center;justify-content:center;gap:10px;background:#000;color:#ddd;font-size:16px}',
+        '.ss-progress-bar{width:min(420px,80vw);height:10px;border:1px solid #888}',
+        '.ss-progress-bar div{height:100%;width:0;background:#4a8ad8}',
         '.ss-dialog{padding:0;border:2px outset #e0e0e0;background:#c0c0c0;color:#000;font:11px sans-serif}',
         '.ss-dialog::backdrop{background:rgba(0,0,0,.2)}',
         '.ss-caption{display:flex;justify-content:space-between;align-items:center;background:#000080;color:#fff;font-weight:bold;padding:2px 3px}',
@@ -539,21 +543,229 @@ var SlideShowPage = {
       row.firstChild.focus();
     },
 
-    embeddedPackage: function() {
-      var element = document.getElementById('slideshow-package');
-      if (!element) return null;
-      var base64 = element.textContent.trim();
-      element.remove();
-      if (Uint8Array.fromBase64) return Uint8Array.fromBase64(base64);
-      var binary = atob(base64), bytes = new Uint8Array(binary.length);
+    // The package is read in pieces through a source: {size, read(offset, length) giving a
+    // promise of the bytes, prefetch(offset, length)}. The program reads the header and the
+    // table, then each slide's record when it needs it.
+
+    // While bytes the program waits for are still on their way: the title and a bar.
+    progress: function(fraction, what) {
+      var box = document.getElementById('ss-progress');
+      if (!box) {
+        box = SS.element('div', 'ss-progress', document.body);
+        box.id = 'ss-progress';
+        SS.element('div', 'ss-progress-title', box);
+        SS.element('div', 'ss-progress-bar', box).appendChild(document.createElement('div'));
+        SS.element('small', 'ss-progress-text', box);
+      }
+      box.querySelector('.ss-progress-title').textContent = SS.pageTitle;
+      box.querySelector('.ss-progress-bar div').style.width =
+          Math.round(Math.max(0, Math.min(1, fraction)) * 100) + '%';
+      box.querySelector('.ss-progress-text').textContent = what;
+    },
+    progressDone: function() {
+      var box = document.getElementById('ss-progress');
+      if (box) box.remove();
+    },
+
+    decodeBase64: function(text) {
+      text = text.trim();
+      if (Uint8Array.fromBase64) return Uint8Array.fromBase64(text);
+      var binary = atob(text), bytes = new Uint8Array(binary.length);
       for (var i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
       return bytes;
     },
 
-    // The page without a package asks for one: a file picker and a drop area.
-    showPicker: function(deliver) {
+    // Copies the parts of the blocks ([{offset, bytes}]) that cover [offset, offset + length).
+    gather: function(blocks, offset, length) {
+      var out = new Uint8Array(length);
+      blocks.forEach(function(block) {
+        var from = Math.max(offset, block.offset);
+        var to = Math.min(offset + length, block.offset + block.bytes.length);
+        if (from < to) out.set(block.bytes.subarray(from - block.offset, to - block.offset), from - offset);
+      });
+      return out;
+    },
+
+    // The one-file page: the package in base64 pieces of pieceSize bytes, each in a
+    // <script type="application/octet-stream" id="slideshow-piece-N"> after the player, with
+    // an empty one after the last. A piece is whole once the element after it is there. As
+    // the pieces come in, each is decoded and its element removed, so that the page's text
+    // does not stay beside the bytes. (Blobs would keep the bytes out of the page's memory,
+    // but the browser refuses to read them back beyond a few hundred megabytes.)
+    pieceSource: function(info) {
+      var size = Number(info.dataset.size), pieceSize = Number(info.dataset.pieceSize);
+      var count = Math.ceil(size / pieceSize), pieces = [], waiting = [], broken = false;
+      var collect = function() {
+        while (pieces.length < count) {
+          var element = document.getElementById('slideshow-piece-' + pieces.length);
+          var whole = document.getElementById('slideshow-piece-' + (pieces.length + 1)) ||
+                      document.readyState !== 'loading';
+          if (!element || !whole) break;
+          var bytes = SS.decodeBase64(element.textContent);
+          var expected = Math.min(pieceSize, size - pieces.length * pieceSize);
+          if (bytes.length !== expected) broken = true;
+          pieces.push(bytes);
+          element.remove();
+        }
+        if (pieces.length === count || broken || document.readyState !== 'loading') {
+          var end = document.getElementById('slideshow-piece-' + count);
+          if (end) end.remove();
+          if (pieces.length < count) broken = true;
+        } else {
+          setTimeout(collect, 10);
+        }
+        waiting = waiting.filter(function(wait) { return !wait(); });
+      };
+      var readNow = function(offset, length) {
+        var first = Math.floor(offset / pieceSize);
+        var last = Math.floor((offset + Math.max(length, 1) - 1) / pieceSize);
+        var blocks = [];
+        for (var i = first; i <= last; ++i) blocks.push({offset: i * pieceSize, bytes: pieces[i]});
+        return SS.gather(blocks, offset, length);
+      };
+      setTimeout(collect, 0);
+      return {
+        size: size,
+        read: function(offset, length) {
+          if (offset + length > size) return Promise.resolve(null);
+          var last = Math.floor((offset + Math.max(length, 1) - 1) / pieceSize);
+          return new Promise(function(resolve) {
+            var wait = function() {
+              if (pieces.length > last) {
+                SS.progressDone();
+                resolve(readNow(offset, length));
+                return true;
+              }
+              if (broken) {
+                SS.progressDone();
+                resolve(null);
+                return true;
+              }
+              SS.progress(pieces.length / count, 'Loading the show\u2026');
+              return false;
+            };
+            if (!wait()) waiting.push(wait);
+          });
+        },
+        prefetch: function() {}
+      };
+    },
+
+    // A source over bytes in memory (a page of an older export, a whole download).
+    bufferSource: function(bytes) {
+      return {
+        size: bytes.length,
+        read: function(offset, length) {
+          if (offset + length > bytes.length) return Promise.resolve(null);
+          return Promise.resolve(bytes.slice(offset, offset + length));
+        },
+        prefetch: function() {}
+      };
+    },
+
+    // A chosen or dropped file, read lazily: only the slices the program asks for.
+    blobSource: function(blob) {
+      return {
+        size: blob.size,
+        read: function(offset, length) {
+          if (offset + length > blob.size) return Promise.resolve(null);
+          return blob.slice(offset, offset + length).arrayBuffer().then(function(buffer) {
+            return new Uint8Array(buffer);
+          }, function() { return null; });
+        },
+        prefetch: function() {}
+      };
+    },
+
+    // A package on the page's web server, read with Range requests. The first request asks
+    // for the first bytes: a server that answers 206 gives the file's size in Content-Range,
+    // and the source then fetches what is read (and what is announced ahead, a few blocks
+    // kept); a server that answers 200 sends the whole file, read with a progress bar.
+    rangeSource: function(url) {
+      var firstBytes = 256 * 1024;
+      var fetchRange = function(offset, length) {
+        return fetch(url, {headers: {Range: 'bytes=' + offset + '-' + (offset + length - 1)}});
+      };
+      var wholeBody = function(response) {
+        var total = Number(response.headers.get('Content-Length')) || 0;
+        if (!response.body || !total) {
+          return response.arrayBuffer().then(function(buffer) { return new Uint8Array(buffer); });
+        }
+        var bytes = new Uint8Array(total), have = 0, reader = response.body.getReader();
+        var pump = function() {
+          return reader.read().then(function(part) {
+            if (part.done) return have === total ? bytes : bytes.slice(0, have);
+            if (have + part.value.length > total) return null;
+            bytes.set(part.value, have);
+            have += part.value.length;
+            SS.progress(have / total, 'Loading the show\u2026');
+            return pump();
+          });
+        };
+        return pump().then(function(result) { SS.progressDone(); return result; });
+      };
+      return fetchRange(0, firstBytes).then(function(response) {
+        if (response.status === 200) return wholeBody(response).then(function(bytes) {
+          return bytes ? SS.bufferSource(bytes) : null;
+        });
+        if (response.status !== 206) return null;
+        var match = /\/(\d+)\s*$/.exec(response.headers.get('Content-Range') || '');
+        if (!match) return null;
+        var size = Number(match[1]);
+        return response.arrayBuffer().then(function(buffer) {
+          var blocks = [{offset: 0, bytes: new Uint8Array(buffer)}];
+          var pending = [];  // {offset, length, promise}, the last few asked for
+          var get = function(offset, length) {
+            var promise = fetchRange(offset, length).then(function(answer) {
+              if (answer.status !== 206) return null;
+              return answer.arrayBuffer().then(function(data) {
+                return data.byteLength === length ? new Uint8Array(data) : null;
+              });
+            }).catch(function() { return null; });
+            pending.push({offset: offset, length: length, promise: promise});
+            if (pending.length > 4) pending.shift();
+            return promise;
+          };
+          var within = function(offset, length) {
+            for (var i = pending.length - 1; i >= 0; --i) {
+              var p = pending[i];
+              if (offset >= p.offset && offset + length <= p.offset + p.length) return p;
+            }
+            return null;
+          };
+          return {
+            size: size,
+            read: function(offset, length) {
+              if (offset + length > size) return Promise.resolve(null);
+              var first = blocks[0];
+              if (offset + length <= first.bytes.length) {
+                return Promise.resolve(first.bytes.slice(offset, offset + length));
+              }
+              var known = within(offset, length);
+              var promise = known ? known.promise : get(offset, length);
+              return promise.then(function(bytes) {
+                if (!bytes) return null;
+                var start = offset - (known ? known.offset : offset);
+                return bytes.slice(start, start + length);
+              });
+            },
+            prefetch: function(offset, length) {
+              length = Math.min(length, size - offset);
+              if (length > 0 && offset + length > blocks[0].bytes.length && !within(offset, length)) {
+                get(offset, length);
+              }
+            }
+          };
+        });
+      });
+    },
+
+    // The page without a package asks for one: a file picker and a drop area. note, when
+    // given, says why (a page opened from a file can't fetch its package).
+    showPicker: function(deliver, note) {
       var picker = SS.element('div', 'ss-picker', document.body);
       picker.id = 'ss-picker';
+      if (note) SS.element('div', '', picker).textContent = note;
       SS.element('div', '', picker).textContent = 'Choose a slide show (.show) or drop it here.';
       var input = SS.element('input', '', picker);
       input.type = 'file';
@@ -561,18 +773,8 @@ var SlideShowPage = {
       input.accept = '.show,application/octet-stream';
       var take = function(file) {
         if (!file) return;
-        // The package's own size field is 32 bits; the page's memory holds far less.
-        if (file.size > SS.largestPackage) {
-          SS.showMessage('This file is too big for the player in a browser.', 'SlideShow',
-                         [{text: 'OK', action: function() {}}]);
-          return;
-        }
-        file.arrayBuffer().then(function(buffer) {
-          picker.remove();
-          deliver(new Uint8Array(buffer), file.name);
-        }, function() {
-          SS.showMessage('The file could not be read.', 'SlideShow', [{text: 'OK', action: function() {}}]);
-        });
+        picker.remove();
+        deliver(SS.blobSource(file), file.name);
       };
       input.addEventListener('change', function() { take(input.files[0]); });
       picker.addEventListener('dragover', function(event) {
@@ -585,6 +787,45 @@ var SlideShowPage = {
         picker.classList.remove('ss-dragging');
         take(event.dataTransfer.files[0]);
       });
+    },
+
+    // The page's own package, once: the site's file on the server, the one-file page's
+    // pieces, or an older page's single base64 element; null when the page carries none.
+    pageSource: function(deliver) {
+      var site = document.getElementById('slideshow-site');
+      if (site) {
+        var name = site.dataset.package;
+        SS.rangeSource(encodeURIComponent(name)).then(function(source) {
+          if (source) {
+            deliver(source, name);
+          } else {
+            SS.showMessage(name + ' could not be read from the web server.', 'SlideShow',
+                           [{text: 'OK', action: function() {}}]);
+          }
+        }, function() {
+          // A page opened from a file may not fetch its neighbours: the user picks the file.
+          SS.showPicker(deliver, 'This page was opened from a file: choose ' + name +
+                        ' (in the same folder) to play it.');
+        });
+        return true;
+      }
+      var info = document.getElementById('slideshow-package');
+      if (!info) return false;
+      if (info.dataset.pieceSize) {
+        deliver(SS.pieceSource(info), 'the show in this page');
+        return true;
+      }
+      var start = function() {
+        var bytes = SS.decodeBase64(info.textContent);
+        info.remove();
+        deliver(SS.bufferSource(bytes), 'the show in this page');
+      };
+      if (document.readyState === 'loading') {
+        document.addEventListener('DOMContentLoaded', start);
+      } else {
+        start();
+      }
+      return true;
     },
 
     // For the tests, when the page asked for it: the PCM every opened device was given, the
@@ -644,38 +885,41 @@ var SlideShowPage = {
   slideshow_js_wait_package__deps: ['$SS'],
   slideshow_js_wait_package: function() {
     return Asyncify.handleSleep(function(wakeUp) {
-      var deliver = function(bytes, name) {
-        SS.packageBytes = bytes;
+      var deliver = function(source, name) {
+        SS.source = source;
         SS.packageName = name;
-        wakeUp(bytes.length);
+        wakeUp(source.size);
       };
-      var take = function() {
-        if (SS.embeddedTaken) {
-          wakeUp(-1);
-          return;
-        }
-        var embedded = SS.embeddedPackage();
-        if (embedded) {
-          SS.embeddedTaken = true;
-          deliver(embedded, 'the show in this page');
-          return;
-        }
-        SS.showPicker(deliver);
-      };
-      // The package follows the player in the page: the player starts while the browser
-      // still reads it.
-      if (document.readyState === 'loading') {
-        document.addEventListener('DOMContentLoaded', take);
+      // A page's own package is played once; a page that asks for packages asks again.
+      if (SS.embeddedTaken) {
+        wakeUp(-1);
+        return;
+      }
+      if (SS.pageSource(deliver)) {
+        SS.embeddedTaken = true;
       } else {
-        take();
+        SS.showPicker(deliver);
       }
     });
   },
 
-  slideshow_js_take_package__deps: ['$SS'],
-  slideshow_js_take_package: function(destination) {
-    if (destination) HEAPU8.set(SS.packageBytes, destination);
-    SS.packageBytes = null;
+  slideshow_js_read_package__deps: ['$SS'],
+  slideshow_js_read_package: function(offset, destination, length) {
+    return Asyncify.handleSleep(function(wakeUp) {
+      SS.source.read(offset, length).then(function(bytes) {
+        if (!bytes || bytes.length !== length) {
+          wakeUp(0);
+          return;
+        }
+        HEAPU8.set(bytes, destination);
+        wakeUp(1);
+      }, function() { wakeUp(0); });
+    });
+  },
+
+  slideshow_js_prefetch_package__deps: ['$SS'],
+  slideshow_js_prefetch_package: function(offset, length) {
+    if (SS.source) SS.source.prefetch(offset, length);
   },
 
   slideshow_js_package_name__deps: ['$SS'],
@@ -685,6 +929,8 @@ var SlideShowPage = {
 
   slideshow_js_package_refused__deps: ['$SS'],
   slideshow_js_package_refused: function() {
+    SS.source = null;
+    SS.progressDone();
     // The refused show's window goes, with the overlay over it.
     var page = document.querySelector('.ss-page');
     if (page) page.remove();
@@ -740,6 +986,7 @@ var SlideShowPage = {
   slideshow_js_show_window__deps: ['$SS'],
   slideshow_js_show_window: function() {
     if (SS.windowElement) SS.windowElement.style.visibility = '';
+    SS.progressDone();
   },
 
   slideshow_js_set_client_size__deps: ['$SS'],

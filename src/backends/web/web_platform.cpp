@@ -27,22 +27,8 @@ bool WebPlatform::createMainWindow(std::string_view className, std::string_view 
     return true;
 }
 
-namespace {
-
-// The page's package: its bytes stay with the page's player for the whole run.
-class PagePackage final : public FileBytes {
-public:
-    explicit PagePackage(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
-    std::span<const std::uint8_t> bytes() const override { return bytes_; }
-
-private:
-    std::span<const std::uint8_t> bytes_;
-};
-
-}  // namespace
-
-// The page plays its own package, or the one the user chose, as a player plays the package
-// it carries; it has no built-in show and no files to open.
+// The page plays its own package, or the one the user chose, through a WebPackageSource; it
+// has no built-in show, carries nothing and has no files to open.
 std::optional<std::span<const std::uint8_t>> WebPlatform::findResource(std::string_view type,
                                                                        int id) {
     if (type == packageResourceType && id == packageResourceId) return std::nullopt;
@@ -51,14 +37,7 @@ std::optional<std::span<const std::uint8_t>> WebPlatform::findResource(std::stri
     return bytes;
 }
 
-CarriedPackage WebPlatform::findCarriedPackage() {
-    CarriedPackage carried;
-    carried.executablePath = packageName_;
-    if (package_.empty()) return carried;
-    carried.state = CarriedPackage::State::Found;
-    carried.bytes = std::make_unique<PagePackage>(package_);
-    return carried;
-}
+CarriedPackage WebPlatform::findCarriedPackage() { return {}; }
 
 FileOpenResult WebPlatform::openFile(std::string_view, FileBytesPtr& file) {
     file.reset();

@@ -25,10 +25,8 @@ class WebDialogWindow;
 
 class WebPlatform final : public Platform {
 public:
-    // package: the show the page carries or the user chose, which outlives the platform;
-    // name: what messages call it.
-    WebPlatform(std::span<const std::uint8_t> package, std::string name)
-        : package_(package), packageName_(std::move(name)) {}
+    // The page's package comes through a WebPackageSource; the platform has no files.
+    WebPlatform() = default;
     ~WebPlatform() override;
 
     void initCommonControls() override {}
@@ -103,8 +101,6 @@ private:
     // Delivers events until the open message box is answered; the answer.
     bool waitForAnswer();
 
-    std::span<const std::uint8_t> package_;
-    std::string packageName_;
     std::string className_;
     WindowProcedure* procedure_ = nullptr;
     bool windowMade_ = false;
