@@ -53,12 +53,14 @@ public:
         return bytes;
     }
 
+    std::size_t position() const { return position_; }
+
 private:
     std::span<const std::uint8_t> block_;
     std::size_t position_;  // never beyond block_.size()
 };
 
-RecordWalk fault(RecordFault reason) { return RecordWalk{reason, {}}; }
+RecordWalk fault(RecordFault reason) { return RecordWalk{reason, {}, 0}; }
 
 }  // namespace
 
@@ -173,7 +175,7 @@ RecordWalk ShowPackage::walk(std::size_t row) const {
         if (!sound) return fault(RecordFault::soundOutside);
         record.sound = *sound;
     }
-    return RecordWalk{RecordFault::none, record};
+    return RecordWalk{RecordFault::none, record, cursor.position()};
 }
 
 std::vector<SlideRecord> ShowPackage::slides() const {

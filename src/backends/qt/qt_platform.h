@@ -6,9 +6,11 @@
 #include <string>
 
 #include <QObject>
+#include <QPointer>
 
 #include "platform/platform.h"
 #include "backends/qt/control_set.h"
+#include "backends/qt/cross_fade.h"
 #include "backends/qt/main_window.h"
 
 namespace slideshow {
@@ -53,6 +55,11 @@ public:
     ImagePtr createBitmap(const BitmapHeader& header, std::span<const BitmapColor> colorTable,
                           const std::uint8_t* bits) override;
 
+    void beginCrossFade(int durationMs) override;
+    void finishCrossFade() override;
+    // The cross-fade running now, if any; for the end-to-end tests.
+    const CrossFade* crossFade() const { return fade_.data(); }
+
     void setTimer(int id, int periodMs) override;
     void killTimer(int id) override;
     void postCommand(int commandId, std::intptr_t param) override;
@@ -78,6 +85,7 @@ private:
     std::unique_ptr<MainWindow> window_;
     bool activatedOnce_ = false;  // the start-up activation has been asked for
     std::unique_ptr<ControlSet> controls_;
+    QPointer<CrossFade> fade_;  // owned by the main window; deletes itself when done
     std::unique_ptr<EventSink> sink_;  // receives posted commands and the quit request
 };
 

@@ -40,6 +40,9 @@ void slideshow_js_set_client_size(int width, int height);
 int slideshow_js_screen_width();
 int slideshow_js_screen_height();
 void slideshow_js_set_background(int red, int green, int blue);
+// A cross-fade of the slide area (below top) from how it looks now, over durationMs.
+void slideshow_js_begin_cross_fade(int pictureId, int top, int durationMs);
+void slideshow_js_finish_cross_fade();
 
 void slideshow_js_create_control(int id, int kind, unsigned style, int x, int y, int width,
                                  int height, const char* text, int textLength);

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "backends/win32/win32_cross_fade.h"
 #include "platform/platform.h"
 
 namespace slideshow::win32 {
@@ -55,6 +56,9 @@ public:
     ImagePtr createBitmap(const BitmapHeader& header, std::span<const BitmapColor> colorTable,
                           const std::uint8_t* bits) override;
 
+    void beginCrossFade(int durationMs) override;
+    void finishCrossFade() override;
+
     void setTimer(int id, int periodMs) override;
     void killTimer(int id) override;
     void postCommand(int commandId, std::intptr_t param) override;
@@ -88,6 +92,7 @@ private:
     std::map<int, Control> controls_;
     // The icons set on the window, to answer which one it shows.
     std::vector<std::pair<HICON, const Icon*>> windowIcons_;
+    std::unique_ptr<CrossFade> fade_;  // the cross-fade running now, if any
 };
 
 }  // namespace slideshow::win32
