@@ -23,7 +23,8 @@ void appendWord(std::vector<std::uint8_t>& out, std::uint32_t value) {
 // offsets of rows that can't be walked (their record's end is unknown).
 struct SlideExtent {
     std::size_t end = packageHeaderSize;   // no slide byte lies at or after this
-    std::size_t lastUnwalkedOffset = 0;    // the largest body offset of a broken row
+    std::size_t lastUnwalkedOffset = 0;    // the largest body offset inside the package of a
+                                           // broken row
 };
 
 SlideExtent slideExtent(const ShowPackage& package) {
@@ -36,7 +37,7 @@ SlideExtent slideExtent(const ShowPackage& package) {
             extent.end = std::max(extent.end, walked.end);
         } else {
             const std::int32_t offset = package.entry(row).bodyOffset();
-            if (offset >= 0) {
+            if (offset >= 0 && static_cast<std::size_t>(offset) < package.bytes().size()) {
                 extent.lastUnwalkedOffset =
                     std::max(extent.lastUnwalkedOffset, static_cast<std::size_t>(offset));
             }
