@@ -2,6 +2,7 @@
 // an existing package, and extract writing what create needs to build the package again.
 
 #include "pack_tool_fixture.h"
+#include "show/appended_package.h"
 #include "show/show_settings_block.h"
 
 namespace slideshow {
@@ -190,6 +191,39 @@ TEST_F(PackSettings, ExtractWritesWhatCreateNeedsToBuildTheSamePackage) {
                                    (folder / "create-options.txt").string(), folder.string()});
     ASSERT_EQ(rebuilt.status, 0) << rebuilt.err;
     EXPECT_EQ(readFile(again), readFile(out));
+}
+
+TEST_F(PackSettings, EmbedAndExportHtmlCarryTheBlock) {
+    const fs::path out = root_ / "show.pkg", player = root_ / "player.exe";
+    ASSERT_EQ(run({"create", "-q", "-o", out.string(), "--placement", "centre",
+                   makePhotos().string()})
+                  .status,
+              0);
+    writeText(player, "MZ stand-in player");
+    const fs::path carrying = root_ / "show.exe";
+    const RunResult embedded =
+        run({"embed", "-o", carrying.string(), "--player", player.string(), out.string()});
+    ASSERT_EQ(embedded.status, 0) << embedded.err;
+    const std::vector<std::uint8_t> executable = readFile(carrying);
+    const auto carried = findAppendedPackage(executable);
+    const std::vector<std::uint8_t> package(carried.begin(), carried.end());
+    EXPECT_EQ(package, readFile(out));
+
+    const fs::path page = root_ / "show.html", webPlayer = root_ / "player.js";
+    writeText(webPlayer, "/* stand-in web player */");
+    const RunResult exported = run({"export-html", "-o", page.string(), "--web-player",
+                                    webPlayer.string(), out.string()});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    // The page holds the package whole, block and all.
+    std::string base64;
+    const std::vector<std::uint8_t> bytes = readFile(out);
+    static const char* digits =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    for (std::size_t i = 0; i + 3 <= bytes.size(); i += 3) {
+        const unsigned v = (bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2];
+        for (int shift = 18; shift >= 0; shift -= 6) base64 += digits[(v >> shift) & 63];
+    }
+    EXPECT_TRUE(contains(readText(page), base64));
 }
 
 }  // namespace
