@@ -215,7 +215,7 @@ executable)
     grep -q 'file format pei-i386' <<<"$headers" || fail "$exe: not a PE32 i386 executable"
     grep -Eq '^Subsystem[[:space:]]+0+2[[:space:]]' <<<"$headers" || fail "$exe: not a GUI executable"
     grep -q 'large address aware' <<<"$headers" || fail "$exe: not large-address-aware"
-    system_dlls=" kernel32.dll user32.dll gdi32.dll comctl32.dll winmm.dll msvcrt.dll msimg32.dll "
+    system_dlls=" kernel32.dll user32.dll gdi32.dll comctl32.dll winmm.dll msvcrt.dll "
     for dll in $(sed -n -E 's/^[[:space:]]*DLL Name: (.*)$/\1/p' <<<"$headers"); do
       [[ $system_dlls == *" ${dll,,} "* ]] || fail "$exe: depends on $dll"
       echo "$(basename "$exe") imports $dll"

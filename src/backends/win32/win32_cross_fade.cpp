@@ -25,11 +25,21 @@ void registerOverlayClass(HINSTANCE instance) {
     RegisterClassExW(&record);  // fails harmlessly when already registered
 }
 
-// A memory DC holding a screen-compatible bitmap of width x height.
-bool makeSurface(HDC screen, int width, int height, HDC& dc, HBITMAP& bitmap, HGDIOBJ& old) {
+// A memory DC holding a top-down 32-bit DIB section of width x height; pixels are its bits.
+bool makeSurface(HDC screen, int width, int height, HDC& dc, HBITMAP& bitmap, HGDIOBJ& old,
+                 std::uint32_t*& pixels) {
     dc = CreateCompatibleDC(screen);
-    bitmap = CreateCompatibleBitmap(screen, width, height);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (!dc || !bitmap) return false;
+    pixels = static_cast<std::uint32_t*>(bits);
     old = SelectObject(dc, bitmap);
     return true;
 }
@@ -67,8 +77,11 @@ std::unique_ptr<CrossFade> CrossFade::begin(HINSTANCE instance, HWND mainWindow,
     HDC screen = GetDC(mainWindow);
     const bool made =
         makeSurface(screen, width, height, fade->beforeDc_, fade->beforeBitmap_,
-                    fade->beforeOld_) &&
-        makeSurface(screen, width, height, fade->frameDc_, fade->frameBitmap_, fade->frameOld_);
+                    fade->beforeOld_, fade->beforeBits_) &&
+        makeSurface(screen, width, height, fade->afterDc_, fade->afterBitmap_,
+                    fade->afterOld_, fade->afterBits_) &&
+        makeSurface(screen, width, height, fade->frameDc_, fade->frameBitmap_, fade->frameOld_,
+                    fade->frameBits_);
     const UINT interval = frameMs(screen);
     ReleaseDC(mainWindow, screen);
     if (!made) return nullptr;
@@ -104,6 +117,7 @@ CrossFade::~CrossFade() {
         DestroyWindow(overlay_);
     }
     freeSurface(frameDc_, frameBitmap_, frameOld_);
+    freeSurface(afterDc_, afterBitmap_, afterOld_);
     freeSurface(beforeDc_, beforeBitmap_, beforeOld_);
 }
 
@@ -133,11 +147,25 @@ void CrossFade::composeLive(HDC target) const {
 }
 
 void CrossFade::composeFrame() {
-    composeLive(frameDc_);
-    const double left = 1.0 - progress();
-    BLENDFUNCTION blend{AC_SRC_OVER, 0, static_cast<BYTE>(left * 255.0 + 0.5), 0};
-    if (blend.SourceConstantAlpha > 0) {
-        AlphaBlend(frameDc_, 0, 0, width_, height_, beforeDc_, 0, 0, width_, height_, blend);
+    // The new slide is in place by the first frame and stays for the fade.
+    if (!afterComposed_) {
+        composeLive(afterDc_);
+        afterComposed_ = true;
+    }
+    GdiFlush();  // the sections' pixels are read directly below
+    // Weights out of 256: red and blue are mixed together in one word, green in another.
+    const auto before = static_cast<std::uint32_t>((1.0 - progress()) * 256.0 + 0.5);
+    const std::uint32_t after = 256 - before;
+    const std::size_t count = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+    const std::uint32_t* a = afterBits_;
+    const std::uint32_t* b = beforeBits_;
+    std::uint32_t* out = frameBits_;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t redBlue =
+            ((a[i] & 0xFF00FFu) * after + (b[i] & 0xFF00FFu) * before) >> 8 & 0xFF00FFu;
+        const std::uint32_t green =
+            ((a[i] & 0x00FF00u) * after + (b[i] & 0x00FF00u) * before) >> 8 & 0x00FF00u;
+        out[i] = redBlue | green;
     }
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 // A cross-fade of the slide area on Win32: a child window on top of the main window's other
 // children, over the slide area, that paints every frame itself. A frame is composed on a
-// memory DC: the class background, the picture control's bitmap at its place (the new
-// slide), and over them, with AlphaBlend at a falling constant alpha, the area as it looked
-// when the fade began.
+// 32-bit DIB section: the area as it looks after the change (the class background and the
+// picture control's bitmap at its place, composed once, at the first frame) mixed with the
+// area as it looked when the fade began, at a falling weight. The mix is computed on the
+// sections' pixels directly: GDI's AlphaBlend costs several times as much on a large area.
 
 #include <windows.h>
 
+#include <cstdint>
 #include <memory>
 
 namespace slideshow::win32 {
@@ -45,9 +47,16 @@ private:
     int height_ = 0;
     DWORD startMs_ = 0;
     int durationMs_ = 1;
+    std::uint32_t* beforeBits_ = nullptr;  // the sections' pixels, width_ x height_, top-down
+    std::uint32_t* afterBits_ = nullptr;
+    std::uint32_t* frameBits_ = nullptr;
     HDC beforeDc_ = nullptr;
     HBITMAP beforeBitmap_ = nullptr;
     HGDIOBJ beforeOld_ = nullptr;
+    HDC afterDc_ = nullptr;
+    HBITMAP afterBitmap_ = nullptr;
+    HGDIOBJ afterOld_ = nullptr;
+    bool afterComposed_ = false;
     HDC frameDc_ = nullptr;
     HBITMAP frameBitmap_ = nullptr;
     HGDIOBJ frameOld_ = nullptr;
