@@ -51,12 +51,14 @@ measure() { # list_processes
   before=$(cpu_ticks $($1))
   sleep "$seconds"
   after=$(cpu_ticks $($1))
-  awk -v d=$((after - before)) -v t="$ticks" -v s="$seconds" 'BEGIN { printf "%.1f", 100 * d / t / s }'
+  awk -v d=$((after - before)) -v t="$ticks" -v s="$seconds" \
+    'BEGIN { printf "%.1f", 100 * d / t / s }'
 }
 
 report() { # player fade none
   awk -v p="$1" -v f="$2" -v n="$3" \
-    'BEGIN { printf "%-5s fading %5.1f %%  no transition %5.1f %%  the fade: %5.1f %% of a core\n", p, f, n, f - n }'
+    'BEGIN { printf "%-5s fading %5.1f %%  no transition %5.1f %%  the fade: %5.1f %% of a core\n",
+             p, f, n, f - n }'
 }
 
 start_xvfb() {
@@ -96,7 +98,8 @@ for player in $players; do
       kill "$xvfb_pid"; wait "$xvfb_pid" 2>/dev/null || true
       ;;
     web)
-      "$pack" export-html -o "$work/$show.html" --web-player "$root/build-web/bin/slideshow-web.js" \
+      "$pack" export-html -o "$work/$show.html" \
+        --web-player "$root/build-web/bin/slideshow-web.js" \
         "$work/$show.show"
       cp "$root/bench/fade/fade_bench_page.mjs" "$build/tests/e2e-web/"
       node "$build/tests/e2e-web/fade_bench_page.mjs" "$(command -v chromium)" "$work/$show.html" &

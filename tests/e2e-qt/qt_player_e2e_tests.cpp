@@ -261,8 +261,10 @@ TEST(QtPlayer, ANewShowLetterboxesAPortraitAndCrossFadesToTheNextSlide) {
     EXPECT_TRUE(near(before.pixel(100, 18 + 300), black));
     // Mid-fade: the picture and the letterbox bars are blends of both slides.
     const QImage middle = screenshot(run, "fade_middle");
-    EXPECT_TRUE(between(middle.pixel(400, 18 + 300), red, blue)) << std::hex << middle.pixel(400, 318);
-    EXPECT_TRUE(between(middle.pixel(100, 18 + 300), black, blue)) << std::hex << middle.pixel(100, 318);
+    EXPECT_TRUE(between(middle.pixel(400, 18 + 300), red, blue))
+        << std::hex << middle.pixel(400, 318);
+    EXPECT_TRUE(between(middle.pixel(100, 18 + 300), black, blue))
+        << std::hex << middle.pixel(100, 318);
     // A key ends the fade at once.
     EXPECT_EQ(value(run, "fade_after_key"), "ended");
     const QImage after = screenshot(run, "fade_after");

@@ -389,8 +389,8 @@ try {
         [e.offsetLeft, e.offsetTop, e.firstChild.width, e.firstChild.height].join());
     };
     const classic = await open('classic.html');
-    check('without the block: the portrait is stretched', (await placed(classic.page)) === '0,18,400,300',
-          await placed(classic.page));
+    check('without the block: the portrait is stretched',
+          (await placed(classic.page)) === '0,18,400,300', await placed(classic.page));
     await classic.page.close();
 
     const {page, errors} = await open('fade.html');
@@ -416,15 +416,17 @@ try {
     }
     check('mid-fade: the picture is a blend of both slides', centre[0] > 40 && centre[0] < 215 &&
           centre[2] > 40 && centre[2] < 215, Array.from(centre || []).join());
-    check('mid-fade: the letterbox bar fades from black to blue', bar[2] > 15 && bar[2] < 215 && bar[0] < 30,
-          Array.from(bar || []).join());
-    const fading = () => page.$eval('#ss-window', (e) => e.querySelectorAll(':scope > canvas').length);
+    check('mid-fade: the letterbox bar fades from black to blue',
+          bar[2] > 15 && bar[2] < 215 && bar[0] < 30, Array.from(bar || []).join());
+    const fading = () =>
+      page.$eval('#ss-window', (e) => e.querySelectorAll(':scope > canvas').length);
     check('mid-fade: the fade is drawn over the slide area', (await fading()) === 1);
     await page.keyboard.press('Escape');
     check('a key ends the fade', (await fading()) === 0);
     await page.screenshot({path: file('after_fade.png')});
     const after = pixelAt(file('after_fade.png'), 30, 18 + 150);
-    check('after the fade: the blue slide', after[2] > 200 && after[0] < 60, Array.from(after).join());
+    check('after the fade: the blue slide', after[2] > 200 && after[0] < 60,
+          Array.from(after).join());
     check('fade page: no script errors', errors.length === 0, errors.join(' | '));
     await page.close();
   }
