@@ -43,7 +43,7 @@ slideshow_layer(app
 foreach(backend IN ITEMS qt win32 web)
   slideshow_layer(backends/${backend}
     platform   # the interface it implements
-    show       # the carried package and its resource name
+    show       # the carried package, its resource name and the button row's height
     text)      # titles and captions are shown by the text rule
 endforeach()
 # The programs: a backend plus the app.

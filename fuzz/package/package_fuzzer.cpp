@@ -1,6 +1,7 @@
-// Accepts and walks arbitrary bytes as a show package. Every field the walk hands out is read
-// in full, so that a view reaching outside the input trips the address sanitizer. The same
-// bytes read in pieces must give the same answer: accepted or not, and each row's record.
+// Accepts and walks arbitrary bytes as a show package, and reads its settings block. Every
+// field the walk hands out is read in full, so that a view reaching outside the input trips
+// the address sanitizer. The same bytes read in pieces must give the same answer: accepted or
+// not, and each row's record.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,7 @@
 
 #include "show/lazy_package.h"
 #include "show/show_package.h"
+#include "show/show_settings_block.h"
 
 namespace {
 
@@ -89,6 +91,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (const SlideRecord& slide : package->slides()) {
         sink = sink + touch(slide.picture);
+    }
+    const SettingsBlockRead settings = readSettingsBlock(*package);
+    sink = sink + static_cast<unsigned>(settings.blockStart + settings.settings.slideTimes.size());
+    if (settings.state == SettingsBlockRead::State::found) {
+        // A block that reads back is stored again unchanged.
+        const PackageWriteResult again = withSettingsBlock(*package, settings.settings);
+        if (!again.error.empty() || again.bytes.size() > size) __builtin_trap();
     }
     return 0;
 }

@@ -240,6 +240,8 @@ void SlideShowApp::onCommand(std::uintptr_t command, std::intptr_t param) {
 }
 
 void SlideShowApp::onKey(std::uintptr_t key) {
+    // A key ends a running cross-fade at once, then does what it always does.
+    platform.finishCrossFade();
     // The keys work as the buttons do, whether the show plays or not (the buttons for
     // previous and next are only shown while it is stopped).
     switch (key) {
@@ -301,7 +303,8 @@ void SlideShowApp::togglePlayStop() {
 }
 
 void SlideShowApp::timerStep() {
-    if (hasFocus) theShow.tick();
+    // Without the focus the countdown stands still, unless the show asks to play on.
+    if (hasFocus || theShow.playsWithoutFocus()) theShow.tick();
     if (++iconTickCount > ticksPerIconFrame) {
         iconTickCount = 0;
         const Icon* next =

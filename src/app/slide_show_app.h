@@ -77,7 +77,7 @@ private:
     ImagePtr settingsImage;
     ImagePtr placeholderImage;
 
-    bool hasFocus = true;  // the countdown runs only while the main window has the focus
+    bool hasFocus = true;  // unless the show plays without it, the countdown needs the focus
     int iconTickCount = 0;
     bool quitPosted = false;
 };

@@ -162,6 +162,16 @@ public:
                                   std::span<const BitmapColor> colorTable,
                                   const std::uint8_t* bits) = 0;
 
+    // The next change of the slide area (the picture control's image and place) is drawn as
+    // a cross-fade: the area as it looks now fades into how it looks after the change, over
+    // durationMs, at the display's frame rate. Only the drawing takes that time: the change
+    // itself, and everything that reads the controls, happens at once. A fade still running
+    // is ended first.
+    virtual void beginCrossFade(int durationMs) = 0;
+    // Ends a running cross-fade at once, showing the slide area as it is now; nothing when
+    // no fade runs.
+    virtual void finishCrossFade() = 0;
+
     // --- Timer, commands and the message loop ---------------------------------------------
 
     // Starts (or restarts) a timer of the main window: a Timer event with wParam id every

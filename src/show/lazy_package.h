@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,12 @@ public:
     std::unique_ptr<LoadedRecord> load(std::size_t row) const;
     // Tells the source that the row's record will be read soon.
     void prefetch(std::size_t row) const;
+    // Reads bytes no row need point to (the settings block at the package's end); false when
+    // they can't be had.
+    bool readBytes(std::uint64_t offset, std::span<std::uint8_t> destination) const {
+        return offset <= size_ && destination.size() <= size_ - offset &&
+               source_->read(offset, destination);
+    }
 
 private:
     LazyPackage(PackageSource& source, std::vector<std::uint8_t> head, std::size_t rows)

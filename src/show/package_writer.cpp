@@ -4,6 +4,7 @@
 
 #include "show/little_endian.h"
 #include "show/show_package.h"
+#include "show/show_settings_block.h"
 
 namespace slideshow {
 
@@ -73,6 +74,15 @@ PackageWriteResult write(const PackageContents& contents, PackageContents* relea
     for (const PackageSlide& slide : contents.slides) {
         total += recordSize(slide);
     }
+    std::vector<std::uint8_t> block;
+    if (contents.settings) {
+        if (std::string error = checkSettings(*contents.settings, contents.slides.size());
+            !error.empty()) {
+            return {{}, "the show's settings: " + error};
+        }
+        block = encodeSettingsBlock(*contents.settings);
+        total += block.size();
+    }
     if (total > maxPackageSize) {
         return {{}, "the show would be " + std::to_string(total) + " bytes; at most " +
                         std::to_string(maxPackageSize) + " fit in a package"};
@@ -115,6 +125,7 @@ PackageWriteResult write(const PackageContents& contents, PackageContents* relea
             std::vector<std::uint8_t>().swap(released->slides[row].sound);
         }
     }
+    writer.bytes(block);
     writeLe32(std::span<std::uint8_t>(out).first<4>(), static_cast<std::uint32_t>(out.size()));
     return {std::move(out), {}};
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "show/show_settings.h"
+
 namespace slideshow {
 
 // The largest package: its offsets and lengths are signed 32-bit values.
@@ -31,6 +33,8 @@ struct PackageContents {
     std::int32_t synchronize = 1;
     std::string title = "SlideShow";
     std::vector<PackageSlide> slides;
+    // Stored in the settings block after the last body; none: the package has no block.
+    std::optional<ShowSettings> settings;
 };
 
 struct PackageWriteResult {

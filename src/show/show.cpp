@@ -6,6 +6,8 @@
 
 #include "picture/thread_picture_worker.h"
 
+#include "show/show_settings_block.h"
+
 #include "show/window_constants.h"
 
 namespace slideshow {
@@ -51,10 +53,19 @@ void Show::initFromPackage(const ShowPackage& package) {
     lazy_.reset();
     records_.reset(0);
     takeHeader(package.header());
+    const ShowSettings settings = startingSettings(package);
     // Rows whose record points outside the package are left out; the rest still play.
-    const std::vector<SlideRecord> records = package.slides();
+    std::vector<SlideRecord> records;
+    slideTimes.clear();
+    for (std::size_t row = 0; row < package.rowCount(); ++row) {
+        const RecordWalk walked = package.walk(row);
+        if (walked.fault != RecordFault::none) continue;
+        records.push_back(walked.record);
+        slideTimes.push_back(slideTimeSteps(settings, row));
+    }
     makeSlides(records.size());
     for (std::size_t i = 0; i < records.size(); ++i) slides[i]->attachEntry(records[i]);
+    takeStartingSettings(settings);
     layoutWindow();
     showFirstWithPicture(-1, 1, false);
 }
@@ -129,9 +140,46 @@ void Show::prefetchFirstPicture(const ShowPackage& package) {
     const PackageHeader header = package.header();
     const SlidePicture first(records.front().picture.data(),
                              static_cast<std::int32_t>(records.front().picture.size()));
-    // The request initFromPackage's layout will make; under another one the result is unused.
+    // The request initFromPackage's layout will make, with the package's own placement; under
+    // another layout (a small screen, a HiDPI one) the result is unused.
+    const ShowSettings settings = startingSettings(package);
     pictureWorker->want({{0, first.fitRequest(header.defaultWidth(), header.defaultHeight(),
-                                              stretchToWindow(), keepProportions_)}});
+                                              settings.placement != SlidePlacement::centre,
+                                              settings.placement == SlidePlacement::fit)}});
+}
+
+void Show::takeStartingSettings(const ShowSettings& settings) {
+    placementMode_ = settings.placement == SlidePlacement::centre ? PlacementMode::center
+                                                                  : PlacementMode::fullWindow;
+    keepProportions_ = settings.placement == SlidePlacement::fit;
+    playWithoutFocus_ = settings.playWithoutFocus;
+    transition_ = settings.transition;
+    fadeMs_ = static_cast<int>(settings.fadeSteps) * settingsTimeStepMs;
+    const SettingsColor colour = settings.background;
+    if (colour.red != backgroundRed || colour.green != backgroundGreen ||
+        colour.blue != backgroundBlue) {
+        backgroundRed = colour.red;
+        backgroundGreen = colour.green;
+        backgroundBlue = colour.blue;
+        platform.setClassBackground(background());
+    }
+}
+
+int Show::countdownFor(const Slide& slide) const {
+    const std::uint32_t steps = slideTimes[static_cast<std::size_t>(slide.index())];
+    if (steps == 0) return delayTicks_;
+    // A slide stays countdown + 1 ticks: the first tick at or after its time changes it.
+    constexpr std::uint32_t stepsPerTick = timerPeriodMs / settingsTimeStepMs;
+    const auto ticks = static_cast<int>((steps + stepsPerTick - 1) / stepsPerTick);
+    return ticks > 0 ? ticks - 1 : 0;
+}
+
+void Show::presentPicture(Slide& slide, ImagePtr bitmap) {
+    setCaption(slide);
+    if (transition_ == SlideTransition::crossFade && fadeMs_ > 0 && currentIndex_ != -1) {
+        platform.beginCrossFade(fadeMs_);
+    }
+    placeSlidePicture(slide, std::move(bitmap));
 }
 
 ImagePtr Show::buildCurrentBitmap(Slide& slide) {
@@ -182,21 +230,19 @@ SlideChange Show::presentSynchronised(Slide& slide, bool automatic, ImagePtr bit
         slideAt(currentIndex_).stopSound(automatic) == StopResult::refused) {
         return SlideChange::notShown;
     }
-    setCaption(slide);
-    placeSlidePicture(slide, std::move(bitmap));
+    presentPicture(slide, std::move(bitmap));
     currentIndex_ = slide.index();
     startCurrentSound();
-    countdown_ = delayTicks_;
+    countdown_ = countdownFor(slide);
     return SlideChange::shown;
 }
 
 void Show::presentFree(Slide& slide, ImagePtr bitmap) {
-    setCaption(slide);
-    placeSlidePicture(slide, std::move(bitmap));
+    presentPicture(slide, std::move(bitmap));
     currentIndex_ = slide.index();
     // A clip that plays goes on; the sound moves on when it ends.
     if (soundEnabled_ && !player_.clipPlaying()) slide.startSound();
-    countdown_ = delayTicks_;
+    countdown_ = countdownFor(slide);
 }
 
 void Show::setCaption(const Slide& slide) {

@@ -17,6 +17,7 @@
 #include "show/platform_bitmap_maker.h"
 #include "show/record_cache.h"
 #include "show/show_package.h"
+#include "show/show_settings.h"
 #include "show/slide.h"
 #include "sound/wave_player.h"
 
@@ -45,9 +46,10 @@ public:
     Show(const Show&) = delete;
     Show& operator=(const Show&) = delete;
 
-    // Builds one slide per entry, lays out the window for the package's slide area and shows
-    // slide 0 with its clip, or the first slide after it whose picture decodes. Called once;
-    // the package must outlive the show.
+    // Builds one slide per entry, takes the package's settings block (its placement,
+    // background, transition, focus rule and slide times) as the starting settings, lays out
+    // the window for the package's slide area and shows slide 0 with its clip, or the first
+    // slide after it whose picture decodes. Called once; the package must outlive the show.
     void initFromPackage(const ShowPackage& package);
     // Starts fitting the picture of the package's first slide for the package's slide area,
     // which initFromPackage will ask for; it may come before the platform's window system
@@ -95,6 +97,11 @@ public:
     int delayTicks() const { return delayTicks_; }
     void setDelayTicks(int ticks) { delayTicks_ = ticks; }
     int countdown() const { return countdown_; }
+    // The countdown runs while the main window has not the focus.
+    bool playsWithoutFocus() const { return playWithoutFocus_; }
+    // How a slide change is drawn, and a cross-fade's length.
+    SlideTransition transition() const { return transition_; }
+    int fadeMs() const { return fadeMs_; }
 
     int slideCount() const { return static_cast<int>(slides.size()); }
     const Slide& slide(int index) const { return *slides[static_cast<std::size_t>(index)]; }
@@ -182,6 +189,13 @@ private:
     FitRequest fitRequestFor(const Slide& slide) const;
     // The area pictures are scaled to, in device pixels.
     AreaSize deviceArea() const;
+    // Takes the settings a package carries before the first layout.
+    void takeStartingSettings(const ShowSettings& settings);
+    // The caption and the picture of a slide coming on screen, cross-faded when asked.
+    void presentPicture(Slide& slide, ImagePtr bitmap);
+    // The countdown a slide starts with: its own time in ticks (rounded up, so that it
+    // stays at least that long), else the show's delay.
+    int countdownFor(const Slide& slide) const;
     Slide& slideAt(int index) { return *slides[static_cast<std::size_t>(index)]; }
 
     Platform& platform;
@@ -215,6 +229,10 @@ private:
     bool fullScreen_ = false;
     int areaWidth = 640;
     int areaHeight = 480;
+    bool playWithoutFocus_ = false;
+    SlideTransition transition_ = SlideTransition::none;
+    int fadeMs_ = 0;
+    std::vector<std::uint32_t> slideTimes;  // per slide, in 10-ms steps; 0: the show's delay
     // Decoded pixels of the slide on screen and of recently shown ones, within a budget.
     PictureCache pictureCache;
     // +1 when the last change went forwards, -1 backwards: preloading looks that way first.

@@ -53,12 +53,14 @@ public:
         return bytes;
     }
 
+    std::size_t position() const { return position_; }
+
 private:
     std::span<const std::uint8_t> block_;
     std::size_t position_;  // never beyond block_.size()
 };
 
-RecordWalk fault(RecordFault reason) { return RecordWalk{reason, {}}; }
+RecordWalk fault(RecordFault reason) { return RecordWalk{reason, {}, 0}; }
 
 }  // namespace
 
@@ -177,7 +179,7 @@ RecordWalk walkRecord(std::span<const std::uint8_t> block, std::size_t position)
         if (!sound) return fault(RecordFault::soundOutside);
         record.sound = *sound;
     }
-    return RecordWalk{RecordFault::none, record};
+    return RecordWalk{RecordFault::none, record, cursor.position()};
 }
 
 std::vector<SlideRecord> ShowPackage::slides() const {

@@ -80,6 +80,7 @@ std::string_view describe(RecordFault fault);
 struct RecordWalk {
     RecordFault fault = RecordFault::none;
     SlideRecord record;  // meaningful only when fault is none
+    std::size_t end = 0;  // offset of the first byte after the record, when fault is none
 };
 
 // Walks the SlideRecord that starts at position in block, checking every field against the

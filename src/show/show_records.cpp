@@ -2,13 +2,21 @@
 
 #include "show/show.h"
 
+#include "show/lazy_settings_block.h"
+
 namespace slideshow {
 
 void Show::initFromSource(LazyPackage package) {
     lazy_.emplace(std::move(package));
     takeHeader(lazy_->header());
+    const ShowSettings settings = startingSettings(*lazy_);
     makeSlides(lazy_->rowCount());
     records_.reset(slides.size());
+    slideTimes.clear();
+    for (std::size_t row = 0; row < slides.size(); ++row) {
+        slideTimes.push_back(slideTimeSteps(settings, row));
+    }
+    takeStartingSettings(settings);
     layoutWindow();
     showFirstWithPicture(-1, 1, false);
 }

@@ -1,7 +1,7 @@
 // The Linux player with a test script attached: the same program, started the same way, with
 // a scenario that looks at its windows and works its controls from inside the event loop.
 //
-//   SLIDESHOW_E2E_SCENARIO  look | settings | listen | clicks | keys | fullscreen
+//   SLIDESHOW_E2E_SCENARIO  look | settings | listen | clicks | keys | fullscreen | fade
 //   SLIDESHOW_E2E_OUT       folder for report.txt and the screenshots
 //   SLIDESHOW_E2E_WAIT_MS   look: longest wait for the next slide; listen: least time to
 //                           listen (it goes on until the sound device has been closed)
@@ -67,6 +67,8 @@ public:
             after(200, [this] { pressKeys(); });
         } else if (scenario == "fullscreen") {
             after(200, [this] { enterFullScreen(); });
+        } else if (scenario == "fade") {
+            after(200, [this] { startFade(); });
         } else if (scenario == "listen") {
             after(200, [this] { report("caption", captionText()); });
             after(100, [this] { listen(); });
@@ -333,6 +335,34 @@ private:
                 "full");
     }
 
+    // The next slide by a key, a screenshot when the cross-fade is a third of the way, then
+    // Escape, which ends the fade, and a screenshot after it.
+    void startFade() {
+        MainWindow* w = window();
+        shot(w, "fade_before");
+        QTest::keyClick(w->windowHandle(), Qt::Key_Right);
+        QApplication::processEvents();
+        report("fade_started", platform_.crossFade() ? "1" : "0");
+        fadeClock_.start();
+        waitForFadeMiddle();
+    }
+
+    void waitForFadeMiddle() {
+        const slideshow::CrossFade* fade = platform_.crossFade();
+        if (!fade || fadeClock_.elapsed() > 20000) {
+            report("fade_middle", "none");
+            return closeMainWindow();
+        }
+        if (fade->progress() < 0.3) return after(10, [this] { waitForFadeMiddle(); });
+        report("fade_middle", std::to_string(fade->progress()));
+        shot(window(), "fade_middle");
+        QTest::keyClick(window()->windowHandle(), Qt::Key_Escape);
+        QApplication::processEvents();
+        report("fade_after_key", platform_.crossFade() ? "running" : "ended");
+        shot(window(), "fade_after");
+        closeMainWindow();
+    }
+
     void closeMainWindow() {
         report("icon_changes", std::to_string(iconWatch_.changes));
         report("closing", "1");
@@ -341,6 +371,7 @@ private:
 
     QtPlatform& platform_;
     QElapsedTimer clock_;
+    QElapsedTimer fadeClock_;
     IconWatch iconWatch_;
     QImage first_;
     std::string normal_;

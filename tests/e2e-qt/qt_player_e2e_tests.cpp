@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -205,6 +206,74 @@ TEST(QtPlayer, ShowsAPhotoTakenUprightTheRightWayUp) {
         EXPECT_NEAR(qGreen(got), qGreen(want), 12) << "block " << i;
         EXPECT_NEAR(qBlue(got), qBlue(want), 12) << "block " << i;
     }
+}
+
+// A picture of one colour.
+Bytes plainJpeg(int width, int height, QRgb colour) {
+    return encodeJpeg({.width = width, .height = height, .quality = 95},
+                      [&](int, int, std::uint8_t* s) {
+                          s[0] = std::uint8_t(qRed(colour)), s[1] = std::uint8_t(qGreen(colour));
+                          s[2] = std::uint8_t(qBlue(colour));
+                      });
+}
+
+bool near(QRgb got, QRgb want) {
+    return std::abs(qRed(got) - qRed(want)) <= 12 && std::abs(qGreen(got) - qGreen(want)) <= 12 &&
+           std::abs(qBlue(got) - qBlue(want)) <= 12;
+}
+
+// A mix of two colours, neither of them: from + t x (to - from) with t well inside 0 to 1,
+// t taken from the channel that differs most and the others agreeing with it.
+bool between(QRgb got, QRgb from, QRgb to) {
+    const int g[3] = {qRed(got), qGreen(got), qBlue(got)};
+    const int a[3] = {qRed(from), qGreen(from), qBlue(from)};
+    const int b[3] = {qRed(to), qGreen(to), qBlue(to)};
+    int widest = 0;
+    for (int c = 1; c < 3; ++c) {
+        if (std::abs(b[c] - a[c]) > std::abs(b[widest] - a[widest])) widest = c;
+    }
+    if (a[widest] == b[widest]) return false;
+    const double t = double(g[widest] - a[widest]) / (b[widest] - a[widest]);
+    if (t < 0.1 || t > 0.9) return false;
+    for (int c = 0; c < 3; ++c) {
+        if (std::abs(g[c] - (a[c] + t * (b[c] - a[c]))) > 12) return false;
+    }
+    return true;
+}
+
+TEST(QtPlayer, ANewShowLetterboxesAPortraitAndCrossFadesToTheNextSlide) {
+    const fs::path dir = freshDir("fade");
+    const QRgb red = qRgb(230, 30, 30), blue = qRgb(30, 30, 230), black = qRgb(0, 0, 0);
+    writeFile(dir / "a.jpg", plainJpeg(300, 400, red));
+    writeFile(dir / "b.jpg", plainJpeg(400, 300, blue));
+    const QString show = QString::fromStdString((dir / "show.pkg").string());
+    runTool({"create", "-o", show, "--delay", "30", "--transition", "fade:2",
+             QString::fromStdString((dir / "a.jpg").string()),
+             QString::fromStdString((dir / "b.jpg").string())});
+
+    const PlayerRun run = runProgram(driver, {show}, dir, "fade");
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(value(run, "fade_started"), "1");
+    ASSERT_NE(value(run, "fade_middle"), "none");
+    // The portrait keeps its proportions: 450 x 600 in the middle of 800 x 600, black beside.
+    const QImage before = screenshot(run, "fade_before");
+    ASSERT_FALSE(before.isNull());
+    EXPECT_TRUE(near(before.pixel(400, 18 + 300), red));
+    EXPECT_TRUE(near(before.pixel(176, 18 + 300), red));
+    EXPECT_TRUE(near(before.pixel(173, 18 + 300), black));
+    EXPECT_TRUE(near(before.pixel(100, 18 + 300), black));
+    // Mid-fade: the picture and the letterbox bars are blends of both slides.
+    const QImage middle = screenshot(run, "fade_middle");
+    EXPECT_TRUE(between(middle.pixel(400, 18 + 300), red, blue))
+        << std::hex << middle.pixel(400, 318);
+    EXPECT_TRUE(between(middle.pixel(100, 18 + 300), black, blue))
+        << std::hex << middle.pixel(100, 318);
+    // A key ends the fade at once.
+    EXPECT_EQ(value(run, "fade_after_key"), "ended");
+    const QImage after = screenshot(run, "fade_after");
+    EXPECT_TRUE(near(after.pixel(400, 18 + 300), blue));
+    EXPECT_TRUE(near(after.pixel(100, 18 + 300), blue));
 }
 
 TEST(QtPlayer, SettingsDialogChangesTheBackgroundColour) {

@@ -93,12 +93,22 @@ for (const name of ['a', 'b', 'c']) {
 }
 run(options.pack, ['create', '-o', file('phone.show'), '--title', 'Phone', '--size', '800x600',
                    '--delay', '30', file('phone')]);
+// A new show of a red portrait and a blue landscape with a long cross-fade, and the same show
+// without its settings block.
+fs.mkdirSync(file('fade'));
+run('convert', ['-size', '300x400', 'xc:red', file('fade/a.jpg')]);
+run('convert', ['-size', '400x300', 'xc:blue', file('fade/b.jpg')]);
+run(options.pack, ['create', '-o', file('fade.show'), '--size', '400x300', '--delay', '100',
+                   '--transition', 'fade:3', file('fade')]);
+run(options.pack, ['set', '-o', file('classic.show'), '--remove', file('fade.show')]);
 
 const exportHtml = (args) => run(options.pack, ['export-html', '--web-player', options['web-player'], ...args]);
 exportHtml(['-o', file('sync.html'), file('sync.show')]);
 exportHtml(['-o', file('free.html'), file('free.show')]);
 exportHtml(['-o', file('open.html'), '--player-only']);
 exportHtml(['-o', file('phone.html'), file('phone.show')]);
+exportHtml(['-o', file('fade.html'), file('fade.show')]);
+exportHtml(['-o', file('classic.html'), file('classic.show')]);
 
 // The page refers to nothing outside itself.
 {
@@ -561,6 +571,56 @@ try {
                                             {timeout: 3000}).then(() => true, () => false);
     check('HiDPI: the F key leaves full screen and the slide is as before', left, JSON.stringify(await size()));
     check('HiDPI page: no script errors', errors.length === 0, errors.join(' | '));
+    await page.close();
+  }
+
+  // --- A new show: a letterboxed portrait, a cross-fade; without the block, stretched ---
+  {
+    const placed = async (page) => {
+      await page.waitForSelector('#ss-control-1 canvas');
+      return page.$eval('#ss-control-1', (e) =>
+        [e.offsetLeft, e.offsetTop, e.firstChild.width, e.firstChild.height].join());
+    };
+    const classic = await open('classic.html');
+    check('without the block: the portrait is stretched',
+          (await placed(classic.page)) === '0,18,400,300', await placed(classic.page));
+    await classic.page.close();
+
+    const {page, errors} = await open('fade.html');
+    check('new show: the portrait is letterboxed', (await placed(page)) === '87,18,225,300',
+          await placed(page));
+    const background = await page.$eval('#ss-window', (e) => getComputedStyle(e).backgroundColor);
+    check('new show: a black background', background === 'rgb(0, 0, 0)', background);
+    await page.click('#ss-overlay');
+    const box = await page.$eval('#ss-window', (e) => {
+      const r = e.getBoundingClientRect();
+      return {x: Math.round(r.x), y: Math.round(r.y)};
+    });
+    // Window pixels of a screenshot, as [r, g, b].
+    const pixelAt = (png, x, y) => run('convert', [png, '-crop', `1x1+${box.x + x}+${box.y + y}`,
+                                                   '-depth', '8', 'rgb:-']);
+    await page.keyboard.press('ArrowRight');
+    let centre = null, bar = null;
+    for (let i = 0; i < 100; ++i) {
+      await page.screenshot({path: file('mid_fade.png')});
+      centre = pixelAt(file('mid_fade.png'), 200, 18 + 150);
+      bar = pixelAt(file('mid_fade.png'), 30, 18 + 150);
+      if (centre[0] > 40 && centre[0] < 215 && centre[2] > 40 && centre[2] < 215) break;
+    }
+    check('mid-fade: the picture is a blend of both slides', centre[0] > 40 && centre[0] < 215 &&
+          centre[2] > 40 && centre[2] < 215, Array.from(centre || []).join());
+    check('mid-fade: the letterbox bar fades from black to blue',
+          bar[2] > 15 && bar[2] < 215 && bar[0] < 30, Array.from(bar || []).join());
+    const fading = () =>
+      page.$eval('#ss-window', (e) => e.querySelectorAll(':scope > canvas').length);
+    check('mid-fade: the fade is drawn over the slide area', (await fading()) === 1);
+    await page.keyboard.press('Escape');
+    check('a key ends the fade', (await fading()) === 0);
+    await page.screenshot({path: file('after_fade.png')});
+    const after = pixelAt(file('after_fade.png'), 30, 18 + 150);
+    check('after the fade: the blue slide', after[2] > 200 && after[0] < 60,
+          Array.from(after).join());
+    check('fade page: no script errors', errors.length === 0, errors.join(' | '));
     await page.close();
   }
 

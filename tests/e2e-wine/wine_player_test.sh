@@ -23,6 +23,9 @@
 #   fullscreen  F11 and Alt+Enter make the window cover the screen without a frame; Escape
 #             and Alt+Enter again give it back its place
 #   small     on a 640 x 480 screen the window fits: the whole 800 x 600 picture, scaled
+#   look      a new show letterboxes a portrait and cross-fades (a mid-fade screenshot blends
+#             both slides); it plays on while another window has the focus, and the same show
+#             without its settings block pauses
 set -euo pipefail
 
 case_name=$1 work=$2 player=$3 pack=$4 pcm_check=$5
@@ -544,6 +547,92 @@ big)
   start_player "$case_dir/big.exe"
   wait_for_window "Big show" >/dev/null || fail "the player carrying 1 GiB did not play it"
   close_player "$player_pid" big.exe
+  ;;
+
+look)
+  dir=$case_dir/show
+  mkdir -p "$dir"
+  convert -size 300x400 xc:red "$dir/a.jpg"
+  convert -size 400x300 xc:blue "$dir/b.jpg"
+  "$pack" create -o "$case_dir/fade.show" --title "Fade show" --size 400x300 --delay 100 \
+    --transition fade:3 "$dir/a.jpg" "$dir/b.jpg" >/dev/null
+  start_player "$player" "$(windows_path "$case_dir/fade.show")"
+  id=$(wait_for_window "Fade show") || fail "no window titled Fade show"
+  wait_until 60 has_focus "$id" || fail "the main window did not take the focus"
+  # Window pixels: the slide area starts below the frame (3), the title bar (19) and the
+  # button row (18). The portrait, 225 x 300, stands in the middle of 400 x 300 on black.
+  centre="203 190" bar="30 190"
+  rgb() { IFS=, read -r r g b <<<"$(pixel "$1" $2)"; }
+  letterboxed() {
+    import -window "$id" "$artifacts/letterboxed.png" 2>/dev/null || return 1
+    rgb "$artifacts/letterboxed.png" "$centre"
+    ((r > 200 && g < 60 && b < 60)) || return 1
+    rgb "$artifacts/letterboxed.png" "$bar"
+    ((r < 30 && g < 30 && b < 30))
+  }
+  wait_until 30 letterboxed || fail "the portrait is not letterboxed (centre and bar: $r,$g,$b)"
+  # Mid-fade, the picture is red and blue at once, and the bar between black and blue.
+  mid_fade() {
+    import -window "$id" "$artifacts/mid_fade.png" 2>/dev/null || return 1
+    rgb "$artifacts/mid_fade.png" "$centre"
+    ((r > 40 && r < 215 && b > 40 && b < 215)) || return 1
+    rgb "$artifacts/mid_fade.png" "$bar"
+    ((b > 15 && b < 215 && r < 30))
+  }
+  xdotool key Right
+  wait_until 20 mid_fade || fail "no blend of the two slides while fading ($r,$g,$b)"
+  shows_blue() {
+    import -window "$id" "$case_dir/now.png" 2>/dev/null || return 1
+    rgb "$case_dir/now.png" "$bar"
+    ((b > 200 && r < 60 && g < 60))
+  }
+  wait_until 20 shows_blue || fail "the fade did not end on the blue slide"
+  close_player "$player_pid" "$(basename "$player")"
+
+  # The focus rule: slides of 1000 x 700 in three colours change every half second while a
+  # small second player, in the middle of the screen, has the focus.
+  colours=(red lime blue)
+  for i in 0 1 2; do convert -size 1000x700 "xc:${colours[$i]}" "$dir/f$i.jpg"; done
+  "$pack" create -o "$case_dir/plays.show" --title "Focus show" --size 1000x700 --delay 0.5 \
+    --transition none "$dir/f0.jpg" "$dir/f1.jpg" "$dir/f2.jpg" >/dev/null
+  "$pack" set -o "$case_dir/pauses.show" --remove "$case_dir/plays.show"
+  "$pack" create -o "$case_dir/other.show" --title "Other show" --size 160x100 --delay 100 \
+    "$dir/a.jpg" >/dev/null
+  corner() { # window file: the colour name at a corner of the slide area
+    import -window "$1" "$2" 2>/dev/null || { echo none; return; }
+    rgb "$2" "60 100"
+    if ((r > 200 && g < 60 && b < 60)); then echo red
+    elif ((g > 200 && r < 60 && b < 60)); then echo green
+    elif ((b > 200 && r < 60 && g < 60)); then echo blue
+    else echo "$r,$g,$b"; fi
+  }
+  changes_from() { [ "$(corner "$id" "$case_dir/focus.png")" != "$1" ]; }
+  # The second player under a name of its own, so that closing it leaves the first alone.
+  cp "$player" "$case_dir/other.exe"
+  for show in plays pauses; do
+    start_player "$player" "$(windows_path "$case_dir/$show.show")"
+    focus_pid=$player_pid
+    id=$(wait_for_window "Focus show") || fail "$show: no window titled Focus show"
+    wait_until 60 has_focus "$id" || fail "$show: the main window did not take the focus"
+    start_player "$case_dir/other.exe" "$(windows_path "$case_dir/other.show")"
+    other=$(wait_for_window "Other show") || fail "$show: the second player did not start"
+    wait_until 60 has_focus "$other" || fail "$show: the second player did not take the focus"
+    seen=$(corner "$id" "$case_dir/focus.png")
+    if [ "$show" = plays ]; then
+      wait_until 10 changes_from "$seen" || fail "a new show stopped without the focus"
+      seen=$(corner "$id" "$case_dir/focus.png")
+      wait_until 10 changes_from "$seen" || fail "a new show stopped without the focus"
+    else
+      # Three seconds, long enough for six changes: the slide must stay.
+      for ((i = 0; i < 15; i++)); do
+        ! changes_from "$seen" || fail "a show without settings moved without the focus"
+        sleep 0.2
+      done
+    fi
+    close_player "$player_pid" other.exe
+    close_player "$focus_pid" "$(basename "$player")"
+    echo "$show: ok"
+  done
   ;;
 
 refused)

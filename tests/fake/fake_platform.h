@@ -165,6 +165,8 @@ public:
     void moveControl(int id, int x, int y, int width, int height, bool repaint) override;
     ImagePtr createBitmap(const BitmapHeader& header, std::span<const BitmapColor> colorTable,
                           const std::uint8_t* bits) override;
+    void beginCrossFade(int durationMs) override { crossFades.push_back(durationMs); }
+    void finishCrossFade() override { ++finishedFades; }
     void setTimer(int id, int periodMs) override;
     void killTimer(int id) override;
     void postCommand(int commandId, std::intptr_t param) override;
@@ -246,6 +248,8 @@ public:
     // What the window showed at showWindow: the picture control's place.
     std::optional<FakeControl> pictureAtShow;
     std::map<int, int> timers;  // id -> period in ms
+    std::vector<int> crossFades;  // the length of every cross-fade begun, in order
+    int finishedFades = 0;        // calls to finishCrossFade
     std::map<int, std::int64_t> timerDue;
     std::int64_t nowMicros = 0;
     int quitPosts = 0;

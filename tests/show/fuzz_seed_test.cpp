@@ -21,11 +21,18 @@ TEST(FuzzSeeds, WritesThePackageSeeds) {
     testing::setWord(reordered, testing::rowOffset(0) + 8, testing::bodyOffsetOf(reordered, 1));
     testing::setWord(reordered, testing::rowOffset(1) + 8, first);
 
+    PackageContents withSettings;
+    withSettings.slides.push_back(testing::slide("a.jpg", "first", "\xFF\xD8picture", "clip"));
+    withSettings.slides.push_back(testing::slide("b.jpg", std::nullopt, "\xFF\xD8pic", ""));
+    withSettings.settings = ShowSettings{};
+    withSettings.settings->slideTimes = {25, 300};
+
     const std::pair<const char*, std::vector<std::uint8_t>> seeds[] = {
         {"empty", writePackage(PackageContents{}).bytes},
         {"two-slides", testing::twoSlidePackage()},
         {"long-title", writePackage(titled).bytes},
         {"reordered", reordered},
+        {"settings-block", writePackage(withSettings).bytes},
     };
     for (const auto& [name, bytes] : seeds) {
         std::ofstream file(folder / name, std::ios::binary);

@@ -51,8 +51,8 @@ TEST_F(PackExtract, ExistingFilesStayUnlessForced) {
     // The hard link was replaced, not written through.
     EXPECT_EQ(readText(outside), "a photo kept elsewhere");
     EXPECT_EQ(fs::hard_link_count(outside), 1u);
-    // No temporary file is left behind.
-    EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 3);
+    // No temporary file is left behind: the slides' three files and create's options.
+    EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 4);
 }
 
 TEST_F(PackExtract, ForceReplacesALinkButNotWhatItPointsTo) {

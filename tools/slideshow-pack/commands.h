@@ -14,6 +14,7 @@ int runCreate(int argc, char** argv);
 int runList(int argc, char** argv);
 int runExtract(int argc, char** argv);
 int runCheck(int argc, char** argv);
+int runSet(int argc, char** argv);
 
 void printUsage(std::FILE* stream);
 

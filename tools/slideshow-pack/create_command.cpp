@@ -16,6 +16,7 @@
 #include "picture_discovery.h"
 #include "picture_time.h"
 #include "progress_line.h"
+#include "settings_options.h"
 #include "show/package_writer.h"
 #include "show_estimate.h"
 #include "slide_loading.h"
@@ -205,6 +206,14 @@ int runCreate(int argc, char** argv) {
     }
     if (options.contents.slides.empty()) {
         return fail("no pictures left to make a show of; no package written");
+    }
+
+    if (options.timesFile) {
+        std::vector<std::string> names;
+        for (const PackageSlide& slide : options.contents.slides) names.push_back(slide.name);
+        TimesRead times = readTimesFile(*options.timesFile, names);
+        if (!times.error.empty()) return fail(times.error + "; no package written");
+        options.contents.settings->slideTimes = std::move(times.times);
     }
 
     const PackageWriteResult written = writePackage(std::move(options.contents));

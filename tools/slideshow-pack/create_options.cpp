@@ -1,8 +1,11 @@
 #include "create_options.h"
 
+#include <filesystem>
 #include <set>
 
 #include "commands.h"
+#include "file_io.h"
+#include "settings_options.h"
 #include "show/show_package.h"
 #include "utf8_text.h"
 #include "work_sharing.h"
@@ -15,8 +18,8 @@ const std::set<std::string> flags = {"--sync",      "--no-sync", "--keep-picture
                                      "--quiet",     "-q",        "--skip-bad",      "--strict",
                                      "--force"};
 const std::set<std::string> valued = {"-o",     "--title",   "--size",         "--delay",
-                                      "--sort", "--quality", "--picture-size",
-                                      "--memory"};
+                                      "--sort", "--quality", "--picture-size", "--times",
+                                      "--options", "--memory"};
 
 void setFlag(const std::string& flag, CreateOptions& options) {
     if (flag == "--sync" || flag == "--no-sync") options.contents.synchronize = flag == "--sync";
@@ -64,6 +67,13 @@ int setValue(const std::string& option, const std::string& value, CreateOptions&
                         "': give seconds in steps of 0.1, for example 2 or 0.5");
         }
         options.contents.delayTicks = *ticks;
+    } else if (option == "--times") {
+        options.timesFile = value;
+    } else if (isSettingsOption(option)) {
+        if (std::string error = applySettingsOption(option, value, *options.contents.settings);
+            !error.empty()) {
+            return fail(error);
+        }
     } else if (option == "--sort") {
         if (value != "name" && value != "time") {
             return fail("bad sort '" + value + "': give name or time");
@@ -95,24 +105,71 @@ int checkTitle(const std::string& title, std::vector<std::string>& warnings) {
     return 0;
 }
 
+// The options of an options file, each line "OPTION" or "OPTION VALUE"; blank lines and lines
+// starting with '#' are left out.
+bool readOptionsFile(const std::string& path, std::vector<std::string>& arguments,
+                     std::string& error) {
+    const FileRead file = readFile(path, 1 << 20);
+    if (!file.error.empty()) {
+        error = file.error;
+        return false;
+    }
+    const std::string text(file.bytes.begin(), file.bytes.end());
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        const std::size_t blank = line.find(' ');
+        const std::string option = line.substr(0, blank);
+        if (option == "--options" || (!flags.contains(option) && !valued.contains(option) &&
+                                      !isSettingsFlag(option) && !isSettingsOption(option))) {
+            error = path + ": '" + option + "' is not an option create takes from a file";
+            return false;
+        }
+        arguments.push_back(option);
+        if (blank == std::string::npos) continue;
+        std::string value = line.substr(blank + 1);
+        // A times file named in an options file lies beside it.
+        if (option == "--times" && std::filesystem::path(value).is_relative()) {
+            value = (std::filesystem::path(path).parent_path() / value).string();
+        }
+        arguments.push_back(std::move(value));
+    }
+    return true;
+}
+
 }  // namespace
 
 int parseCreateOptions(int argc, char** argv, CreateOptions& options,
                        std::vector<std::string>& warnings) {
+    // A new show gets the settings block with its defaults.
+    options.contents.settings = ShowSettings{};
+    std::vector<std::string> arguments(argv + 1, argv + argc);
     bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string argument = arguments[i];
         if (optionsEnded || argument.empty() || argument[0] != '-' || argument == "-") {
             options.inputs.push_back(argument);
         } else if (argument == "--") {
             optionsEnded = true;
         } else if (flags.contains(argument)) {
             setFlag(argument, options);
-        } else if (!valued.contains(argument)) {
+        } else if (isSettingsFlag(argument)) {
+            applySettingsFlag(argument, *options.contents.settings);
+        } else if (!valued.contains(argument) && !isSettingsOption(argument)) {
             return usageError(("unknown option '" + argument + "'").c_str());
-        } else if (i + 1 >= argc) {
+        } else if (i + 1 >= arguments.size()) {
             return usageError((argument + " needs a value").c_str());
-        } else if (const int status = setValue(argument, argv[++i], options); status != 0) {
+        } else if (argument == "--options") {
+            std::vector<std::string> more;
+            std::string error;
+            if (!readOptionsFile(arguments[++i], more, error)) return fail(error);
+            arguments.insert(arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                             more.begin(), more.end());
+        } else if (const int status = setValue(argument, arguments[++i], options); status != 0) {
             return status;
         }
     }

@@ -27,6 +27,7 @@ struct CreateOptions {
     bool strict = false;
     bool force = false;  // replace a read-only output
     std::uint64_t memory = std::uint64_t{512} << 20;  // bytes for pictures decoded at once
+    std::optional<std::string> timesFile;  // per-slide times, read once the slides are known
 
     SlideArea fitArea() const {
         return pictureSize.value_or(SlideArea{contents.defaultWidth, contents.defaultHeight});
@@ -35,6 +36,8 @@ struct CreateOptions {
 
 // Returns 0 when the options were understood, else the exit status to end with (the reason
 // is printed). Notes for the user, such as a title that is not UTF-8, go to warnings.
+// --options FILE reads further options from FILE, one a line with its value after the first
+// blank (the form extract writes).
 int parseCreateOptions(int argc, char** argv, CreateOptions& options,
                        std::vector<std::string>& warnings);
 

@@ -16,6 +16,8 @@
 #include "extract_names.h"
 #include "folder_writer.h"
 #include "package_file.h"
+#include "settings_options.h"
+#include "show/show_settings_block.h"
 
 namespace slideshow {
 
@@ -24,6 +26,9 @@ namespace {
 std::span<const std::uint8_t> bytesOf(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
+
+constexpr const char* optionsFileName = "create-options.txt";
+constexpr const char* timesFileName = "slide-times.txt";
 
 struct ExtractTally {
     std::vector<std::string> skipped;  // names that were already there
@@ -62,6 +67,36 @@ void reportSkipped(const std::string& folderPath, const std::vector<std::string>
                  skipped.size(), skipped.size() == 1 ? "file" : "files");
 }
 
+// The options create needs to build the package again from the extracted files, one a line:
+// create --options FILE reads them. The pictures are taken as they are: they were fitted once.
+std::string createOptionsText(const ShowPackage& package, bool withTimes) {
+    const PackageHeader header = package.header();
+    std::string text = "# slideshow-pack create -o OUT --options " + std::string(optionsFileName) +
+                       " FOLDER\n";
+    const std::string_view title = header.title();
+    if (title.find_first_of("\r\n") == std::string_view::npos) {
+        text += "--title " + std::string(title) + "\n";
+    }
+    if (header.defaultWidth() >= 1 && header.defaultHeight() >= 1 &&
+        header.defaultWidth() <= 65535 && header.defaultHeight() <= 65535) {
+        text += "--size " + std::to_string(header.defaultWidth()) + "x" +
+                std::to_string(header.defaultHeight()) + "\n";
+    }
+    if (header.delayTicks() >= 0) {
+        text += "--delay " + std::to_string(header.delayTicks() / 10) + "." +
+                std::to_string(header.delayTicks() % 10) + "\n";
+    }
+    text += header.synchronize() != 0 ? "--sync\n" : "--no-sync\n";
+    text += "--keep-pictures\n";
+    const ShowSettings settings = startingSettings(package);
+    text += "--placement " + std::string(placementName(settings.placement)) + "\n";
+    text += "--background " + colourText(settings.background) + "\n";
+    text += "--transition " + transitionText(settings) + "\n";
+    text += settings.playWithoutFocus ? "--play-without-focus\n" : "--pause-without-focus\n";
+    if (withTimes) text += "--times " + std::string(timesFileName) + "\n";
+    return text;
+}
+
 }  // namespace
 
 int runExtract(int argc, char** argv) {
@@ -94,6 +129,12 @@ int runExtract(int argc, char** argv) {
     const ShowPackage& package = *file->package;
     ExtractNaming naming;
     ExtractTally tally;
+    // The two files of the show's settings take their names before any slide.
+    naming.reserve(optionsFileName);
+    naming.reserve(timesFileName);
+    const ShowSettings settings = startingSettings(package);
+    std::vector<std::string> writtenNames;
+    std::vector<std::uint32_t> writtenTimes;
     for (std::size_t row = 0; row < package.rowCount(); ++row) {
         const RecordWalk walked = package.walk(row);
         if (walked.fault != RecordFault::none) {
@@ -111,7 +152,15 @@ int runExtract(int argc, char** argv) {
                          row, printable(slide.name).c_str(), names.picture.c_str());
         }
         extractSlide(folder.get(), folderPath, slide, names, replace, tally);
+        writtenNames.push_back(names.picture);
+        writtenTimes.push_back(slideTimeSteps(settings, row));
     }
+    const std::string times = timesFileText(writtenTimes, writtenNames);
+    if (!times.empty()) {
+        extractFile(folder.get(), folderPath, timesFileName, bytesOf(times), replace, tally);
+    }
+    extractFile(folder.get(), folderPath, optionsFileName,
+                bytesOf(createOptionsText(package, !times.empty())), replace, tally);
     reportSkipped(folderPath, tally.skipped);
     return tally.failed || !tally.skipped.empty() ? exitFailure : 0;
 }

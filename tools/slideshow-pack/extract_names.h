@@ -18,6 +18,8 @@ struct ExtractNames {
 class ExtractNaming {
 public:
     ExtractNames namesFor(std::size_t row, std::string_view name, std::string_view clipExtension);
+    // Keeps a file name of the folder from being given to a slide.
+    void reserve(std::string name) { used_.insert(std::move(name)); }
 
 private:
     ExtractNames derived(std::string picture, std::string_view clipExtension) const;

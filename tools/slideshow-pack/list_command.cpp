@@ -7,6 +7,7 @@
 
 #include "commands.h"
 #include "package_file.h"
+#include "settings_report.h"
 
 namespace slideshow {
 
@@ -44,6 +45,8 @@ int runList(int argc, char** argv) {
     if (!file->package) return fail(file->error);
     const ShowPackage& package = *file->package;
     printHeader(package);
+    const SettingsBlockRead settings = readSettingsBlock(package);
+    for (const std::string& line : settingsLines(settings)) std::printf("%s\n", line.c_str());
     bool unreadable = false;
     for (std::size_t row = 0; row < package.rowCount(); ++row) {
         const RecordWalk walked = package.walk(row);
@@ -53,10 +56,11 @@ int runList(int argc, char** argv) {
             continue;
         }
         const SlideRecord& slide = walked.record;
-        std::printf("%zu: %s, caption %s, picture %zu bytes, clip %zu bytes\n", row,
+        std::printf("%zu: %s, caption %s, picture %zu bytes, clip %zu bytes%s\n", row,
                     quoted(slide.name).c_str(),
                     slide.hasCaption ? quoted(slide.caption).c_str() : "none",
-                    slide.picture.size(), slide.sound.size());
+                    slide.picture.size(), slide.sound.size(),
+                    slideTimeText(settings, row).c_str());
     }
     if (package.rowCount() < static_cast<std::size_t>(std::max(0, package.header().entryCount()))) {
         std::printf("(only %zu rows of the entry table fit in the package)\n",

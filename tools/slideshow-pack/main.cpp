@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     };
     constexpr Subcommand subcommands[] = {
         {"create", runCreate}, {"list", runList},   {"extract", runExtract},
-        {"check", runCheck},   {"embed", runEmbed},
+        {"check", runCheck},   {"embed", runEmbed},     {"set", runSet},
         {"export-html", runExportHtml}, {"export-site", runExportSite},
     };
     for (const Subcommand& subcommand : subcommands) {

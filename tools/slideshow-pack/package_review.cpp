@@ -9,6 +9,7 @@
 #include "decode_memory.h"
 #include "package_file.h"
 #include "picture/exif_orientation.h"
+#include "show/show_settings_block.h"
 
 namespace slideshow {
 
@@ -106,6 +107,13 @@ PackageReview reviewPackage(const ShowPackage& package, bool strict, ProgressLin
             to->insert(to->end(), std::make_move_iterator(from->begin()),
                        std::make_move_iterator(from->end()));
         }
+    }
+    // A block the players ignore never stops a package from playing: a warning, not a problem.
+    const SettingsBlockRead settings = readSettingsBlock(package);
+    if (settings.state == SettingsBlockRead::State::found) {
+        review.notes.push_back("settings block: version 1, well formed");
+    } else if (settings.state != SettingsBlockRead::State::absent) {
+        review.warnings.push_back(settings.problem + "; the players ignore it");
     }
     if (strict) {
         review.problems.insert(review.problems.end(), review.warnings.begin(),

@@ -21,6 +21,7 @@
 #include "backends/qt/qt_image.h"
 #include "backends/qt/sdl_library.h"
 #include "backends/qt/sdl_wave_device.h"
+#include "show/window_constants.h"
 
 namespace slideshow {
 namespace {
@@ -289,6 +290,20 @@ void QtPlatform::moveControl(int id, int x, int y, int width, int height, bool r
 ImagePtr QtPlatform::createBitmap(const BitmapHeader& header, std::span<const BitmapColor> colorTable,
                                   const std::uint8_t* bits) {
     return imageFromDib(header, colorTable, bits);
+}
+
+void QtPlatform::beginCrossFade(int durationMs) {
+    if (!window_ || !window_->isVisible()) return;
+    // The picture of the area taken now includes a fade still running, so nothing jumps.
+    const QRect area(0, buttonHeight, window_->width(), window_->height() - buttonHeight);
+    if (area.isEmpty()) return;
+    auto* fade = new CrossFade(window_.get(), area, durationMs);
+    finishCrossFade();
+    fade_ = fade;
+}
+
+void QtPlatform::finishCrossFade() {
+    delete fade_.data();
 }
 
 void QtPlatform::setTimer(int id, int periodMs) {

@@ -8,9 +8,11 @@
 
 #include <QObject>
 #include <QRect>
+#include <QPointer>
 
 #include "platform/platform.h"
 #include "backends/qt/control_set.h"
+#include "backends/qt/cross_fade.h"
 #include "backends/qt/main_window.h"
 
 namespace slideshow {
@@ -57,6 +59,11 @@ public:
     ImagePtr createBitmap(const BitmapHeader& header, std::span<const BitmapColor> colorTable,
                           const std::uint8_t* bits) override;
 
+    void beginCrossFade(int durationMs) override;
+    void finishCrossFade() override;
+    // The cross-fade running now, if any; for the end-to-end tests.
+    const CrossFade* crossFade() const { return fade_.data(); }
+
     void setTimer(int id, int periodMs) override;
     void killTimer(int id) override;
     void postCommand(int commandId, std::intptr_t param) override;
@@ -83,13 +90,14 @@ private:
     const Icon* largeIcon_ = nullptr;
     const Icon* smallIcon_ = nullptr;
     std::unique_ptr<MainWindow> window_;
-    bool activatedOnce_ = false;
+    bool activatedOnce_ = false;  // the start-up activation has been asked for
     // The window's geometry before full screen, and the last place the layout asked for.
     QRect savedGeometry_;
     bool restoring_ = false;
     bool screenWatched_ = false;
-    std::array<int, 4> lastMove_{};  // the start-up activation has been asked for
+    std::array<int, 4> lastMove_{};
     std::unique_ptr<ControlSet> controls_;
+    QPointer<CrossFade> fade_;  // owned by the main window; deletes itself when done
     std::unique_ptr<EventSink> sink_;  // receives posted commands and the quit request
 };
 

@@ -55,6 +55,9 @@ void slideshow_js_set_full_screen(int on);
 // Tells the page which bitmap resource an image is, for the buttons' accessible names.
 void slideshow_js_name_image(int image, int resourceId);
 void slideshow_js_set_background(int red, int green, int blue);
+// A cross-fade of the slide area (below top) from how it looks now, over durationMs.
+void slideshow_js_begin_cross_fade(int pictureId, int top, int durationMs);
+void slideshow_js_finish_cross_fade();
 
 void slideshow_js_create_control(int id, int kind, unsigned style, int x, int y, int width,
                                  int height, const char* text, int textLength);

@@ -313,6 +313,16 @@ var SlideShowPage = {
       }
     },
 
+    fade: null,  // the cross-fade running now
+
+    endCrossFade: function() {
+      var fade = SS.fade;
+      if (!fade) return;
+      SS.fade = null;
+      cancelAnimationFrame(fade.frame);
+      fade.canvas.remove();
+    },
+
     drawImage: function(control) {
       var image = control.image ? SS.images[control.image] : null;
       var canvas = control.canvas;
@@ -1009,6 +1019,64 @@ var SlideShowPage = {
   },
   slideshow_js_screen_width: function() { return window.innerWidth; },
   slideshow_js_screen_height: function() { return window.innerHeight - SS.extraHeight(); },
+
+  // A cross-fade of the slide area: a canvas over it holds the area as it looked before the
+  // change and is drawn again each animation frame with a falling globalAlpha, over the live
+  // controls below, which already show the new slide.
+  slideshow_js_begin_cross_fade__deps: ['$SS'],
+  slideshow_js_begin_cross_fade: function(pictureId, top, durationMs) {
+    var host = SS.windowElement;
+    if (!host) return;
+    var width = SS.clientWidth, height = SS.clientHeight - top;
+    if (!(width > 0 && height > 0)) return;
+    // Both canvases are at device pixels, as the picture's own canvas is.
+    var ratio = window.devicePixelRatio || 1;
+    var before = document.createElement('canvas');
+    before.width = Math.round(width * ratio);
+    before.height = Math.round(height * ratio);
+    var context = before.getContext('2d');
+    context.fillStyle = getComputedStyle(host).backgroundColor;
+    context.fillRect(0, 0, before.width, before.height);
+    var picture = SS.controls[pictureId];
+    if (picture && picture.element.style.display !== 'none' && picture.canvas.width > 0) {
+      var shown = picture.element;
+      context.drawImage(picture.canvas, shown.offsetLeft * ratio, (shown.offsetTop - top) * ratio,
+                        shown.offsetWidth * ratio, shown.offsetHeight * ratio);
+    }
+    var running = SS.fade;
+    if (running) {
+      // What the running fade shows now: its picture at its present alpha over the live area.
+      context.globalAlpha = running.alpha;
+      context.drawImage(running.before, 0, 0);
+      context.globalAlpha = 1;
+    }
+    SS.endCrossFade();
+    var canvas = document.createElement('canvas');
+    canvas.width = before.width;
+    canvas.height = before.height;
+    canvas.className = 'ss-control';
+    canvas.style.pointerEvents = 'none';
+    canvas.style.zIndex = '5';
+    SS.place(canvas, 0, top, width, height);
+    host.appendChild(canvas);
+    var fade = {canvas: canvas, before: before, alpha: 1, frame: 0,
+                start: performance.now(), duration: Math.max(1, durationMs)};
+    var draw = function(now) {
+      if (SS.fade !== fade) return;
+      fade.alpha = Math.max(0, 1 - (now - fade.start) / fade.duration);
+      if (fade.alpha <= 0) { SS.endCrossFade(); return; }
+      var target = canvas.getContext('2d');
+      target.clearRect(0, 0, canvas.width, canvas.height);
+      target.globalAlpha = fade.alpha;
+      target.drawImage(before, 0, 0);
+      fade.frame = requestAnimationFrame(draw);
+    };
+    SS.fade = fade;
+    draw(fade.start);
+  },
+
+  slideshow_js_finish_cross_fade__deps: ['$SS'],
+  slideshow_js_finish_cross_fade: function() { SS.endCrossFade(); },
 
   slideshow_js_set_background__deps: ['$SS'],
   slideshow_js_set_background: function(red, green, blue) {

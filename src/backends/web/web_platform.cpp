@@ -7,6 +7,7 @@
 #include "backends/web/web_resources.h"
 #include "backends/web/web_wave_device.h"
 #include "show/package_resource.h"
+#include "show/window_constants.h"
 
 namespace slideshow {
 
@@ -152,6 +153,12 @@ ImagePtr WebPlatform::createBitmap(const BitmapHeader& header,
                                    const std::uint8_t* bits) {
     return imageFromDib(header, colorTable, bits);
 }
+
+void WebPlatform::beginCrossFade(int durationMs) {
+    slideshow_js_begin_cross_fade(pictureControlId, buttonHeight, durationMs);
+}
+
+void WebPlatform::finishCrossFade() { slideshow_js_finish_cross_fade(); }
 
 void WebPlatform::setTimer(int id, int periodMs) { slideshow_js_set_timer(id, periodMs); }
 

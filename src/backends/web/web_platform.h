@@ -64,6 +64,8 @@ public:
     ImagePtr createBitmap(const BitmapHeader& header, std::span<const BitmapColor> colorTable,
                           const std::uint8_t* bits) override;
 
+    void beginCrossFade(int durationMs) override;
+    void finishCrossFade() override;
     void setTimer(int id, int periodMs) override;
     void killTimer(int id) override;
     void postCommand(int commandId, std::intptr_t param) override;

@@ -11,6 +11,7 @@
 #include "backends/win32/win32_file_bytes.h"
 #include "backends/win32/win32_image.h"
 #include "backends/win32/win32_wave_device.h"
+#include "show/window_constants.h"
 
 namespace slideshow::win32 {
 
@@ -358,6 +359,21 @@ ImagePtr Win32Platform::createBitmap(const BitmapHeader& header,
     ReleaseDC(nullptr, screen);
     return ownedImage(bitmap);
 }
+
+void Win32Platform::beginCrossFade(int durationMs) {
+    if (!mainWindow_ || !IsWindowVisible(mainWindow_)) return;
+    RECT client{};
+    GetClientRect(mainWindow_, &client);
+    const RECT area{0, buttonHeight, client.right, client.bottom};
+    const Control* picture = control(pictureControlId);
+    auto finished = [](void* context) { static_cast<Win32Platform*>(context)->finishCrossFade(); };
+    std::unique_ptr<CrossFade> fade =
+        CrossFade::begin(instance_, mainWindow_, picture ? picture->window : nullptr, area,
+                         durationMs, fade_.get(), finished, this);
+    fade_ = std::move(fade);
+}
+
+void Win32Platform::finishCrossFade() { fade_.reset(); }
 
 void Win32Platform::setTimer(int id, int periodMs) {
     SetTimer(mainWindow_, static_cast<UINT_PTR>(id), static_cast<UINT>(periodMs), nullptr);

@@ -14,6 +14,7 @@
 #include "backends/win32/win32_caption_tip.h"
 #include "backends/win32/win32_dpi.h"
 #include "backends/win32/win32_full_screen.h"
+#include "backends/win32/win32_cross_fade.h"
 #include "platform/platform.h"
 
 namespace slideshow::win32 {
@@ -59,6 +60,9 @@ public:
 
     ImagePtr createBitmap(const BitmapHeader& header, std::span<const BitmapColor> colorTable,
                           const std::uint8_t* bits) override;
+
+    void beginCrossFade(int durationMs) override;
+    void finishCrossFade() override;
 
     void setTimer(int id, int periodMs) override;
     void killTimer(int id) override;
@@ -106,6 +110,7 @@ private:
     POINT monitorOrigin_{};  // the layout places the window relative to its monitor
     FullScreenWindow fullScreen_;
     CaptionTip captionTip_;  // the caption's whole text
+    std::unique_ptr<CrossFade> fade_;  // the cross-fade running now, if any
 };
 
 }  // namespace slideshow::win32
