@@ -556,12 +556,14 @@ try {
           JSON.stringify(normal));
     await page.click('#ss-fullscreen');
     await page.waitForFunction(() => document.fullscreenElement !== null &&
-                               document.getElementById('ss-control-1').getBoundingClientRect().width === innerWidth,
-                               {timeout: 3000}).catch(() => {});
+                               document.getElementById('ss-control-1').getBoundingClientRect().height ===
+                               innerHeight - 18, {timeout: 3000}).catch(() => {});
     const full = await size();
     const screenSize = await page.evaluate(() => [innerWidth, innerHeight]);
+    // The show keeps its pictures' proportions (create's default): letterboxed to the height.
     check('HiDPI: full screen grows the slide to the screen less the button row',
-          full.width === screenSize[0] && full.height === screenSize[1] - 18 &&
+          full.height === screenSize[1] - 18 &&
+          Math.abs(full.width - full.height * slideWidth / slideHeight) <= 1 &&
           full.canvasWidth === 2 * full.width, JSON.stringify(full));
     console.log(`# slide in full screen at ${screenSize.join('x')}: ${full.width}x${full.height} CSS px, ` +
                 `canvas ${full.canvasWidth}x${full.canvasHeight}`);

@@ -462,8 +462,9 @@ fullscreen)
   dir=$case_dir/show
   mkdir -p "$dir"
   convert -size 400x300 xc:red "$dir/red.jpg"
+  # Stretched, so that the slide fills the whole screen below the buttons.
   "$pack" create -o "$case_dir/red.show" --title "Red show" --size 400x300 --delay 100 \
-    "$dir/red.jpg" >/dev/null
+    --placement stretch "$dir/red.jpg" >/dev/null
   start_player "$player" "$(windows_path "$case_dir/red.show")"
   id=$(wait_for_window "Red show") || fail "no window titled Red show"
   wait_until 60 has_focus "$id" || fail "the main window did not take the focus"
