@@ -6,6 +6,7 @@
 
 #include "settings/dialog_template.h"
 #include "settings/settings_dialog.h"
+#include "show/folder_show.h"
 #include "show/package_resource.h"
 #include "show/window_constants.h"
 #include "sound/sound_commands.h"
@@ -48,6 +49,16 @@ constexpr std::array<ControlDescription, 7> childControls{{
      4 * buttonWidth, 0, buttonWidth, buttonHeight},
 }};
 
+// Bytes the program made itself, such as a folder's package.
+class HeldBytes final : public FileBytes {
+public:
+    explicit HeldBytes(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
+    std::span<const std::uint8_t> bytes() const override { return bytes_; }
+
+private:
+    std::vector<std::uint8_t> bytes_;
+};
+
 }  // namespace
 
 SlideShowApp::SlideShowApp(Platform& platform) : platform(platform), theShow(platform) {}
@@ -74,7 +85,7 @@ bool SlideShowApp::initInstance(std::string_view commandLine) {
 
     loadImages();
     createControls();
-    theShow.initFromPackage(package->package);
+    theShow.initFromPackage(package->package, package->source.get());
     platform.setWindowTitle(std::string(theShow.title()));
     giveControlsImages();
     platform.showWindow();
@@ -88,13 +99,14 @@ std::optional<SelectedPackage> SlideShowApp::choosePackage(std::string_view comm
     if (!commandLine.empty()) {
         FileBytesPtr file;
         const FileOpenResult opened = platform.openFile(commandLine, file);
+        if (opened == FileOpenResult::IsFolder) return chooseFolder(commandLine, failure);
         if (opened != FileOpenResult::Opened || !file) {
             failure = openFailureText(commandLine, opened);
             return std::nullopt;
         }
         auto accepted = acceptNamedPackage(file->bytes(), commandLine, failure);
         if (!accepted) return std::nullopt;
-        return SelectedPackage{std::move(file), *accepted};
+        return SelectedPackage{std::move(file), *accepted, nullptr};
     }
 
     // A package appended to the executable is the show it was made to carry: when it can't
@@ -107,7 +119,7 @@ std::optional<SelectedPackage> SlideShowApp::choosePackage(std::string_view comm
         if (!carried.bytes) break;
         auto accepted = acceptNamedPackage(carried.bytes->bytes(), executable, failure);
         if (!accepted) return std::nullopt;
-        return SelectedPackage{std::move(carried.bytes), *accepted};
+        return SelectedPackage{std::move(carried.bytes), *accepted, nullptr};
     }
     case CarriedPackage::State::Damaged:
         failure = executable + " is a damaged show package: its trailer names more bytes " +
@@ -127,7 +139,17 @@ std::optional<SelectedPackage> SlideShowApp::choosePackage(std::string_view comm
     }
     auto accepted = acceptNamedPackage(*resource, "the built-in show", failure);
     if (!accepted) return std::nullopt;
-    return SelectedPackage{nullptr, *accepted};
+    return SelectedPackage{nullptr, *accepted, nullptr};
+}
+
+std::optional<SelectedPackage> SlideShowApp::chooseFolder(std::string_view path,
+                                                          std::string& failure) {
+    std::optional<FolderShow> folder = openFolderShow(platform, path, failure);
+    if (!folder) return std::nullopt;
+    auto file = std::make_unique<HeldBytes>(std::move(folder->package));
+    auto accepted = acceptNamedPackage(file->bytes(), path, failure);
+    if (!accepted) return std::nullopt;
+    return SelectedPackage{std::move(file), *accepted, std::move(folder->source)};
 }
 
 void SlideShowApp::loadImages() {

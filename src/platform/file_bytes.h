@@ -7,6 +7,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace slideshow {
 
@@ -27,6 +28,13 @@ enum class FileOpenResult {
     TooBig,        // more bytes than a package's 32-bit size word can count
     ReadFailed,    // it could not be mapped or read (or is no regular file)
 };
+
+// One entry of a folder: its name (UTF-8, no path) and whether it is a folder itself.
+struct FolderEntry {
+    std::string name;
+    bool isFolder = false;
+};
+using FolderListing = std::vector<FolderEntry>;
 
 // The package appended to the program's own executable (see show/appended_package.h).
 struct CarriedPackage {

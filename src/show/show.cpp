@@ -11,7 +11,7 @@ Show::Show(Platform& platform, std::unique_ptr<PcmSource> source)
 
 Show::~Show() { clearSlides(); }
 
-void Show::initFromPackage(const ShowPackage& package) {
+void Show::initFromPackage(const ShowPackage& package, SlideSource* source) {
     const PackageHeader header = package.header();
     // Rows whose record points outside the package are left out; the rest still play.
     const std::vector<SlideRecord> records = package.slides();
@@ -28,6 +28,7 @@ void Show::initFromPackage(const ShowPackage& package) {
     for (std::size_t i = 0; i < records.size(); ++i) {
         auto slide = std::make_unique<Slide>(static_cast<int>(i), player_);
         slide->attachEntry(records[i]);
+        if (source) slide->useSource(*source);
         slides.push_back(std::move(slide));
     }
     layoutWindow();
@@ -35,8 +36,10 @@ void Show::initFromPackage(const ShowPackage& package) {
 }
 
 ImagePtr Show::buildCurrentBitmap(Slide& slide) {
+    slide.readPictureIfNeeded();
     ImagePtr bitmap = slide.buildBitmap(bitmapMaker, frameWidth, frameHeight, stretchToWindow(),
                                         keepProportions_);
+    slide.dropReadPicture();
     const Slide* onScreen = currentIndex_ == -1 ? nullptr : &slideAt(currentIndex_);
     if (slide.pixels()) pictureCache.keep(slide, onScreen);
     return bitmap;

@@ -44,7 +44,8 @@ public:
     // Builds one slide per entry, lays out the window for the package's slide area and shows
     // slide 0 with its clip, or the first slide after it whose picture decodes. Called once;
     // the package must outlive the show.
-    void initFromPackage(const ShowPackage& package);
+    // With a source, each slide's picture and clip are read from it as they are needed.
+    void initFromPackage(const ShowPackage& package, SlideSource* source = nullptr);
 
     // The next (previous) slide with wrap-around; slides whose picture does not decode are
     // passed over, with their caption and clip, for at most one round of the show.

@@ -124,7 +124,6 @@ TEST_F(AppTest, AFileThatCannotBePlayedEndsStartupWithAMessage) {
     };
     const std::vector<Case> cases{
         {"/shows/missing.pkg", std::nullopt, {}, ""},
-        {"/shows", FileOpenResult::IsFolder, {}, "cannot open /shows: is a folder"},
         {"/shows/locked.pkg", FileOpenResult::AccessDenied, {},
          "cannot open /shows/locked.pkg: permission denied"},
         {"/shows/huge.pkg", FileOpenResult::TooBig, {},

@@ -66,7 +66,10 @@ public:
         } else if (scenario == "keys") {
             after(200, [this] { pressKeys(); });
         } else if (scenario == "listen") {
-            after(200, [this] { report("caption", captionText()); });
+            after(200, [this] {
+                report("caption", captionText());
+                report("title", window()->windowTitle().toStdString());
+            });
             after(100, [this] { listen(); });
         }
         window()->installEventFilter(&iconWatch_);

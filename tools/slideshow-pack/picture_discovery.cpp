@@ -6,7 +6,7 @@
 #include <set>
 #include <utility>
 
-#include "natural_order.h"
+#include "show/folder_pictures.h"
 #include "package_file.h"
 
 namespace slideshow {
@@ -23,10 +23,6 @@ struct FolderWalk {
     std::size_t foldersLeftOut = 0;
 };
 
-bool byName(const fs::path& a, const fs::path& b) {
-    return naturalLess(a.filename().string(), b.filename().string());
-}
-
 std::string someNames(const std::vector<std::string>& names) {
     std::string text;
     for (std::size_t i = 0; i < names.size() && i < 3; ++i) {
@@ -42,32 +38,24 @@ std::string walkFolder(const fs::path& folder, FolderWalk& walk) {
         !walk.visited.insert({status.st_dev, status.st_ino}).second) {
         return {};
     }
-    std::vector<fs::path> pictures, folders;
-    std::vector<std::string> hidden;
+    FolderListing entries;
     std::error_code code;
     for (fs::directory_iterator it(folder, code), end; !code && it != end; it.increment(code)) {
-        const fs::path& path = it->path();
-        const std::string name = path.filename().string();
         std::error_code typeCode;
-        if (isHiddenName(name)) {
-            hidden.push_back(name);
-        } else if (it->is_directory(typeCode)) {
-            folders.push_back(path);
-        } else if (isJpegName(path)) {
-            pictures.push_back(path);
-        }
+        entries.push_back({it->path().filename().string(), it->is_directory(typeCode)});
     }
     if (code) {
         return folder.string() + ": " + code.message();
     }
-    std::sort(hidden.begin(), hidden.end(), naturalLess);
+    const FolderPictures sorted = sortFolder(entries);
+    const std::vector<std::string>& hidden = sorted.hidden;
+    const std::vector<std::string>& folders = sorted.folders;
     if (!hidden.empty()) {
         walk.notes.push_back(folder.string() + ": left out " + std::to_string(hidden.size()) +
                              " hidden " + (hidden.size() == 1 ? "entry" : "entries") + " (" +
                              someNames(hidden) + ")");
     }
-    std::sort(pictures.begin(), pictures.end(), byName);
-    walk.pictures.insert(walk.pictures.end(), pictures.begin(), pictures.end());
+    for (const std::string& picture : sorted.pictures) walk.pictures.push_back(folder / picture);
     if (!walk.recursive) {
         walk.foldersLeftOut += folders.size();
         if (!folders.empty()) {
@@ -78,23 +66,13 @@ std::string walkFolder(const fs::path& folder, FolderWalk& walk) {
         }
         return {};
     }
-    std::sort(folders.begin(), folders.end(), byName);
-    for (const fs::path& inner : folders) {
-        if (std::string error = walkFolder(inner, walk); !error.empty()) return error;
+    for (const std::string& inner : folders) {
+        if (std::string error = walkFolder(folder / inner, walk); !error.empty()) return error;
     }
     return {};
 }
 
 }  // namespace
-
-bool isHiddenName(const std::string& name) { return !name.empty() && name[0] == '.'; }
-
-bool isJpegName(const fs::path& path) {
-    std::string extension = path.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension == ".jpg" || extension == ".jpeg";
-}
 
 Discovery discoverPictures(const std::vector<std::string>& inputs, bool recursive) {
     Discovery discovery;

@@ -3,6 +3,7 @@
 #include "content_checks.h"
 #include "file_io.h"
 #include "picture_discovery.h"
+#include "show/folder_pictures.h"
 #include "utf8_text.h"
 
 namespace slideshow {
@@ -10,16 +11,6 @@ namespace slideshow {
 namespace fs = std::filesystem;
 
 namespace {
-
-// A caption file's text without a leading byte-order mark or closing line breaks.
-std::string captionText(const std::vector<std::uint8_t>& bytes) {
-    std::string text(bytes.begin(), bytes.end());
-    if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
-        text.pop_back();
-    }
-    return text;
-}
 
 std::string someOf(const std::vector<fs::path>& paths) {
     return paths[0].string() + ", " + paths[1].string();

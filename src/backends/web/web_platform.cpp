@@ -68,6 +68,12 @@ FileOpenResult WebPlatform::openFile(std::string_view, FileBytesPtr& file) {
     return FileOpenResult::NotFound;
 }
 
+// A page reads no folders.
+FileOpenResult WebPlatform::listFolder(std::string_view, FolderListing& entries) {
+    entries.clear();
+    return FileOpenResult::NotFound;
+}
+
 ImagePtr WebPlatform::loadBitmap(int id) {
     auto bytes = findWebResource(bitmapResourceType, id);
     return bytes.empty() ? nullptr : imageFromBmpFile(bytes);
