@@ -17,6 +17,16 @@ namespace {
 
 constexpr std::string_view className = "Vornik CompanySlideShow";
 constexpr std::string_view initialTitle = "SlideShow";
+// A bare player started without a show: on Windows it is started from Explorer, where a show
+// comes to it by opening a .show file with it or dropping one on it.
+#if defined(_WIN32)
+constexpr const char* noShowText =
+    "This player has no show of its own. Open a .show file with it, or drop a .show file or a "
+    "folder of pictures on it.";
+#else
+constexpr const char* noShowText = "no show to play: name a show package or a folder of "
+                                   "pictures on the command line";
+#endif
 constexpr int firstIconId = 106;
 constexpr int secondIconId = 115;
 constexpr int playingBitmapId = 107;
@@ -129,12 +139,21 @@ std::optional<SelectedPackage> SlideShowApp::choosePackage(std::string_view comm
         failure = openFailureText(executable, carried.openResult);
         return std::nullopt;
     case CarriedPackage::State::None:
+    case CarriedPackage::State::Trailing:
         break;
     }
 
     const auto resource = platform.findResource(packageResourceType, packageResourceId);
+    if (!resource && carried.state == CarriedPackage::State::Trailing) {
+        // Bytes after the program's end without a package's trailer: a show executable that
+        // was cut short or added to on its way, not a bare player.
+        failure = executable + " is a damaged show executable: the " +
+                  std::to_string(carried.extraBytes) +
+                  " bytes after the program are no show; get the show again";
+        return std::nullopt;
+    }
     if (!resource) {
-        failure = "no show to play: name a show package on the command line";
+        failure = noShowText;
         return std::nullopt;
     }
     auto accepted = acceptNamedPackage(*resource, "the built-in show", failure);

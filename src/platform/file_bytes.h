@@ -43,10 +43,12 @@ struct CarriedPackage {
         Found,       // bytes holds it
         Damaged,     // its trailer is there, but names more bytes than lie in front of it
         Unreadable,  // the executable could not be opened or read: openResult says why
+        Trailing,    // no package, but extraBytes follow the end of the executable's image
     };
     State state = State::None;
     FileOpenResult openResult = FileOpenResult::Opened;
     std::string executablePath;  // UTF-8, for messages; empty when unknown
+    std::uint64_t extraBytes = 0;  // with Trailing
     FileBytesPtr bytes;
 };
 

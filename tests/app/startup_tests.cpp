@@ -96,7 +96,9 @@ TEST_F(AppTest, RefusedPackagesEndStartupWithAMessage) {
 TEST_F(AppTest, MissingResourceOrWindowEndsStartupWithAMessage) {
     fake::FakePlatform noResource;
     EXPECT_EQ(startFresh(noResource), 0);
-    expectFailedStart(noResource, "no show to play: name a show package on the command line");
+    expectFailedStart(noResource,
+                      "no show to play: name a show package or a folder of pictures on the "
+                      "command line");
 
     fake::FakePlatform noWindow;
     noWindow.failWindowCreation = true;

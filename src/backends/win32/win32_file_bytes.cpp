@@ -183,9 +183,9 @@ CarriedPackage mapCarriedPackage() {
     FileHandle& file = *handle;
     readCarriedPackage(
         carried, size,
-        [&](std::span<std::uint8_t> trailer) {
-            return readAt(file.get(), size - trailer.size(), trailer.data(),
-                          static_cast<DWORD>(trailer.size()));
+        [&](std::uint64_t offset, std::span<std::uint8_t> into) {
+            return offset + into.size() <= size &&
+                   readAt(file.get(), offset, into.data(), static_cast<DWORD>(into.size()));
         },
         [&](std::uint64_t offset, std::uint64_t length, FileBytesPtr& bytes) {
             return mapRange(std::move(handle), offset, length, bytes);
