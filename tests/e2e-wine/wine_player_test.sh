@@ -20,6 +20,9 @@
 #   refused   a missing file and refused packages show a message box "SlideShow" and end
 #             with exit code 1, no main window
 #   big       a package of 1 GiB plays (mapped, not read)
+#   signed    a show executable signed with osslsigncode plays its show; one cut short says
+#             that it is damaged
+#   folder    a folder named on the command line plays, titled with its name
 set -euo pipefail
 
 case_name=$1 work=$2 player=$3 pack=$4 pcm_check=$5
@@ -471,15 +474,50 @@ refused)
       dd of="$case_dir/off$delta.show" bs=1 seek=0 conv=notrunc status=none
   done
   cp "$case_dir/show/slide.jpg" "$case_dir/picture.jpg"
+  mkdir -p "$case_dir/no pictures"
   for argument in "$(windows_path "$case_dir/off1.show")" \
                   "$(windows_path "$case_dir/off-1.show")" \
                   "$(windows_path "$case_dir/picture.jpg")" \
                   "$(windows_path "$case_dir/missing.show")" \
-                  "$(windows_path "$case_dir")"; do
+                  "$(windows_path "$case_dir/no pictures")"; do
     start_player "$player" "$argument"
     expect_failure_box "$player_pid" "'$argument'"
     echo "refused with a message: $argument"
   done
+  ;;
+
+signed)
+  # A show executable signed afterwards, as a publisher does it, with a throw-away certificate.
+  bare=$(dirname "$player")/slideshow-bare.exe
+  make_package "$case_dir/test.show" "Signed show"
+  "$pack" embed -o "$case_dir/carried.exe" --player "$bare" "$case_dir/test.show" >/dev/null
+  openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj "/CN=Slideshow test publisher" \
+    -keyout "$case_dir/key.pem" -out "$case_dir/cert.pem" 2>/dev/null
+  rm -f "$case_dir/signed.exe"
+  osslsigncode sign -certs "$case_dir/cert.pem" -key "$case_dir/key.pem" -n "Signed show" \
+    -in "$case_dir/carried.exe" -out "$case_dir/signed.exe" >/dev/null
+  osslsigncode verify -CAfile "$case_dir/cert.pem" -in "$case_dir/signed.exe" >/dev/null ||
+    fail "the signature does not verify"
+  start_player "$case_dir/signed.exe"
+  wait_for_window "Signed show" >/dev/null || fail "the signed show executable did not play"
+  close_player "$player_pid" signed.exe
+  # One whose end was lost on the way says that it is damaged.
+  head -c -3 "$case_dir/carried.exe" >"$case_dir/cut.exe"
+  start_player "$case_dir/cut.exe"
+  expect_failure_box "$player_pid" "a show executable cut short"
+  ;;
+
+folder)
+  # A folder on the command line plays its pictures, titled with the folder's name.
+  make_package "$case_dir/test.show" "unused"
+  folder="$case_dir/Fotos ✓ 日本"
+  mkdir -p "$folder"
+  cp "$case_dir/show/slide.jpg" "$folder/IMG_2.jpg"
+  cp "$case_dir/show/slide.jpg" "$folder/img_10.JPG"
+  echo "Zwei" >"$folder/IMG_2.txt"
+  start_player "$player" "$(windows_path "$folder")"
+  wait_for_window "Fotos ✓ 日本" >/dev/null || fail "the folder did not play with its name"
+  close_player "$player_pid" "$(basename "$player")"
   ;;
 
 *)
