@@ -12,6 +12,7 @@
 
 #include "commands.h"
 #include "file_io.h"
+#include "file_layer.h"
 #include "package_file.h"
 #include "text/display_text.h"
 
@@ -115,14 +116,16 @@ int runExportHtml(int argc, char** argv) {
         package = loadPackageFile(packagePath);
         if (!package->package) return fail(package->error);
     }
-    const fs::path playerPath = player ? fs::path(player) : fs::path(SLIDESHOW_WEB_PLAYER);
+    const fs::path playerPath = pathFromText(player ? player : SLIDESHOW_WEB_PLAYER);
     const FileRead playerBytes = readFile(playerPath);
     if (!playerBytes.error.empty()) {
         return fail(player ? playerBytes.error
                            : playerBytes.error + " (run build-web.sh or give --web-player FILE)");
     }
-    if (playerBytes.bytes.empty()) return fail(playerPath.string() + ": the web player is empty");
-    if ((packagePath && isSameFile(output, packagePath)) || isSameFile(output, playerPath)) {
+    if (playerBytes.bytes.empty()) return fail(pathText(playerPath) + ": the web player is empty");
+    const fs::path outputPath = pathFromText(output);
+    if ((packagePath && isSameFile(outputPath, pathFromText(packagePath))) ||
+        isSameFile(outputPath, playerPath)) {
         return fail(std::string("-o ") + output + " is one of the inputs; nothing was written");
     }
 
@@ -147,7 +150,7 @@ int runExportHtml(int argc, char** argv) {
     page += "</body>\n</html>\n";
 
     const std::string error = writeFileReplacing(
-        output, {reinterpret_cast<const std::uint8_t*>(page.data()), page.size()});
+        outputPath, {reinterpret_cast<const std::uint8_t*>(page.data()), page.size()});
     if (!error.empty()) return fail(error);
     return 0;
 }

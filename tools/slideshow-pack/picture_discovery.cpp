@@ -1,13 +1,12 @@
 #include "picture_discovery.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <set>
 #include <utility>
 
-#include "show/folder_pictures.h"
+#include "file_layer.h"
 #include "package_file.h"
+#include "show/folder_pictures.h"
 
 namespace slideshow {
 
@@ -19,7 +18,7 @@ struct FolderWalk {
     bool recursive;
     std::vector<fs::path>& pictures;
     std::vector<std::string>& notes;
-    std::set<std::pair<dev_t, ino_t>> visited;  // a link back up the tree is walked once
+    std::set<FileIdentity> visited;  // a link back up the tree is walked once
     std::size_t foldersLeftOut = 0;
 };
 
@@ -33,33 +32,32 @@ std::string someNames(const std::vector<std::string>& names) {
 
 // Returns an error, or "".
 std::string walkFolder(const fs::path& folder, FolderWalk& walk) {
-    struct stat status {};
-    if (::stat(folder.c_str(), &status) == 0 &&
-        !walk.visited.insert({status.st_dev, status.st_ino}).second) {
+    if (const auto identity = fileIdentity(folder);
+        identity && !walk.visited.insert(*identity).second) {
         return {};
     }
     FolderListing entries;
     std::error_code code;
     for (fs::directory_iterator it(folder, code), end; !code && it != end; it.increment(code)) {
         std::error_code typeCode;
-        entries.push_back({it->path().filename().string(), it->is_directory(typeCode)});
+        entries.push_back({pathText(it->path().filename()), it->is_directory(typeCode)});
     }
     if (code) {
-        return folder.string() + ": " + code.message();
+        return pathText(folder) + ": " + code.message();
     }
     const FolderPictures sorted = sortFolder(entries);
     const std::vector<std::string>& hidden = sorted.hidden;
     const std::vector<std::string>& folders = sorted.folders;
     if (!hidden.empty()) {
-        walk.notes.push_back(folder.string() + ": left out " + std::to_string(hidden.size()) +
+        walk.notes.push_back(pathText(folder) + ": left out " + std::to_string(hidden.size()) +
                              " hidden " + (hidden.size() == 1 ? "entry" : "entries") + " (" +
                              someNames(hidden) + ")");
     }
-    for (const std::string& picture : sorted.pictures) walk.pictures.push_back(folder / picture);
+    for (const std::string& picture : sorted.pictures) walk.pictures.push_back(folder / pathFromText(picture));
     if (!walk.recursive) {
         walk.foldersLeftOut += folders.size();
         if (!folders.empty()) {
-            walk.notes.push_back(folder.string() + ": left out " + std::to_string(folders.size()) +
+            walk.notes.push_back(pathText(folder) + ": left out " + std::to_string(folders.size()) +
                                  (folders.size() == 1
                                       ? " sub-folder (--recursive takes it in)"
                                       : " sub-folders (--recursive takes them in)"));
@@ -67,7 +65,7 @@ std::string walkFolder(const fs::path& folder, FolderWalk& walk) {
         return {};
     }
     for (const std::string& inner : folders) {
-        if (std::string error = walkFolder(folder / inner, walk); !error.empty()) return error;
+        if (std::string error = walkFolder(folder / pathFromText(inner), walk); !error.empty()) return error;
     }
     return {};
 }
@@ -78,19 +76,20 @@ Discovery discoverPictures(const std::vector<std::string>& inputs, bool recursiv
     Discovery discovery;
     for (const std::string& input : inputs) {
         std::error_code code;
-        const fs::file_status status = fs::status(input, code);
+        const fs::path inputPath = pathFromText(input);
+        const fs::file_status status = fs::status(inputPath, code);
         if (!fs::exists(status)) {
             discovery.errors.push_back(input + ": no such file or folder");
             continue;
         }
         std::vector<fs::path> pictures;
         if (!fs::is_directory(status)) {
-            pictures.emplace_back(input);
+            pictures.push_back(inputPath);
             discovery.groups.push_back(std::move(pictures));
             continue;
         }
         FolderWalk walk{recursive, pictures, discovery.notes, {}};
-        if (std::string error = walkFolder(input, walk); !error.empty()) {
+        if (std::string error = walkFolder(inputPath, walk); !error.empty()) {
             discovery.errors.push_back(error);
         } else if (pictures.empty()) {
             discovery.errors.push_back(

@@ -2,6 +2,7 @@
 
 #include "content_checks.h"
 #include "file_io.h"
+#include "file_layer.h"
 #include "picture_discovery.h"
 #include "show/folder_pictures.h"
 #include "utf8_text.h"
@@ -13,7 +14,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string someOf(const std::vector<fs::path>& paths) {
-    return paths[0].string() + ", " + paths[1].string();
+    return pathText(paths[0]) + ", " + pathText(paths[1]);
 }
 
 void loadPicture(const fs::path& path, const PictureSettings& settings, LoadedSlide& loaded) {
@@ -25,15 +26,15 @@ void loadPicture(const fs::path& path, const PictureSettings& settings, LoadedSl
     // macOS leaves "._NAME" files of its own beside the real ones on other disks.
     const bool startsAsJpeg =
         read.bytes.size() >= 2 && read.bytes[0] == 0xFF && read.bytes[1] == 0xD8;
-    const bool resourceFile = path.filename().string().starts_with("._") && !startsAsJpeg;
+    const bool resourceFile = pathText(path.filename()).starts_with("._") && !startsAsJpeg;
     PreparedPicture picture = preparePicture(std::move(read.bytes), settings);
     if (resourceFile) {
-        loaded.errors.push_back(path.string() + ": not a JPEG (a macOS resource file?)");
+        loaded.errors.push_back(pathText(path) + ": not a JPEG (a macOS resource file?)");
     } else if (!picture.error.empty()) {
-        loaded.errors.push_back(path.string() + ": " + picture.error);
+        loaded.errors.push_back(pathText(path) + ": " + picture.error);
     }
     for (const std::string& warning : picture.warnings) {
-        loaded.warnings.push_back(path.string() + ": " + warning);
+        loaded.warnings.push_back(pathText(path) + ": " + warning);
     }
     loaded.slide.picture = std::move(picture.bytes);
 }
@@ -42,7 +43,7 @@ void loadCaption(const fs::path& picture, const std::vector<fs::path>& captions,
                  LoadedSlide& loaded) {
     if (captions.empty()) return;
     if (captions.size() > 1) {
-        loaded.errors.push_back(picture.string() + ": more than one caption beside it (" +
+        loaded.errors.push_back(pathText(picture) + ": more than one caption beside it (" +
                                 someOf(captions) + ")");
         return;
     }
@@ -53,11 +54,11 @@ void loadCaption(const fs::path& picture, const std::vector<fs::path>& captions,
     }
     std::string caption = captionText(text.bytes);
     if (caption.find('\0') != std::string::npos) {
-        loaded.errors.push_back(captions[0].string() + ": a caption can't hold a NUL byte");
+        loaded.errors.push_back(pathText(captions[0]) + ": a caption can't hold a NUL byte");
         return;
     }
     if (!isValidUtf8(caption)) {
-        loaded.warnings.push_back(captions[0].string() +
+        loaded.warnings.push_back(pathText(captions[0]) +
                                   ": not UTF-8 text; stored as it is, and it may show garbled");
     }
     loaded.slide.caption = std::move(caption);
@@ -66,7 +67,7 @@ void loadCaption(const fs::path& picture, const std::vector<fs::path>& captions,
 void loadClip(const fs::path& picture, const std::vector<fs::path>& clips, LoadedSlide& loaded) {
     if (clips.empty()) return;
     if (clips.size() > 1) {
-        loaded.errors.push_back(picture.string() + ": more than one clip beside it (" +
+        loaded.errors.push_back(pathText(picture) + ": more than one clip beside it (" +
                                 someOf(clips) + ")");
         return;
     }
@@ -77,10 +78,10 @@ void loadClip(const fs::path& picture, const std::vector<fs::path>& clips, Loade
     }
     std::string description;
     if (std::string problem = checkClip(clip.bytes, &description); !problem.empty()) {
-        loaded.errors.push_back(clips[0].string() + ": " + problem);
+        loaded.errors.push_back(pathText(clips[0]) + ": " + problem);
         return;
     }
-    loaded.notes.push_back(clips[0].string() + ": " + description);
+    loaded.notes.push_back(pathText(clips[0]) + ": " + description);
     loaded.slide.sound = std::move(clip.bytes);
 }
 
@@ -88,7 +89,7 @@ void loadClip(const fs::path& picture, const std::vector<fs::path>& clips, Loade
 
 LoadedSlide loadSlide(const SlideInput& input, const PictureSettings& settings) {
     LoadedSlide loaded;
-    loaded.slide.name = input.picture.filename().string();
+    loaded.slide.name = pathText(input.picture.filename());
     loadPicture(input.picture, settings, loaded);
     loadCaption(input.picture, input.companions.captions, loaded);
     loadClip(input.picture, input.companions.clips, loaded);
