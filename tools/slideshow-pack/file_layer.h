@@ -21,6 +21,10 @@ std::filesystem::path pathFromText(std::string_view utf8);
 // The path as UTF-8 text, for messages and names.
 std::string pathText(const std::filesystem::path& path);
 
+// Whether the system can hold a file of this plain name (one without separators) as that
+// file: Windows refuses some characters and names a device by CON, NUL and the like.
+bool systemTakesName(std::string_view name);
+
 // Which file a path names, through links: equal for two paths of one file.
 struct FileIdentity {
     std::uint64_t volume = 0;  // device, or volume serial number

@@ -16,6 +16,8 @@ fs::path pathFromText(std::string_view utf8) { return fs::path(std::string(utf8)
 
 std::string pathText(const fs::path& path) { return path.string(); }
 
+bool systemTakesName(std::string_view) { return true; }
+
 std::optional<FileIdentity> fileIdentity(const fs::path& path) {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0) return std::nullopt;
