@@ -20,6 +20,9 @@
 #   refused   a missing file and refused packages show a message box "SlideShow" and end
 #             with exit code 1, no main window
 #   big       a package of 1 GiB plays (mapped, not read)
+#   pack      slideshow-pack.exe: create (the Linux tool's bytes) from a folder with a non-ANSI
+#             name into a path with blanks, list, check, extract (no write over a file or
+#             through a link), embed with the bare player beside the tool
 #   signed    a show executable signed with osslsigncode plays its show; one cut short says
 #             that it is damaged
 #   folder    a folder named on the command line plays, titled with its name
@@ -484,6 +487,55 @@ refused)
     expect_failure_box "$player_pid" "'$argument'"
     echo "refused with a message: $argument"
   done
+  ;;
+
+pack)
+  # slideshow-pack.exe makes the same package as the Linux tool from a folder whose name no
+  # ANSI code page holds, into a path with blanks; list, check, extract and embed follow.
+  wpack=$(dirname "$player")/slideshow-pack.exe
+  [ -f "$wpack" ] || fail "no slideshow-pack.exe beside $player (./build-windows.sh builds it)"
+  folder="$case_dir/Fotos ✓ 日本"
+  out="$case_dir/my shows"
+  rm -rf "$folder" "$out" "$case_dir/extracted" "$case_dir/tool"
+  mkdir -p "$folder" "$out" "$case_dir/extracted" "$case_dir/tool"
+  convert -size 1600x1200 gradient:navy-gold "$folder/IMG_2.jpg"  # fitted to 800x600
+  convert -size 320x240 gradient:red-white "$folder/img_10.jpg"    # kept as it is
+  printf 'Zwei ✓\n' >"$folder/IMG_2.txt"
+  head -c 44100 /dev/urandom >"$case_dir/noise.raw"
+  twolame --quiet -r -s 44100 -N 2 -b 192 "$case_dir/noise.raw" "$folder/img_10.mp2"
+  show="$out/trip show.show"
+  wine "$wpack" create --quiet -o "$(windows_path "$show")" --title "Trip ✓" \
+    "$(windows_path "$folder")" >"$case_dir/create.log" 2>&1 || fail "create failed"
+  "$pack" create --quiet -o "$case_dir/linux.show" --title "Trip ✓" "$folder" >/dev/null 2>&1
+  cmp -s "$show" "$case_dir/linux.show" || fail "the Windows and Linux packages differ"
+  wine "$wpack" list "$(windows_path "$show")" >"$case_dir/list.txt" || fail "list failed"
+  grep -q 'caption "Zwei ✓"' "$case_dir/list.txt" || fail "list does not show the caption"
+  wine "$wpack" check "$(windows_path "$show")" >/dev/null || fail "check refused the package"
+  # extract creates new files only: an existing file stays, a link is not written through.
+  echo "keep me" >"$case_dir/extracted/IMG_2.txt"
+  echo "outside" >"$case_dir/outside.txt"
+  ln -s ../outside.txt "$case_dir/extracted/img_10.jpg"
+  if wine "$wpack" extract "$(windows_path "$show")" "$(windows_path "$case_dir/extracted")" \
+      >/dev/null 2>&1; then
+    fail "extract over existing files succeeded"
+  fi
+  [ "$(cat "$case_dir/extracted/IMG_2.txt")" = "keep me" ] || fail "extract replaced a file"
+  cmp -s "$case_dir/extracted/img_10.mp2" "$folder/img_10.mp2" || fail "the clip came out wrong"
+  wine "$wpack" extract --force "$(windows_path "$show")" \
+    "$(windows_path "$case_dir/extracted")" >/dev/null 2>&1 || fail "extract --force failed"
+  [ "$(cat "$case_dir/outside.txt")" = "outside" ] || fail "extract wrote through a link"
+  [ ! -L "$case_dir/extracted/img_10.jpg" ] || fail "extract --force left the link"
+  cmp -s "$case_dir/extracted/img_10.jpg" "$folder/img_10.jpg" || fail "a kept picture changed"
+  # embed takes the bare player beside the tool, as the zip holds them.
+  cp "$wpack" "$(dirname "$player")/slideshow-bare.exe" "$case_dir/tool/"
+  wine "$case_dir/tool/slideshow-pack.exe" embed -o "$(windows_path "$out/trip show.exe")" \
+    "$(windows_path "$show")" >/dev/null 2>&1 || fail "embed failed"
+  "$pack" embed -o "$case_dir/linux.exe" --player "$case_dir/tool/slideshow-bare.exe" \
+    "$case_dir/linux.show" >/dev/null
+  cmp -s "$out/trip show.exe" "$case_dir/linux.exe" || fail "the embedded players differ"
+  start_player "$out/trip show.exe"
+  wait_for_window "Trip ✓" >/dev/null || fail "the embedded show did not play"
+  close_player "$player_pid" "trip show.exe"
   ;;
 
 signed)
