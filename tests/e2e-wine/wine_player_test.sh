@@ -5,7 +5,7 @@
 #
 # Usage: wine_player_test.sh CASE WORK_DIR PLAYER_EXE SLIDESHOW_PACK PLAYED_PCM_CHECK
 #   executable  the player and the bare player are PE32 i386 GUI executables importing system
-#             DLLs only
+#             DLLs only, with a version resource and a manifest
 #   prefix    makes the Wine prefix (window decorations drawn by Wine, ALSA sound)
 #   embedded  no argument: the built-in show's window "SlideShow", its layout, the settings
 #             dialog; screenshots of both; closing ends with exit code 0
@@ -218,6 +218,9 @@ executable)
     grep -q 'file format pei-i386' <<<"$headers" || fail "$exe: not a PE32 i386 executable"
     grep -Eq '^Subsystem[[:space:]]+0+2[[:space:]]' <<<"$headers" || fail "$exe: not a GUI executable"
     grep -q 'large address aware' <<<"$headers" || fail "$exe: not large-address-aware"
+    # A version resource for Explorer's properties, and the manifest that asks for no elevation.
+    strings -el "$exe" | grep -qx FileVersion || fail "$exe: no version resource"
+    grep -q 'requestedExecutionLevel level="asInvoker"' "$exe" || fail "$exe: no manifest"
     system_dlls=" kernel32.dll user32.dll gdi32.dll comctl32.dll winmm.dll msvcrt.dll "
     for dll in $(sed -n -E 's/^[[:space:]]*DLL Name: (.*)$/\1/p' <<<"$headers"); do
       [[ $system_dlls == *" ${dll,,} "* ]] || fail "$exe: depends on $dll"
