@@ -25,6 +25,7 @@
 #             through a link), embed with the bare player beside the tool
 #   signed    a show executable signed with osslsigncode plays its show; one cut short says
 #             that it is damaged
+#   register  --register makes "start x.show" open the player; --unregister takes it back
 #   folder    a folder named on the command line plays, titled with its name
 set -euo pipefail
 
@@ -221,7 +222,8 @@ executable)
     # A version resource for Explorer's properties, and the manifest that asks for no elevation.
     strings -el "$exe" | grep -qx FileVersion || fail "$exe: no version resource"
     grep -q 'requestedExecutionLevel level="asInvoker"' "$exe" || fail "$exe: no manifest"
-    system_dlls=" kernel32.dll user32.dll gdi32.dll comctl32.dll winmm.dll msvcrt.dll "
+    system_dlls=" kernel32.dll user32.dll gdi32.dll comctl32.dll winmm.dll msvcrt.dll"
+    system_dlls+=" advapi32.dll shell32.dll "  # --register writes the file association
     for dll in $(sed -n -E 's/^[[:space:]]*DLL Name: (.*)$/\1/p' <<<"$headers"); do
       [[ $system_dlls == *" ${dll,,} "* ]] || fail "$exe: depends on $dll"
       echo "$(basename "$exe") imports $dll"
@@ -560,6 +562,49 @@ signed)
   head -c -3 "$case_dir/carried.exe" >"$case_dir/cut.exe"
   start_player "$case_dir/cut.exe"
   expect_failure_box "$player_pid" "a show executable cut short"
+  ;;
+
+register)
+  # --register associates .show files with the player for this user; "start" then opens one.
+  reg_query() { wine reg query 'HKCU\Software\Classes\SlideShow.Show\shell\open\command' \
+    >/dev/null 2>&1; }
+  start_player "$player" --register
+  box=$(wait_for_window SlideShow 60) || fail "--register showed no message"
+  wait_until 30 has_focus "$box" || fail "the message did not take the focus"
+  xdotool key Return
+  wait_for_exit "$player_pid" 30 || fail "--register did not end"
+  [ "$exit_status" -eq 0 ] || fail "--register ended with $exit_status"
+  reg_query || fail "--register wrote no open command"
+  # Wine's shell reads associations from HKLM\Software\Classes only (Windows merges the
+  # user's HKCU\Software\Classes over it): the user's keys are mirrored there for "start".
+  for key in .show SlideShow.Show; do
+    rm -f "$case_dir/$key.reg"
+    wine reg export "HKCU\\Software\\Classes\\$key" "$(windows_path "$case_dir/$key.reg")" /y \
+      >/dev/null 2>&1 || fail "--register wrote no $key key"
+    iconv -f utf-16le -t utf-8 "$case_dir/$key.reg" |
+      sed 's/HKEY_CURRENT_USER/HKEY_LOCAL_MACHINE/' | iconv -f utf-8 -t utf-16le \
+      >"$case_dir/$key.machine.reg"
+    wine reg import "$(windows_path "$case_dir/$key.machine.reg")" >/dev/null 2>&1 ||
+      fail "could not mirror $key"
+  done
+  make_package "$case_dir/opened.show" "Opened by association"
+  wine start /unix "$case_dir/opened.show" >"$case_dir/start.log" 2>&1 &
+  start_pid=$!
+  wait_for_window "Opened by association" >/dev/null || fail "start x.show did not open the player"
+  # The player is not this shell's child: it is closed by name and seen to go.
+  wine taskkill /IM "$(basename "$player")" >/dev/null 2>&1 || fail "taskkill could not reach it"
+  opened_gone() { [ -z "$(xdotool search --onlyvisible --name '^Opened by association$')" ]; }
+  wait_until 60 opened_gone || fail "the player opened by association did not close"
+  wait_for_exit "$start_pid" 30 || fail "start did not end"
+  for key in .show SlideShow.Show; do
+    wine reg delete "HKLM\\Software\\Classes\\$key" /f >/dev/null 2>&1 || true
+  done
+  start_player "$player" --unregister
+  box=$(wait_for_window SlideShow 60) || fail "--unregister showed no message"
+  wait_until 30 has_focus "$box" || fail "the message did not take the focus"
+  xdotool key Return
+  wait_for_exit "$player_pid" 30 || fail "--unregister did not end"
+  if reg_query; then fail "--unregister left the open command"; fi
   ;;
 
 folder)
