@@ -189,6 +189,23 @@ TEST_F(AppTest, ACarriedShowThatCannotBeReadIsNeverReplacedByTheBuiltInOne) {
     }
 }
 
+// Bytes after a program's image without a trailer: a bare player says its show executable is
+// damaged; a player with a built-in show plays that.
+TEST(Startup, BytesAfterTheProgramAreADamagedShowExecutable) {
+    fake::FakePlatform bare;
+    bare.executablePath = "C:\\Shows\\holiday.exe";
+    bare.carriedState = CarriedPackage::State::Trailing;
+    bare.carriedExtraBytes = 4096;
+    EXPECT_EQ(startFresh(bare), 0);
+    expectFailedStart(bare, "C:\\Shows\\holiday.exe is a damaged show executable: the 4096 "
+                            "bytes after the program are no show; get the show again");
+
+    fake::FakePlatform full;
+    full.resources[builtInPackageKey] = writePackage(contentsOf(1)).bytes;
+    full.carriedState = CarriedPackage::State::Trailing;
+    EXPECT_EQ(startFresh(full), 1);
+}
+
 TEST_F(AppTest, EmptyShowShowsNothingAndIgnoresNavigation) {
     ASSERT_EQ(start(contentsOf(0)), 1);
     EXPECT_EQ(show().currentIndex(), -1);

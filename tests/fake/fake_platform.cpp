@@ -229,6 +229,7 @@ CarriedPackage FakePlatform::findCarriedPackage() {
     carried.state = carriedState;
     carried.openResult = carriedOpenResult;
     carried.executablePath = executablePath;
+    carried.extraBytes = carriedExtraBytes;
     if (carriedState == CarriedPackage::State::Found) {
         carried.bytes = std::make_unique<FakeFileBytes>(carriedBytes);
     }

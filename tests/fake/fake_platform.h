@@ -204,6 +204,7 @@ public:
     // The package the executable carries: its state, and its bytes when Found.
     CarriedPackage::State carriedState = CarriedPackage::State::None;
     FileOpenResult carriedOpenResult = FileOpenResult::Opened;
+    std::uint64_t carriedExtraBytes = 0;
     std::vector<std::uint8_t> carriedBytes;
     std::string executablePath = "/opt/show/slideshow";
     std::map<int, std::pair<int, int>> bitmapSizes;  // resource id -> width, height
