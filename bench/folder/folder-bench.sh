@@ -11,7 +11,10 @@ size=${3:-4000x3000}
 driver="$build/bin/slideshow-e2e-driver"
 maker="$build/bin/pack-bench-photos"
 for program in "$driver" "$maker"; do
-  [ -x "$program" ] || { echo "missing $program: cmake --build $build --target slideshow-e2e-driver pack-bench-photos" >&2; exit 1; }
+  [ -x "$program" ] || {
+    echo "missing $program (build the targets slideshow-e2e-driver pack-bench-photos)" >&2
+    exit 1
+  }
 done
 
 work=$(mktemp -d)

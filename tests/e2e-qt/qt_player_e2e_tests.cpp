@@ -536,8 +536,9 @@ TEST(QtPlayer, HelpAndVersionAnswerWithoutAWindow) {
         EXPECT_EQ(run.exitCode, 0) << option;
         const Bytes output = readFile(dir / "output.txt");
         const std::string text(output.begin(), output.end());
-        const std::string expected =
-            std::string(option) == "--help" ? "Usage: slideshow [PACKAGE | FOLDER]\n" : "slideshow ";
+        const std::string expected = std::string(option) == "--help"
+                                         ? "Usage: slideshow [PACKAGE | FOLDER]\n"
+                                         : "slideshow ";
         EXPECT_EQ(text.substr(0, expected.size()), expected) << option;
     }
 }

@@ -2,7 +2,8 @@
 # Makes the Debian package with cpack, unpacks it into a scratch root (dpkg -x) and checks
 # what a user gets: the dependencies found from the binaries, the installed tools running,
 # embed taking the installed bare player, the desktop entries (shows and folders), the MIME
-# type of *.show, the man pages, and lintian's verdict (errors fail; warnings and the rest are printed).
+# type of *.show, the man pages, and lintian's verdict (errors fail; warnings and the rest are
+# printed).
 # Usage: package_test.sh WORK_DIR CPACK CPACK_CONFIG MPEG_FILE SHOW_PACKAGE
 set -euo pipefail
 work=$1 cpack=$2 config=$3 clip=$4 show=$5

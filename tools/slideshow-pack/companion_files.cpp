@@ -24,8 +24,12 @@ Companions CompanionFinder::find(const fs::path& picture) {
     const fs::path folder = picture.parent_path();
     const CompanionNames names = companionNames(pathText(picture.filename()), listing(folder));
     Companions companions;
-    for (const std::string& name : names.captions) companions.captions.push_back(folder / pathFromText(name));
-    for (const std::string& name : names.clips) companions.clips.push_back(folder / pathFromText(name));
+    for (const std::string& name : names.captions) {
+        companions.captions.push_back(folder / pathFromText(name));
+    }
+    for (const std::string& name : names.clips) {
+        companions.clips.push_back(folder / pathFromText(name));
+    }
     return companions;
 }
 

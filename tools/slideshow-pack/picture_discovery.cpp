@@ -53,7 +53,9 @@ std::string walkFolder(const fs::path& folder, FolderWalk& walk) {
                              " hidden " + (hidden.size() == 1 ? "entry" : "entries") + " (" +
                              someNames(hidden) + ")");
     }
-    for (const std::string& picture : sorted.pictures) walk.pictures.push_back(folder / pathFromText(picture));
+    for (const std::string& picture : sorted.pictures) {
+        walk.pictures.push_back(folder / pathFromText(picture));
+    }
     if (!walk.recursive) {
         walk.foldersLeftOut += folders.size();
         if (!folders.empty()) {
@@ -65,7 +67,8 @@ std::string walkFolder(const fs::path& folder, FolderWalk& walk) {
         return {};
     }
     for (const std::string& inner : folders) {
-        if (std::string error = walkFolder(folder / pathFromText(inner), walk); !error.empty()) return error;
+        std::string error = walkFolder(folder / pathFromText(inner), walk);
+        if (!error.empty()) return error;
     }
     return {};
 }

@@ -57,7 +57,8 @@ std::wstring readDefault(const wchar_t* path) {
 std::wstring ownPath() {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        const DWORD length =
+            GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
         if (length == 0) return {};
         if (length < path.size()) return path.substr(0, length);
         path.resize(path.size() * 2);
