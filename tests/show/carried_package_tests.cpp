@@ -136,8 +136,8 @@ TEST(CarriedPackage, IsFoundInFrontOfASignatureAddedAfterIt) {
 }
 
 TEST(CarriedPackage, BytesAfterTheImageWithoutATrailerAreAnotherState) {
-    Bytes cut = *appendPackage(peImage(), bytesOf("the show"));
-    cut.resize(cut.size() - 3);  // the trailer lost its end on the way
+    const Bytes whole = *appendPackage(peImage(), bytesOf("the show"));
+    const Bytes cut(whole.begin(), whole.end() - 3);  // the trailer lost its end on the way
     const CarriedPackage trailing = carriedBy(cut);
     EXPECT_EQ(trailing.state, CarriedPackage::State::Trailing);
     EXPECT_EQ(trailing.extraBytes, cut.size() - 712);
