@@ -618,6 +618,14 @@ folder)
   start_player "$player" "$(windows_path "$folder")"
   wait_for_window "Fotos ✓ 日本" >/dev/null || fail "the folder did not play with its name"
   close_player "$player_pid" "$(basename "$player")"
+  # And one whose path is longer than MAX_PATH (260 characters).
+  deep=$case_dir
+  while [ ${#deep} -le 300 ]; do deep="$deep/a folder with a long name"; done
+  mkdir -p "$deep/Tiefe Fotos"
+  cp "$folder/IMG_2.jpg" "$deep/Tiefe Fotos/"
+  start_player "$player" "$(windows_path "$deep/Tiefe Fotos")"
+  wait_for_window "Tiefe Fotos" >/dev/null || fail "a folder at ${#deep} characters did not play"
+  close_player "$player_pid" "$(basename "$player")"
   ;;
 
 *)

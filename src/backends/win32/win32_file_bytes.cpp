@@ -73,20 +73,6 @@ FileOpenResult fromError(DWORD error) {
     }
 }
 
-// The path in the form the system takes past MAX_PATH characters ("\\?\" in front of the
-// full path); shorter paths as they are.
-std::wstring extendedLengthPath(const std::wstring& path) {
-    if (path.size() < MAX_PATH || path.rfind(L"\\\\?\\", 0) == 0) return path;
-    const DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-    if (needed == 0) return path;
-    std::wstring full(needed, L'\0');
-    const DWORD written = GetFullPathNameW(path.c_str(), needed, full.data(), nullptr);
-    if (written == 0 || written >= needed) return path;
-    full.resize(written);
-    if (full.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + full.substr(2);
-    return L"\\\\?\\" + full;
-}
-
 FileOpenResult openForReading(const std::wstring& path, std::unique_ptr<FileHandle>& file,
                               std::uint64_t& size) {
     const std::wstring name = extendedLengthPath(path);
@@ -153,6 +139,18 @@ bool readAt(HANDLE file, std::uint64_t offset, std::uint8_t* into, DWORD size) {
 }
 
 }  // namespace
+
+std::wstring extendedLengthPath(const std::wstring& path) {
+    if (path.size() < MAX_PATH || path.rfind(L"\\\\?\\", 0) == 0) return path;
+    const DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (needed == 0) return path;
+    std::wstring full(needed, L'\0');
+    const DWORD written = GetFullPathNameW(path.c_str(), needed, full.data(), nullptr);
+    if (written == 0 || written >= needed) return path;
+    full.resize(written);
+    if (full.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + full.substr(2);
+    return L"\\\\?\\" + full;
+}
 
 FileOpenResult mapFile(std::string_view path, FileBytesPtr& file) {
     const std::wstring wide = wideFromUtf8(path);

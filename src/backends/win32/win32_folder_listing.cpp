@@ -5,6 +5,7 @@
 #include <string>
 
 #include "backends/win32/wide_text.h"
+#include "backends/win32/win32_file_bytes.h"
 
 namespace slideshow::win32 {
 
@@ -30,6 +31,7 @@ FileOpenResult listFolderEntries(std::string_view path, FolderListing& entries) 
     entries.clear();
     std::wstring pattern = wideFromUtf8(path);
     if (pattern.empty()) return FileOpenResult::NotFound;
+    pattern = extendedLengthPath(pattern);
     if (pattern.back() != L'\\' && pattern.back() != L'/') pattern += L'\\';
     pattern += L'*';
     WIN32_FIND_DATAW found{};
