@@ -402,13 +402,37 @@ var SlideShowPage = {
     showPicker: function(deliver) {
       var picker = SS.element('div', 'ss-picker', document.body);
       picker.id = 'ss-picker';
-      SS.element('div', '', picker).textContent = 'Choose a slide show (.show) or drop it here.';
+      SS.element('div', '', picker).textContent =
+          'Choose a slide show (.show), or pictures (.jpg) with their captions (.txt) and ' +
+          'clips (.mp3, .mp2, .mp1), or drop them here.';
       var input = SS.element('input', '', picker);
       input.type = 'file';
       input.id = 'ss-file';
-      input.accept = '.show,application/octet-stream';
-      var take = function(file) {
-        if (!file) return;
+      input.multiple = true;
+      input.accept = '.show,.jpg,.jpeg,.txt,.mp3,.mp2,.mp1,application/octet-stream';
+      var failed = function() {
+        SS.showMessage('The file could not be read.', 'SlideShow',
+                       [{text: 'OK', action: function() {}}]);
+      };
+      // Pictures, captions and clips stay in the page; the player reads each as it needs it.
+      var takeFiles = function(files) {
+        var reads = files.map(function(file) { return file.arrayBuffer(); });
+        Promise.all(reads).then(function(buffers) {
+          picker.remove();
+          SS.files = files.map(function(file, i) {
+            return {name: file.name, bytes: new Uint8Array(buffers[i])};
+          });
+          deliver(new Uint8Array(0), 'the chosen pictures');
+        }, failed);
+      };
+      var take = function(list) {
+        var files = Array.prototype.slice.call(list || []);
+        if (!files.length) return;
+        var file = files[0];
+        if (files.length > 1 || !/\.show$/i.test(file.name)) {
+          takeFiles(files);
+          return;
+        }
         // The package's own size field is 32 bits; the page's memory holds far less.
         if (file.size > SS.largestPackage) {
           SS.showMessage('This file is too big for the player in a browser.', 'SlideShow',
@@ -417,12 +441,11 @@ var SlideShowPage = {
         }
         file.arrayBuffer().then(function(buffer) {
           picker.remove();
+          SS.files = [];
           deliver(new Uint8Array(buffer), file.name);
-        }, function() {
-          SS.showMessage('The file could not be read.', 'SlideShow', [{text: 'OK', action: function() {}}]);
-        });
+        }, failed);
       };
-      input.addEventListener('change', function() { take(input.files[0]); });
+      input.addEventListener('change', function() { take(input.files); });
       picker.addEventListener('dragover', function(event) {
         event.preventDefault();
         picker.classList.add('ss-dragging');
@@ -431,7 +454,7 @@ var SlideShowPage = {
       picker.addEventListener('drop', function(event) {
         event.preventDefault();
         picker.classList.remove('ss-dragging');
-        take(event.dataTransfer.files[0]);
+        take(event.dataTransfer.files);
       });
     },
 
@@ -505,6 +528,22 @@ var SlideShowPage = {
   slideshow_js_package_name__deps: ['$SS'],
   slideshow_js_package_name: function(destination, capacity) {
     return stringToUTF8(SS.packageName || '', destination, capacity);
+  },
+
+  slideshow_js_file_count__deps: ['$SS'],
+  slideshow_js_file_count: function() { return SS.files ? SS.files.length : 0; },
+
+  slideshow_js_file_name__deps: ['$SS'],
+  slideshow_js_file_name: function(index, destination, capacity) {
+    return stringToUTF8(SS.files[index].name, destination, capacity);
+  },
+
+  slideshow_js_file_size__deps: ['$SS'],
+  slideshow_js_file_size: function(index) { return SS.files[index].bytes.length; },
+
+  slideshow_js_take_file__deps: ['$SS'],
+  slideshow_js_take_file: function(index, destination) {
+    HEAPU8.set(SS.files[index].bytes, destination);
   },
 
   slideshow_js_package_refused__deps: ['$SS'],

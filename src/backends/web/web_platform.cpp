@@ -42,6 +42,16 @@ private:
     std::span<const std::uint8_t> bytes_;
 };
 
+// A chosen file's bytes, copied from the page.
+class PageFile final : public FileBytes {
+public:
+    explicit PageFile(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
+    std::span<const std::uint8_t> bytes() const override { return bytes_; }
+
+private:
+    std::vector<std::uint8_t> bytes_;
+};
+
 }  // namespace
 
 // The page plays its own package, or the one the user chose, as a player plays the package
@@ -63,15 +73,30 @@ CarriedPackage WebPlatform::findCarriedPackage() {
     return carried;
 }
 
-FileOpenResult WebPlatform::openFile(std::string_view, FileBytesPtr& file) {
+// The page reads only the files the user chose, as one folder.
+FileOpenResult WebPlatform::openFile(std::string_view path, FileBytesPtr& file) {
     file.reset();
+    if (filesFolder_.empty()) return FileOpenResult::NotFound;
+    if (path == filesFolder_) return FileOpenResult::IsFolder;
+    const std::string prefix = filesFolder_ + "/";
+    if (!path.starts_with(prefix)) return FileOpenResult::NotFound;
+    const std::string_view name = path.substr(prefix.size());
+    for (std::size_t i = 0; i < fileNames_.size(); ++i) {
+        if (fileNames_[i] != name) continue;
+        const int index = static_cast<int>(i);
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(slideshow_js_file_size(index)));
+        slideshow_js_take_file(index, bytes.data());
+        file = std::make_unique<PageFile>(std::move(bytes));
+        return FileOpenResult::Opened;
+    }
     return FileOpenResult::NotFound;
 }
 
-// A page reads no folders.
-FileOpenResult WebPlatform::listFolder(std::string_view, FolderListing& entries) {
+FileOpenResult WebPlatform::listFolder(std::string_view path, FolderListing& entries) {
     entries.clear();
-    return FileOpenResult::NotFound;
+    if (filesFolder_.empty() || path != filesFolder_) return FileOpenResult::NotFound;
+    for (const std::string& name : fileNames_) entries.push_back({name, false});
+    return FileOpenResult::Opened;
 }
 
 ImagePtr WebPlatform::loadBitmap(int id) {

@@ -14,6 +14,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -30,6 +31,12 @@ public:
     WebPlatform(std::span<const std::uint8_t> package, std::string name)
         : package_(package), packageName_(std::move(name)) {}
     ~WebPlatform() override;
+    // Plays the files the user chose or dropped as the folder named folder (the page's file
+    // numbers in the order of names): openFile and listFolder then read them.
+    void playFiles(std::string folder, std::vector<std::string> names) {
+        filesFolder_ = std::move(folder);
+        fileNames_ = std::move(names);
+    }
 
     void initCommonControls() override {}
     void registerMainWindowClass(const MainWindowClass& windowClass) override;
@@ -97,6 +104,8 @@ private:
 
     std::span<const std::uint8_t> package_;
     std::string packageName_;
+    std::string filesFolder_;             // empty: no files were chosen
+    std::vector<std::string> fileNames_;  // by the page's file number
     std::string className_;
     WindowProcedure* procedure_ = nullptr;
     bool windowMade_ = false;
