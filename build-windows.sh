@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Cross-builds the 32-bit Windows players, stripped Release builds: build-win32/bin/slideshow.exe
+# Cross-builds the 32-bit Windows players and slideshow-pack.exe, stripped Release builds:
+# build-win32/bin/slideshow.exe
 # (with the default show) and build-win32/bin/slideshow-bare.exe (without; shows are embedded
 # into it).
 # Installs the missing packages (MinGW-w64, Wine, the deb-src entry for libjpeg-turbo),
@@ -44,4 +45,4 @@ cmake -S . -B build-win32 -G Ninja \
   -DSLIDESHOW_ARTWORK_DIR="$artwork_dir" \
   -DSLIDESHOW_DIALOG_RC="$dialog_rc" >/dev/null
 cmake --build build-win32 -j "$jobs"
-echo "built $root/build-win32/bin/slideshow.exe and slideshow-bare.exe"
+echo "built $root/build-win32/bin/slideshow.exe, slideshow-bare.exe and slideshow-pack.exe"

@@ -29,7 +29,8 @@ slideshow_layer(sound
 slideshow_layer(show
   picture    # a slide shows a decoded, scaled picture
   sound      # a slide owns its clip's wave player
-  platform)  # the show draws through the platform interface
+  platform   # the show draws through the platform interface
+  text)      # a folder's UTF-16 captions are converted to UTF-8
 slideshow_layer(settings
   show       # the dialog edits the show's settings
   platform)  # the dialog is a platform dialog

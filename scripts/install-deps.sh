@@ -24,6 +24,8 @@ test_packages=(
   # nasm assembles libjpeg-turbo's SIMD code for the Windows player.
   g++-mingw-w64-i686 binutils-mingw-w64-i686 dpkg-dev nasm
   wine wine32 fonts-wine xdotool imagemagick
+  # A show executable signed with a throw-away certificate (the Wine test "signed").
+  osslsigncode openssl
   # The packages: cpack's dependency scan (dpkg-dev, above), the Windows zip, and the checks
   # of the installed package.
   zip lintian desktop-file-utils shared-mime-info groff-base

@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Makes the release packages in packages/ (or the folder given): the Debian package of the
-# Linux build (cpack in build/) and a zip of the Windows players with a short README.
-# slideshow-pack is not in the zip: it uses POSIX file calls (openat, fchmod, fsync) that
-# MinGW does not have.
+# Linux build (cpack in build/) and a zip of the Windows players and slideshow-pack.exe with a
+# short README.
 # Usage: scripts/make-packages.sh [OUT_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,7 +29,8 @@ name=slideshow-$version-win32
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 mkdir "$stage/$name"
-cp build-win32/bin/slideshow.exe build-win32/bin/slideshow-bare.exe "$stage/$name/"
+cp build-win32/bin/slideshow.exe build-win32/bin/slideshow-bare.exe \
+   build-win32/bin/slideshow-pack.exe "$stage/$name/"
 # Windows line ends for Notepad.
 sed 's/$/\r/' resources/windows/README.txt >"$stage/$name/README.txt"
 rm -f "$out/$name.zip"

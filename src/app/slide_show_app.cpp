@@ -6,6 +6,7 @@
 
 #include "settings/dialog_template.h"
 #include "settings/settings_dialog.h"
+#include "show/folder_show.h"
 #include "show/package_resource.h"
 #include "show/window_constants.h"
 #include "sound/sound_commands.h"
@@ -16,6 +17,16 @@ namespace {
 
 constexpr std::string_view className = "Vornik CompanySlideShow";
 constexpr std::string_view initialTitle = "SlideShow";
+// A bare player started without a show: on Windows it is started from Explorer, where a show
+// comes to it by opening a .show file with it or dropping one on it.
+#if defined(_WIN32)
+constexpr const char* noShowText =
+    "This player has no show of its own. Open a .show file with it, or drop a .show file or a "
+    "folder of pictures on it.";
+#else
+constexpr const char* noShowText = "no show to play: name a show package or a folder of "
+                                   "pictures on the command line";
+#endif
 constexpr int firstIconId = 106;
 constexpr int secondIconId = 115;
 constexpr int playingBitmapId = 107;
@@ -48,6 +59,16 @@ constexpr std::array<ControlDescription, 7> childControls{{
      4 * buttonWidth, 0, buttonWidth, buttonHeight},
 }};
 
+// Bytes the program made itself, such as a folder's package.
+class HeldBytes final : public FileBytes {
+public:
+    explicit HeldBytes(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
+    std::span<const std::uint8_t> bytes() const override { return bytes_; }
+
+private:
+    std::vector<std::uint8_t> bytes_;
+};
+
 }  // namespace
 
 SlideShowApp::SlideShowApp(Platform& platform) : platform(platform), theShow(platform) {}
@@ -74,7 +95,7 @@ bool SlideShowApp::initInstance(std::string_view commandLine) {
         platform.reportFailure(packageFailure, initialTitle);
         return false;
     }
-    startShow([this] { theShow.initFromPackage(package->package); });
+    startShow([this] { theShow.initFromPackage(package->package, package->source.get()); });
     return true;
 }
 
@@ -114,13 +135,14 @@ std::optional<SelectedPackage> SlideShowApp::choosePackage(std::string_view comm
     if (!commandLine.empty()) {
         FileBytesPtr file;
         const FileOpenResult opened = platform.openFile(commandLine, file);
+        if (opened == FileOpenResult::IsFolder) return chooseFolder(commandLine, failure);
         if (opened != FileOpenResult::Opened || !file) {
             failure = openFailureText(commandLine, opened);
             return std::nullopt;
         }
         auto accepted = acceptNamedPackage(file->bytes(), commandLine, failure, file->fileSize());
         if (!accepted) return std::nullopt;
-        return SelectedPackage{std::move(file), *accepted};
+        return SelectedPackage{std::move(file), *accepted, nullptr};
     }
 
     // A package appended to the executable is the show it was made to carry: when it can't
@@ -133,7 +155,7 @@ std::optional<SelectedPackage> SlideShowApp::choosePackage(std::string_view comm
         if (!carried.bytes) break;
         auto accepted = acceptNamedPackage(carried.bytes->bytes(), executable, failure);
         if (!accepted) return std::nullopt;
-        return SelectedPackage{std::move(carried.bytes), *accepted};
+        return SelectedPackage{std::move(carried.bytes), *accepted, nullptr};
     }
     case CarriedPackage::State::Damaged:
         failure = executable + " is a damaged show package: its trailer names more bytes " +
@@ -143,17 +165,36 @@ std::optional<SelectedPackage> SlideShowApp::choosePackage(std::string_view comm
         failure = openFailureText(executable, carried.openResult);
         return std::nullopt;
     case CarriedPackage::State::None:
+    case CarriedPackage::State::Trailing:
         break;
     }
 
     const auto resource = platform.findResource(packageResourceType, packageResourceId);
+    if (!resource && carried.state == CarriedPackage::State::Trailing) {
+        // Bytes after the program's end without a package's trailer: a show executable that
+        // was cut short or added to on its way, not a bare player.
+        failure = executable + " is a damaged show executable: the " +
+                  std::to_string(carried.extraBytes) +
+                  " bytes after the program are no show; get the show again";
+        return std::nullopt;
+    }
     if (!resource) {
-        failure = "no show to play: name a show package on the command line";
+        failure = noShowText;
         return std::nullopt;
     }
     auto accepted = acceptNamedPackage(*resource, "the built-in show", failure);
     if (!accepted) return std::nullopt;
-    return SelectedPackage{nullptr, *accepted};
+    return SelectedPackage{nullptr, *accepted, nullptr};
+}
+
+std::optional<SelectedPackage> SlideShowApp::chooseFolder(std::string_view path,
+                                                          std::string& failure) {
+    std::optional<FolderShow> folder = openFolderShow(platform, path, failure);
+    if (!folder) return std::nullopt;
+    auto file = std::make_unique<HeldBytes>(std::move(folder->package));
+    auto accepted = acceptNamedPackage(file->bytes(), path, failure);
+    if (!accepted) return std::nullopt;
+    return SelectedPackage{std::move(file), *accepted, std::move(folder->source)};
 }
 
 void SlideShowApp::loadImages() {

@@ -53,6 +53,8 @@ private:
     void createControls();
     void giveControlsImages();
     std::optional<SelectedPackage> choosePackage(std::string_view commandLine, std::string& failure);
+    // A folder named on the command line: its pictures, in create's order and defaults.
+    std::optional<SelectedPackage> chooseFolder(std::string_view path, std::string& failure);
     void onCommand(std::uintptr_t command, std::intptr_t param);
     void onKey(std::uintptr_t key);
     void togglePlayStop();

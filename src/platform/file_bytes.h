@@ -7,6 +7,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace slideshow {
 
@@ -32,6 +33,13 @@ enum class FileOpenResult {
     ReadFailed,    // it could not be mapped or read (or is no regular file)
 };
 
+// One entry of a folder: its name (UTF-8, no path) and whether it is a folder itself.
+struct FolderEntry {
+    std::string name;
+    bool isFolder = false;
+};
+using FolderListing = std::vector<FolderEntry>;
+
 // The package appended to the program's own executable (see show/appended_package.h).
 struct CarriedPackage {
     enum class State {
@@ -39,10 +47,12 @@ struct CarriedPackage {
         Found,       // bytes holds it
         Damaged,     // its trailer is there, but names more bytes than lie in front of it
         Unreadable,  // the executable could not be opened or read: openResult says why
+        Trailing,    // no package, but extraBytes follow the end of the executable's image
     };
     State state = State::None;
     FileOpenResult openResult = FileOpenResult::Opened;
     std::string executablePath;  // UTF-8, for messages; empty when unknown
+    std::uint64_t extraBytes = 0;  // with Trailing
     FileBytesPtr bytes;
 };
 

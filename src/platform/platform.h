@@ -99,6 +99,9 @@ public:
     virtual CarriedPackage findCarriedPackage() = 0;
     // Opens the file at path (UTF-8) read-only, whole. On Opened, file holds its bytes.
     virtual FileOpenResult openFile(std::string_view path, FileBytesPtr& file) = 0;
+    // Lists the folder at path (UTF-8), without "." and "..", in no particular order. On
+    // Opened, entries holds them; NotFound when there is no such folder.
+    virtual FileOpenResult listFolder(std::string_view path, FolderListing& entries) = 0;
     // Bitmap and icon resources by id; null when missing.
     virtual ImagePtr loadBitmap(int id) = 0;
     virtual IconPtr loadIcon(int id) = 0;

@@ -11,12 +11,14 @@
 
 #include "platform/file_bytes.h"
 #include "show/show_package.h"
+#include "show/slide_source.h"
 
 namespace slideshow {
 
 struct SelectedPackage {
     FileBytesPtr file;    // the file or carried package the bytes are in; empty when built in
     ShowPackage package;  // over file's bytes or the built-in resource
+    std::unique_ptr<SlideSource> source;  // a folder's pictures and clips; null for a package
 };
 
 // The package path of a Windows command line (the whole text, program name first): what

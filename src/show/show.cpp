@@ -49,7 +49,7 @@ Show::~Show() {
     clearSlides();
 }
 
-void Show::initFromPackage(const ShowPackage& package) {
+void Show::initFromPackage(const ShowPackage& package, SlideSource* source) {
     lazy_.reset();
     records_.reset(0);
     takeHeader(package.header());
@@ -64,7 +64,10 @@ void Show::initFromPackage(const ShowPackage& package) {
         slideTimes.push_back(slideTimeSteps(settings, row));
     }
     makeSlides(records.size());
-    for (std::size_t i = 0; i < records.size(); ++i) slides[i]->attachEntry(records[i]);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        slides[i]->attachEntry(records[i]);
+        if (source) slides[i]->useSource(*source);
+    }
     takeStartingSettings(settings);
     layoutWindow();
     showFirstWithPicture(-1, 1, false);
@@ -129,14 +132,18 @@ void Show::preloadAround() {
         // A package read in pieces: only a slide whose record is held has picture bytes.
         if (lazy_ && !records_.held(index)) continue;
         if (!jobs.empty() && jobs.front().slide == index) continue;
-        jobs.push_back({index, fitRequestFor(slide)});
+        // A slide read from a folder holds its picture's bytes only while it is built.
+        const FitRequest request = fitRequestFor(slide);
+        if (request.size == 0) continue;
+        jobs.push_back({index, request});
     }
     pictureWorker->want(std::move(jobs));
 }
 
 void Show::prefetchFirstPicture(const ShowPackage& package) {
     const std::vector<SlideRecord> records = package.slides();
-    if (records.empty()) return;
+    // A folder's slides read their pictures only when they are built.
+    if (records.empty() || records.front().picture.empty()) return;
     const PackageHeader header = package.header();
     const SlidePicture first(records.front().picture.data(),
                              static_cast<std::int32_t>(records.front().picture.size()));
@@ -183,10 +190,12 @@ void Show::presentPicture(Slide& slide, ImagePtr bitmap) {
 }
 
 ImagePtr Show::buildCurrentBitmap(Slide& slide) {
+    slide.readPictureIfNeeded();
     takePreloaded(slide);
     const AreaSize device = deviceArea();
     ImagePtr bitmap = slide.buildBitmap(bitmapMaker, device.width, device.height,
                                         stretchToWindow(), keepProportions_);
+    slide.dropReadPicture();
     const Slide* onScreen = currentIndex_ == -1 ? nullptr : &slideAt(currentIndex_);
     if (slide.pixels()) pictureCache.keep(slide, onScreen);
     return bitmap;

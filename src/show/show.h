@@ -50,7 +50,8 @@ public:
     // background, transition, focus rule and slide times) as the starting settings, lays out
     // the window for the package's slide area and shows slide 0 with its clip, or the first
     // slide after it whose picture decodes. Called once; the package must outlive the show.
-    void initFromPackage(const ShowPackage& package);
+    // With a source, each slide's picture and clip are read from it as they are needed.
+    void initFromPackage(const ShowPackage& package, SlideSource* source = nullptr);
     // Starts fitting the picture of the package's first slide for the package's slide area,
     // which initFromPackage will ask for; it may come before the platform's window system
     // is set up, and the package must be the one initFromPackage is given.

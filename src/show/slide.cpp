@@ -25,7 +25,30 @@ void Slide::release() {
     releasePixels();
 }
 
+void Slide::readPictureIfNeeded() {
+    if (!source_ || readPicture || pictureFailed() || (pixels() && !needsRebuild())) return;
+    readPicture = source_->picture(index_);
+    if (readPicture) {
+        const auto bytes = readPicture->bytes();
+        setPicture(bytes.data(), static_cast<std::int32_t>(bytes.size()));
+    }
+}
+
+void Slide::dropReadPicture() {
+    if (!source_) return;
+    setPicture(nullptr, 0);
+    readPicture.reset();
+}
+
 void Slide::startSound() {
+    if (source_ && !clipAsked) {
+        clipAsked = true;
+        readClip = source_->clip(index_);
+        if (readClip && !readClip->bytes().empty()) {
+            soundData = readClip->bytes().data();
+            soundSize = static_cast<std::int32_t>(readClip->bytes().size());
+        }
+    }
     if (soundData != nullptr && soundSize != 0) player->play(soundData, soundSize, index_);
 }
 

@@ -8,6 +8,7 @@
 
 #include "picture/slide_picture.h"
 #include "show/show_package.h"
+#include "show/slide_source.h"
 #include "sound/wave_player.h"
 
 namespace slideshow {
@@ -23,6 +24,13 @@ public:
     // The entry's bytes go away: the slide points at nothing until it is attached again. Its
     // decoded pixels stay, as the picture cache decides.
     void detachEntry();
+    // The slide's picture and clip are read from source as they are needed, not taken from
+    // the entry; the source must outlive the slide.
+    void useSource(SlideSource& source) { source_ = &source; }
+    // With a source: reads the picture when the next build will decode it, and lets go of
+    // its bytes once the build is done (the decoded pixels are cached).
+    void readPictureIfNeeded();
+    void dropReadPicture();
     // Stops the player, whatever it plays, and frees the decoded picture.
     void release();
 
@@ -44,6 +52,10 @@ private:
     WavePlayer* player;
     std::string_view name;                     // never displayed
     std::optional<std::string_view> caption_;  // inside the package
+    SlideSource* source_ = nullptr;
+    FileBytesPtr readPicture;  // from the source, while a build needs it
+    FileBytesPtr readClip;     // from the source, once the clip was first asked for
+    bool clipAsked = false;
 };
 
 }  // namespace slideshow

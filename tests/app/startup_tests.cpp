@@ -96,7 +96,9 @@ TEST_F(AppTest, RefusedPackagesEndStartupWithAMessage) {
 TEST_F(AppTest, MissingResourceOrWindowEndsStartupWithAMessage) {
     fake::FakePlatform noResource;
     EXPECT_EQ(startFresh(noResource), 0);
-    expectFailedStart(noResource, "no show to play: name a show package on the command line");
+    expectFailedStart(noResource,
+                      "no show to play: name a show package or a folder of pictures on the "
+                      "command line");
 
     fake::FakePlatform noWindow;
     noWindow.failWindowCreation = true;
@@ -124,7 +126,6 @@ TEST_F(AppTest, AFileThatCannotBePlayedEndsStartupWithAMessage) {
     };
     const std::vector<Case> cases{
         {"/shows/missing.pkg", std::nullopt, {}, ""},
-        {"/shows", FileOpenResult::IsFolder, {}, "cannot open /shows: is a folder"},
         {"/shows/locked.pkg", FileOpenResult::AccessDenied, {},
          "cannot open /shows/locked.pkg: permission denied"},
         {"/shows/huge.pkg", FileOpenResult::TooBig, {},
@@ -186,6 +187,23 @@ TEST_F(AppTest, ACarriedShowThatCannotBeReadIsNeverReplacedByTheBuiltInOne) {
         EXPECT_EQ(startFresh(fresh), 0) << c.message;
         expectFailedStart(fresh, c.message);
     }
+}
+
+// Bytes after a program's image without a trailer: a bare player says its show executable is
+// damaged; a player with a built-in show plays that.
+TEST(Startup, BytesAfterTheProgramAreADamagedShowExecutable) {
+    fake::FakePlatform bare;
+    bare.executablePath = "C:\\Shows\\holiday.exe";
+    bare.carriedState = CarriedPackage::State::Trailing;
+    bare.carriedExtraBytes = 4096;
+    EXPECT_EQ(startFresh(bare), 0);
+    expectFailedStart(bare, "C:\\Shows\\holiday.exe is a damaged show executable: the 4096 "
+                            "bytes after the program are no show; get the show again");
+
+    fake::FakePlatform full;
+    full.resources[builtInPackageKey] = writePackage(contentsOf(1)).bytes;
+    full.carriedState = CarriedPackage::State::Trailing;
+    EXPECT_EQ(startFresh(full), 1);
 }
 
 TEST_F(AppTest, EmptyShowShowsNothingAndIgnoresNavigation) {

@@ -9,6 +9,7 @@
 //
 // report.txt gets one "key=value" line per observation.
 
+#include <chrono>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -37,6 +38,9 @@
 
 namespace {
 
+// When main began, for the time to the first slide.
+std::chrono::steady_clock::time_point processStart;
+
 using slideshow::MainWindow;
 using slideshow::QtPlatform;
 
@@ -56,6 +60,10 @@ public:
     void start() {
         clock_.start();
         report("started", "1");
+        // The event loop starts once the first slide is placed and the window shown.
+        const auto sinceStart = std::chrono::steady_clock::now() - processStart;
+        report("shown_after_ms", std::to_string(
+            std::chrono::duration_cast<std::chrono::milliseconds>(sinceStart).count()));
         const std::string scenario = env("SLIDESHOW_E2E_SCENARIO", "look");
         if (scenario == "look") {
             after(200, [this] { look(); });
@@ -70,7 +78,10 @@ public:
         } else if (scenario == "fade") {
             after(200, [this] { startFade(); });
         } else if (scenario == "listen") {
-            after(200, [this] { report("caption", captionText()); });
+            after(200, [this] {
+                report("caption", captionText());
+                report("title", window()->windowTitle().toStdString());
+            });
             after(100, [this] { listen(); });
         }
         window()->installEventFilter(&iconWatch_);
@@ -385,6 +396,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    processStart = std::chrono::steady_clock::now();
     std::unique_ptr<Script> script;
     return slideshow::runQtPlayer(argc, argv, [&](QtPlatform& platform) {
         script = std::make_unique<Script>(platform);

@@ -583,6 +583,32 @@ INSTANTIATE_TEST_SUITE_P(
         ClipCase{"mp2_vbr", "twolame", {"--quiet", "-V", "5"}, 44100, 2}),
     [](const testing::TestParamInfo<ClipCase>& info) { return std::string(info.param.name); });
 
+// A folder plays as create would take it: natural order, a bad picture passed over, the
+// caption and clip beside a picture, the folder's name as the title.
+TEST(QtPlayer, PlaysAFolderOfPictures) {
+    const fs::path dir = freshDir("folder");
+    const ClipCase clip{"folder", "lame", {"--quiet", "-b", "128"}, 44100, 2, true};
+    ASSERT_NO_FATAL_FAILURE(makeOneClipShow(dir, clip, 1.0));
+    const fs::path folder = dir / "Ferien \xC3\x84gypten";
+    fs::create_directories(folder / "sub");
+    fs::copy_file(dir / "slide.jpg", folder / "IMG_2.jpg");
+    fs::copy_file(dir / "slide.jpg", folder / "img_10.JPG");
+    fs::copy_file(dir / "slide.mp3", folder / "IMG_2.mp3");
+    std::ofstream(folder / "IMG_2.txt") << "Pyramiden\n";
+    std::ofstream(folder / "bad.jpg") << "not a picture";
+    writeFile(folder / "sub" / "IMG_1.jpg", readFile(dir / "slide.jpg"));
+
+    const PlayerRun run = runProgram(driver, {QString::fromStdString(folder.string())}, dir,
+                                     "listen", 500);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(value(run, "title"), "Ferien \xC3\x84gypten");
+    EXPECT_EQ(value(run, "caption"), "Pyramiden");
+    const Bytes played = trimSilence(readFile(dir / "sound.raw"), 4);
+    EXPECT_TRUE(played == trimSilence(mpadecPcm(folder / "IMG_2.mp3"), 4))
+        << "the clip beside the first picture did not play";
+}
+
 TEST(QtPlayer, EndsOnATerminateSignalWhileAClipPlays) {
     // Once the sound device is open, the program must still end when it is told to.
     const fs::path dir = freshDir("terminate");
@@ -624,6 +650,7 @@ TEST(QtPlayer, AStartThatFailsEndsWithStatusOneAndSaysWhy) {
     // The default show's header at the front of 3 GiB: a package with bytes added.
     writeFile(dir / "big.pkg", original);
     std::filesystem::resize_file(dir / "big.pkg", std::uint64_t{3} << 30);
+    fs::create_directories(dir / "empty");
     const std::string quoted = "\"" + std::string(DEFAULT_SHOW) + "\"";  // quotes are part of the path
     struct Case {
         std::string argument;
@@ -635,7 +662,6 @@ TEST(QtPlayer, AStartThatFailsEndsWithStatusOneAndSaysWhy) {
         {(dir / "picture.jpg").string(), (dir / "picture.jpg").string() + " is not a show package\n"},
         {quoted, "cannot open " + quoted + ": no such file\n"},
         {(dir / "missing.pkg").string(), "cannot open " + (dir / "missing.pkg").string() + ": no such file\n"},
-        {dir.string(), "cannot open " + dir.string() + ": is a folder\n"},
         // Refused before anything is read: a FIFO without a writer, a device.
         {(dir / "fifo").string(),
          "cannot open " + (dir / "fifo").string() + ": not a regular file"},
@@ -644,6 +670,8 @@ TEST(QtPlayer, AStartThatFailsEndsWithStatusOneAndSaysWhy) {
         {(dir / "big.bin").string(), (dir / "big.bin").string() + " is not a show package\n"},
         {(dir / "big.pkg").string(), (dir / "big.pkg").string() +
                                          " is a damaged show package: it holds 3221225472 bytes"},
+        {(dir / "empty").string(),
+         (dir / "empty").string() + ": the folder holds no .jpg or .jpeg pictures\n"},
     };
     int index = 0;
     for (const Case& c : cases) {
@@ -669,9 +697,10 @@ TEST(QtPlayer, HelpAndVersionAnswerWithoutAWindow) {
         EXPECT_EQ(run.exitCode, 0) << option;
         const Bytes output = readFile(dir / "output.txt");
         const std::string text(output.begin(), output.end());
-        EXPECT_EQ(text.substr(0, std::string(option) == "--help" ? 26 : 10),
-                  std::string(option) == "--help" ? "Usage: slideshow [PACKAGE]" : "slideshow ")
-            << option;
+        const std::string expected = std::string(option) == "--help"
+                                         ? "Usage: slideshow [PACKAGE | FOLDER]\n"
+                                         : "slideshow ";
+        EXPECT_EQ(text.substr(0, expected.size()), expected) << option;
     }
 }
 

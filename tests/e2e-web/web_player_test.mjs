@@ -643,6 +643,26 @@ try {
     check('open page: no script errors', errors.length === 0, errors.join(' | '));
     await page.close();
   }
+
+  // --- Pictures, a caption and a clip chosen on that page: played as a folder of them -----
+  {
+    const {page, outside, errors} = await open('open.html');
+    const input = await page.waitForSelector('#ss-file');
+    await input.uploadFile(file('c.jpg'), file('a.jpg'), file('b.jpg'), file('b.txt'),
+                           file('sync/a.mp3'));
+    await page.waitForSelector('#ss-overlay');
+    check('chosen files: the title is create\'s default', (await page.title()) === 'SlideShow');
+    check('chosen files: a, without a caption, comes first', (await caption(page)) === '');
+    await page.click('#ss-overlay');
+    // a waits for its clip (synchronised, as create's default), then b shows its caption.
+    await waitForCaption(page, 'Second slide', 12000);
+    samePcm('chosen files: the clip beside a plays', await queuedPcm(page, 0), file('sync/a.mp3'),
+            syncPcm);
+    check('chosen files: nothing requested outside the file', outside.length === 0,
+          outside.join(' '));
+    check('chosen files: no script errors', errors.length === 0, errors.join(' | '));
+    await page.close();
+  }
 } catch (error) {
   check('the checks ran to the end', false, String(error && error.stack || error));
 } finally {

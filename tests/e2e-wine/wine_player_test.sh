@@ -5,7 +5,8 @@
 #
 # Usage: wine_player_test.sh CASE WORK_DIR PLAYER_EXE SLIDESHOW_PACK PLAYED_PCM_CHECK
 #   executable  the player and the bare player are PE32 i386 GUI executables importing system
-#             DLLs only, whose manifests declare per-monitor DPI awareness
+#             DLLs only, with a version resource and a manifest that declares per-monitor DPI
+#             awareness
 #   prefix    makes the Wine prefix (window decorations drawn by Wine, ALSA sound)
 #   embedded  no argument: the built-in show's window "SlideShow", its layout, the settings
 #             dialog; screenshots of both; closing ends with exit code 0
@@ -26,6 +27,13 @@
 #   look      a new show letterboxes a portrait and cross-fades (a mid-fade screenshot blends
 #             both slides); it plays on while another window has the focus, and the same show
 #             without its settings block pauses
+#   pack      slideshow-pack.exe: create (the Linux tool's bytes) from a folder with a non-ANSI
+#             name into a path with blanks, list, check, extract (no write over a file or
+#             through a link), embed with the bare player beside the tool
+#   signed    a show executable signed with osslsigncode plays its show; one cut short says
+#             that it is damaged
+#   register  --register makes "start x.show" open the player; --unregister takes it back
+#   folder    a folder named on the command line plays, titled with its name
 set -euo pipefail
 
 case_name=$1 work=$2 player=$3 pack=$4 pcm_check=$5
@@ -220,7 +228,11 @@ executable)
     # The manifest in its resources: per-monitor aware, so Windows scales no bitmap of it.
     grep -aq '<dpiAwareness[^>]*>PerMonitorV2' "$exe" || fail "$exe: no per-monitor DPI awareness"
     grep -aq '<dpiAware[^>]*>true/pm<' "$exe" || fail "$exe: no per-monitor dpiAware for Windows 8.1"
-    system_dlls=" kernel32.dll user32.dll gdi32.dll comctl32.dll winmm.dll msvcrt.dll "
+    # A version resource for Explorer's properties, and the manifest asks for no elevation.
+    strings -el "$exe" | grep -qx FileVersion || fail "$exe: no version resource"
+    grep -q 'requestedExecutionLevel level="asInvoker"' "$exe" || fail "$exe: no manifest"
+    system_dlls=" kernel32.dll user32.dll gdi32.dll comctl32.dll winmm.dll msvcrt.dll"
+    system_dlls+=" advapi32.dll shell32.dll "  # --register writes the file association
     for dll in $(sed -n -E 's/^[[:space:]]*DLL Name: (.*)$/\1/p' <<<"$headers"); do
       [[ $system_dlls == *" ${dll,,} "* ]] || fail "$exe: depends on $dll"
       echo "$(basename "$exe") imports $dll"
@@ -648,15 +660,150 @@ refused)
       dd of="$case_dir/off$delta.show" bs=1 seek=0 conv=notrunc status=none
   done
   cp "$case_dir/show/slide.jpg" "$case_dir/picture.jpg"
+  mkdir -p "$case_dir/no pictures"
   for argument in "$(windows_path "$case_dir/off1.show")" \
                   "$(windows_path "$case_dir/off-1.show")" \
                   "$(windows_path "$case_dir/picture.jpg")" \
                   "$(windows_path "$case_dir/missing.show")" \
-                  "$(windows_path "$case_dir")"; do
+                  "$(windows_path "$case_dir/no pictures")"; do
     start_player "$player" "$argument"
     expect_failure_box "$player_pid" "'$argument'"
     echo "refused with a message: $argument"
   done
+  ;;
+
+pack)
+  # slideshow-pack.exe makes the same package as the Linux tool from a folder whose name no
+  # ANSI code page holds, into a path with blanks; list, check, extract and embed follow.
+  wpack=$(dirname "$player")/slideshow-pack.exe
+  [ -f "$wpack" ] || fail "no slideshow-pack.exe beside $player (./build-windows.sh builds it)"
+  folder="$case_dir/Fotos ✓ 日本"
+  out="$case_dir/my shows"
+  rm -rf "$folder" "$out" "$case_dir/extracted" "$case_dir/tool"
+  mkdir -p "$folder" "$out" "$case_dir/extracted" "$case_dir/tool"
+  convert -size 1600x1200 gradient:navy-gold "$folder/IMG_2.jpg"  # fitted to 800x600
+  convert -size 320x240 gradient:red-white "$folder/img_10.jpg"    # kept as it is
+  printf 'Zwei ✓\n' >"$folder/IMG_2.txt"
+  head -c 44100 /dev/urandom >"$case_dir/noise.raw"
+  twolame --quiet -r -s 44100 -N 2 -b 192 "$case_dir/noise.raw" "$folder/img_10.mp2"
+  show="$out/trip show.show"
+  wine "$wpack" create --quiet -o "$(windows_path "$show")" --title "Trip ✓" \
+    "$(windows_path "$folder")" >"$case_dir/create.log" 2>&1 || fail "create failed"
+  "$pack" create --quiet -o "$case_dir/linux.show" --title "Trip ✓" "$folder" >/dev/null 2>&1
+  cmp -s "$show" "$case_dir/linux.show" || fail "the Windows and Linux packages differ"
+  wine "$wpack" list "$(windows_path "$show")" >"$case_dir/list.txt" || fail "list failed"
+  grep -q 'caption "Zwei ✓"' "$case_dir/list.txt" || fail "list does not show the caption"
+  wine "$wpack" check "$(windows_path "$show")" >/dev/null || fail "check refused the package"
+  # extract creates new files only: an existing file stays, a link is not written through.
+  echo "keep me" >"$case_dir/extracted/IMG_2.txt"
+  echo "outside" >"$case_dir/outside.txt"
+  ln -s ../outside.txt "$case_dir/extracted/img_10.jpg"
+  if wine "$wpack" extract "$(windows_path "$show")" "$(windows_path "$case_dir/extracted")" \
+      >/dev/null 2>&1; then
+    fail "extract over existing files succeeded"
+  fi
+  [ "$(cat "$case_dir/extracted/IMG_2.txt")" = "keep me" ] || fail "extract replaced a file"
+  cmp -s "$case_dir/extracted/img_10.mp2" "$folder/img_10.mp2" || fail "the clip came out wrong"
+  wine "$wpack" extract --force "$(windows_path "$show")" \
+    "$(windows_path "$case_dir/extracted")" >/dev/null 2>&1 || fail "extract --force failed"
+  [ "$(cat "$case_dir/outside.txt")" = "outside" ] || fail "extract wrote through a link"
+  [ ! -L "$case_dir/extracted/img_10.jpg" ] || fail "extract --force left the link"
+  cmp -s "$case_dir/extracted/img_10.jpg" "$folder/img_10.jpg" || fail "a kept picture changed"
+  # embed takes the bare player beside the tool, as the zip holds them.
+  cp "$wpack" "$(dirname "$player")/slideshow-bare.exe" "$case_dir/tool/"
+  wine "$case_dir/tool/slideshow-pack.exe" embed -o "$(windows_path "$out/trip show.exe")" \
+    "$(windows_path "$show")" >/dev/null 2>&1 || fail "embed failed"
+  "$pack" embed -o "$case_dir/linux.exe" --player "$case_dir/tool/slideshow-bare.exe" \
+    "$case_dir/linux.show" >/dev/null
+  cmp -s "$out/trip show.exe" "$case_dir/linux.exe" || fail "the embedded players differ"
+  start_player "$out/trip show.exe"
+  wait_for_window "Trip ✓" >/dev/null || fail "the embedded show did not play"
+  close_player "$player_pid" "trip show.exe"
+  ;;
+
+signed)
+  # A show executable signed afterwards, as a publisher does it, with a throw-away certificate.
+  bare=$(dirname "$player")/slideshow-bare.exe
+  make_package "$case_dir/test.show" "Signed show"
+  "$pack" embed -o "$case_dir/carried.exe" --player "$bare" "$case_dir/test.show" >/dev/null
+  openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj "/CN=Slideshow test publisher" \
+    -keyout "$case_dir/key.pem" -out "$case_dir/cert.pem" 2>/dev/null
+  rm -f "$case_dir/signed.exe"
+  osslsigncode sign -certs "$case_dir/cert.pem" -key "$case_dir/key.pem" -n "Signed show" \
+    -in "$case_dir/carried.exe" -out "$case_dir/signed.exe" >/dev/null
+  osslsigncode verify -CAfile "$case_dir/cert.pem" -in "$case_dir/signed.exe" >/dev/null ||
+    fail "the signature does not verify"
+  start_player "$case_dir/signed.exe"
+  wait_for_window "Signed show" >/dev/null || fail "the signed show executable did not play"
+  close_player "$player_pid" signed.exe
+  # One whose end was lost on the way says that it is damaged.
+  head -c -3 "$case_dir/carried.exe" >"$case_dir/cut.exe"
+  start_player "$case_dir/cut.exe"
+  expect_failure_box "$player_pid" "a show executable cut short"
+  ;;
+
+register)
+  # --register associates .show files with the player for this user; "start" then opens one.
+  reg_query() { wine reg query 'HKCU\Software\Classes\SlideShow.Show\shell\open\command' \
+    >/dev/null 2>&1; }
+  start_player "$player" --register
+  box=$(wait_for_window SlideShow 60) || fail "--register showed no message"
+  wait_until 30 has_focus "$box" || fail "the message did not take the focus"
+  xdotool key Return
+  wait_for_exit "$player_pid" 30 || fail "--register did not end"
+  [ "$exit_status" -eq 0 ] || fail "--register ended with $exit_status"
+  reg_query || fail "--register wrote no open command"
+  # Wine's shell reads associations from HKLM\Software\Classes only (Windows merges the
+  # user's HKCU\Software\Classes over it): the user's keys are mirrored there for "start".
+  for key in .show SlideShow.Show; do
+    rm -f "$case_dir/$key.reg"
+    wine reg export "HKCU\\Software\\Classes\\$key" "$(windows_path "$case_dir/$key.reg")" /y \
+      >/dev/null 2>&1 || fail "--register wrote no $key key"
+    iconv -f utf-16le -t utf-8 "$case_dir/$key.reg" |
+      sed 's/HKEY_CURRENT_USER/HKEY_LOCAL_MACHINE/' | iconv -f utf-8 -t utf-16le \
+      >"$case_dir/$key.machine.reg"
+    wine reg import "$(windows_path "$case_dir/$key.machine.reg")" >/dev/null 2>&1 ||
+      fail "could not mirror $key"
+  done
+  make_package "$case_dir/opened.show" "Opened by association"
+  wine start /unix "$case_dir/opened.show" >"$case_dir/start.log" 2>&1 &
+  start_pid=$!
+  wait_for_window "Opened by association" >/dev/null || fail "start x.show did not open the player"
+  # The player is not this shell's child: it is closed by name and seen to go.
+  wine taskkill /IM "$(basename "$player")" >/dev/null 2>&1 || fail "taskkill could not reach it"
+  opened_gone() { [ -z "$(xdotool search --onlyvisible --name '^Opened by association$')" ]; }
+  wait_until 60 opened_gone || fail "the player opened by association did not close"
+  wait_for_exit "$start_pid" 30 || fail "start did not end"
+  for key in .show SlideShow.Show; do
+    wine reg delete "HKLM\\Software\\Classes\\$key" /f >/dev/null 2>&1 || true
+  done
+  start_player "$player" --unregister
+  box=$(wait_for_window SlideShow 60) || fail "--unregister showed no message"
+  wait_until 30 has_focus "$box" || fail "the message did not take the focus"
+  xdotool key Return
+  wait_for_exit "$player_pid" 30 || fail "--unregister did not end"
+  if reg_query; then fail "--unregister left the open command"; fi
+  ;;
+
+folder)
+  # A folder on the command line plays its pictures, titled with the folder's name.
+  make_package "$case_dir/test.show" "unused"
+  folder="$case_dir/Fotos ✓ 日本"
+  mkdir -p "$folder"
+  cp "$case_dir/show/slide.jpg" "$folder/IMG_2.jpg"
+  cp "$case_dir/show/slide.jpg" "$folder/img_10.JPG"
+  echo "Zwei" >"$folder/IMG_2.txt"
+  start_player "$player" "$(windows_path "$folder")"
+  wait_for_window "Fotos ✓ 日本" >/dev/null || fail "the folder did not play with its name"
+  close_player "$player_pid" "$(basename "$player")"
+  # And one whose path is longer than MAX_PATH (260 characters).
+  deep=$case_dir
+  while [ ${#deep} -le 300 ]; do deep="$deep/a folder with a long name"; done
+  mkdir -p "$deep/Tiefe Fotos"
+  cp "$folder/IMG_2.jpg" "$deep/Tiefe Fotos/"
+  start_player "$player" "$(windows_path "$deep/Tiefe Fotos")"
+  wait_for_window "Tiefe Fotos" >/dev/null || fail "a folder at ${#deep} characters did not play"
+  close_player "$player_pid" "$(basename "$player")"
   ;;
 
 *)

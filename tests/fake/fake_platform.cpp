@@ -229,6 +229,7 @@ CarriedPackage FakePlatform::findCarriedPackage() {
     carried.state = carriedState;
     carried.openResult = carriedOpenResult;
     carried.executablePath = executablePath;
+    carried.extraBytes = carriedExtraBytes;
     if (carriedState == CarriedPackage::State::Found) {
         carried.bytes = std::make_unique<FakeFileBytes>(carriedBytes);
     }
@@ -240,9 +241,17 @@ FileOpenResult FakePlatform::openFile(std::string_view path, FileBytesPtr& file)
     if (const auto failure = fileFailures.find(key); failure != fileFailures.end()) {
         return failure->second;
     }
+    if (folders.count(key) != 0) return FileOpenResult::IsFolder;
     const auto found = files.find(key);
     if (found == files.end()) return FileOpenResult::NotFound;
     file = std::make_unique<FakeFileBytes>(found->second);
+    return FileOpenResult::Opened;
+}
+
+FileOpenResult FakePlatform::listFolder(std::string_view path, FolderListing& entries) {
+    const auto found = folders.find(std::string(path));
+    if (found == folders.end()) return FileOpenResult::NotFound;
+    entries = found->second;
     return FileOpenResult::Opened;
 }
 

@@ -143,6 +143,7 @@ public:
                                                               int id) override;
     CarriedPackage findCarriedPackage() override;
     FileOpenResult openFile(std::string_view path, FileBytesPtr& file) override;
+    FileOpenResult listFolder(std::string_view path, FolderListing& entries) override;
     ImagePtr loadBitmap(int id) override;
     IconPtr loadIcon(int id) override;
     void setWindowTitle(std::string_view title) override;
@@ -208,9 +209,12 @@ public:
     // Files by path; a path that is in neither map names nothing.
     std::map<std::string, std::vector<std::uint8_t>> files;
     std::map<std::string, FileOpenResult> fileFailures;
+    // Folders by path, with their entries; openFile of such a path gives IsFolder.
+    std::map<std::string, FolderListing> folders;
     // The package the executable carries: its state, and its bytes when Found.
     CarriedPackage::State carriedState = CarriedPackage::State::None;
     FileOpenResult carriedOpenResult = FileOpenResult::Opened;
+    std::uint64_t carriedExtraBytes = 0;
     std::vector<std::uint8_t> carriedBytes;
     std::string executablePath = "/opt/show/slideshow";
     std::map<int, std::pair<int, int>> bitmapSizes;  // resource id -> width, height

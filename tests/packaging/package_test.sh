@@ -2,8 +2,8 @@
 # Makes the Debian package with cpack, unpacks it into a scratch root (dpkg -x) and checks
 # what a user gets: the dependencies found from the binaries, the installed tools running,
 # embed taking the installed bare player, export-html and export-site taking the installed web
-# player, the desktop entry, the MIME type of *.show, the man pages, and lintian's verdict
-# (errors fail; warnings and the rest are printed).
+# player, the desktop entries (shows and folders), the MIME type of *.show, the man pages, and
+# lintian's verdict (errors fail; warnings and the rest are printed).
 # Usage: package_test.sh WORK_DIR CPACK CPACK_CONFIG MPEG_FILE SHOW_PACKAGE
 set -euo pipefail
 work=$1 cpack=$2 config=$3 clip=$4 show=$5
@@ -55,8 +55,12 @@ cmp -s "$show" "$work/site/$(basename "$show")" ||
   fail "export-site did not copy the package as it is"
 grep -q 'src="slideshow-web.js"' "$work/site/index.html" || fail "the site's page does not load its player"
 
-desktop-file-validate "$usr/share/applications/slideshow.desktop" ||
-  fail "the desktop entry is not valid"
+for entry in slideshow slideshow-folder; do
+  desktop-file-validate "$usr/share/applications/$entry.desktop" ||
+    fail "the desktop entry $entry is not valid"
+done
+grep -qx 'MimeType=inode/directory;' "$usr/share/applications/slideshow-folder.desktop" ||
+  fail "the folder entry does not take folders"
 [ -f "$usr/share/icons/hicolor/32x32/apps/slideshow.png" ] || fail "no icon"
 cp -r "$usr/share/mime" "$work/mime"
 update-mime-database "$work/mime" >/dev/null

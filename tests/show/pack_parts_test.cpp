@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "natural_order.h"
+#include "show/natural_order.h"
 #include "show_estimate.h"
 #include "utf8_text.h"
 

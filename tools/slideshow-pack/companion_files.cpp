@@ -1,49 +1,34 @@
 #include "companion_files.h"
 
-#include <algorithm>
-
-#include "natural_order.h"
+#include "file_layer.h"
+#include "show/folder_pictures.h"
 
 namespace slideshow {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::string lowered(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-}  // namespace
-
 const std::vector<std::string>& CompanionFinder::listing(const fs::path& folder) {
     const auto found = listings_.find(folder);
     if (found != listings_.end()) return found->second;
-    std::vector<std::string> names;
+    FolderListing entries;
     std::error_code code;
     for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, code), end;
          !code && it != end; it.increment(code)) {
         std::error_code typeCode;
-        if (!it->is_directory(typeCode)) names.push_back(it->path().filename().string());
+        entries.push_back({pathText(it->path().filename()), it->is_directory(typeCode)});
     }
-    std::sort(names.begin(), names.end(), naturalLess);
-    return listings_.emplace(folder, std::move(names)).first->second;
+    return listings_.emplace(folder, sortFolder(entries).files).first->second;
 }
 
 Companions CompanionFinder::find(const fs::path& picture) {
     const fs::path folder = picture.parent_path();
-    const std::string stem = picture.stem().string();
+    const CompanionNames names = companionNames(pathText(picture.filename()), listing(folder));
     Companions companions;
-    for (const std::string& name : listing(folder)) {
-        if (name.size() <= stem.size() || name.compare(0, stem.size(), stem) != 0) continue;
-        const std::string extension = lowered(name.substr(stem.size()));
-        if (extension == ".txt") {
-            companions.captions.push_back(folder / name);
-        } else if (extension == ".mp3" || extension == ".mp2" || extension == ".mp1") {
-            companions.clips.push_back(folder / name);
-        }
+    for (const std::string& name : names.captions) {
+        companions.captions.push_back(folder / pathFromText(name));
+    }
+    for (const std::string& name : names.clips) {
+        companions.clips.push_back(folder / pathFromText(name));
     }
     return companions;
 }

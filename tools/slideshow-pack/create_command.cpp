@@ -1,7 +1,5 @@
 // `slideshow-pack create`: builds a package from pictures, captions and clips.
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -13,6 +11,7 @@
 #include "commands.h"
 #include "create_options.h"
 #include "file_io.h"
+#include "file_layer.h"
 #include "picture_discovery.h"
 #include "picture_time.h"
 #include "progress_line.h"
@@ -52,15 +51,11 @@ std::vector<SlideInput> slideInputs(Discovery& discovery, PictureOrder order) {
 }
 
 // The input that the output file is, if any: writing there would replace it.
-std::optional<fs::path> inputAtOutput(const std::string& output,
+std::optional<fs::path> inputAtOutput(const fs::path& output,
                                       const std::vector<SlideInput>& slides) {
-    struct stat target {};
-    if (::stat(output.c_str(), &target) != 0) return std::nullopt;
-    auto same = [&](const fs::path& path) {
-        struct stat status {};
-        return ::stat(path.c_str(), &status) == 0 && status.st_dev == target.st_dev &&
-               status.st_ino == target.st_ino;
-    };
+    const std::optional<FileIdentity> target = fileIdentity(output);
+    if (!target) return std::nullopt;
+    auto same = [&](const fs::path& path) { return fileIdentity(path) == target; };
     for (const SlideInput& slide : slides) {
         if (same(slide.picture)) return slide.picture;
         for (const fs::path& caption : slide.companions.captions) {
@@ -90,7 +85,7 @@ std::vector<LoadedSlide> loadSlides(const std::vector<SlideInput>& inputs,
     auto work = [&] {
         for (std::size_t i = next++; i < inputs.size(); i = next++) {
             loaded[i] = loadSlide(inputs[i], settings, &budget);
-            progress.step(++done, inputs.size(), inputs[i].picture.filename().string());
+            progress.step(++done, inputs.size(), pathText(inputs[i].picture.filename()));
         }
     };
     runOnWorkers(std::clamp<std::size_t>(usableCores(), 1, inputs.size()), work);
@@ -172,8 +167,9 @@ int runCreate(int argc, char** argv) {
     Discovery discovery = discoverPictures(options.inputs, options.recursive);
     for (const std::string& note : discovery.notes) console.message("note: " + note);
     const std::vector<SlideInput> inputs = slideInputs(discovery, options.order);
-    if (const auto clash = inputAtOutput(options.output, inputs)) {
-        return fail("-o " + options.output + " is one of the inputs (" + clash->string() +
+    const fs::path outputPath = pathFromText(options.output);
+    if (const auto clash = inputAtOutput(outputPath, inputs)) {
+        return fail("-o " + options.output + " is one of the inputs (" + pathText(*clash) +
                     "); nothing was written");
     }
 
@@ -223,7 +219,7 @@ int runCreate(int argc, char** argv) {
     if (written.bytes.size() > playerPackageLimit && estimate.likely <= playerPackageLimit) {
         console.message(sizeWarning("the package is ", written.bytes.size()));
     }
-    if (std::string error = writeFileReplacing(options.output, written.bytes, options.force);
+    if (std::string error = writeFileReplacing(outputPath, written.bytes, options.force);
         !error.empty()) {
         return fail(error);
     }

@@ -8,6 +8,7 @@
 
 #include "commands.h"
 #include "file_io.h"
+#include "file_layer.h"
 #include "package_file.h"
 #include "package_review.h"
 #include "show/appended_package.h"
@@ -17,30 +18,6 @@ namespace slideshow {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The bare desktop player (without a built-in show): built beside this tool, or installed
-// for it in lib/slideshow/ beside bin/.
-fs::path defaultPlayer() {
-    std::error_code code;
-    fs::path self = fs::read_symlink("/proc/self/exe", code);
-    if (code) return "slideshow-bare";
-    const fs::path beside = self.parent_path() / "slideshow-bare";
-    if (fs::exists(beside, code)) return beside;
-    return self.parent_path().parent_path() / "lib" / "slideshow" / "slideshow-bare";
-}
-
-// The copy is a program: make it executable for whoever may read it.
-std::string makeExecutable(const fs::path& path) {
-    std::error_code code;
-    const fs::perms current = fs::status(path, code).permissions();
-    if (code) return path.string() + ": " + code.message();
-    fs::perms exec = fs::perms::none;
-    if ((current & fs::perms::owner_read) != fs::perms::none) exec |= fs::perms::owner_exec;
-    if ((current & fs::perms::group_read) != fs::perms::none) exec |= fs::perms::group_exec;
-    if ((current & fs::perms::others_read) != fs::perms::none) exec |= fs::perms::others_exec;
-    fs::permissions(path, exec, fs::perm_options::add, code);
-    return code ? path.string() + ": " + code.message() : std::string();
-}
 
 // Empty when the package may be embedded; else why not, after printing what check finds.
 std::string refusedByCheck(const char* path, const ShowPackage& package, bool force) {
@@ -86,7 +63,8 @@ int runEmbed(int argc, char** argv) {
     if (!output) return usageError("embed needs -o OUT");
     if (!packagePath) return usageError("embed needs a PACKAGE");
 
-    if (std::string error = checkOutputPlace(output, 0, force); !error.empty()) {
+    const fs::path outputPath = pathFromText(output);
+    if (std::string error = checkOutputPlace(outputPath, 0, force); !error.empty()) {
         return fail(error + "; nothing was written");
     }
     const auto package = loadPackageFile(packagePath);
@@ -96,21 +74,21 @@ int runEmbed(int argc, char** argv) {
         return fail(refusal);
     }
 
-    const fs::path playerPath = player ? fs::path(player) : defaultPlayer();
+    const fs::path playerPath = player ? pathFromText(player) : defaultBarePlayer();
     FileRead playerBytes = readFile(playerPath);
     if (!playerBytes.error.empty()) {
         return fail(player ? playerBytes.error
                            : playerBytes.error + " (build the player or give --player PLAYER)");
     }
-    if (playerBytes.bytes.empty()) return fail(playerPath.string() + ": the player is empty");
-    if (isSameFile(output, packagePath) || isSameFile(output, playerPath)) {
+    if (playerBytes.bytes.empty()) return fail(pathText(playerPath) + ": the player is empty");
+    if (isSameFile(outputPath, pathFromText(packagePath)) || isSameFile(outputPath, playerPath)) {
         return fail(std::string("-o ") + output + " is one of the inputs; nothing was written");
     }
 
     auto carrying = appendPackage(playerBytes.bytes, package->bytes);
     if (!carrying) return fail(std::string(packagePath) + ": the package is too big to embed");
-    std::string error = writeFileReplacing(output, *carrying, force);
-    if (error.empty()) error = makeExecutable(output);
+    std::string error = writeFileReplacing(outputPath, *carrying, force);
+    if (error.empty()) error = markExecutable(outputPath);
     if (!error.empty()) return fail(error);
     return 0;
 }

@@ -16,6 +16,7 @@
 
 #include "commands.h"
 #include "file_io.h"
+#include "file_layer.h"
 #include "package_file.h"
 #include "web_page.h"
 
@@ -92,7 +93,9 @@ int runExportHtml(int argc, char** argv) {
     }
     const WebPlayer web = loadWebPlayer(player, "export-html");
     if (!web.error.empty()) return fail(web.error);
-    if ((packagePath && isSameFile(output, packagePath)) || isSameFile(output, web.path)) {
+    const fs::path outputPath = pathFromText(output);
+    if ((packagePath && isSameFile(outputPath, pathFromText(packagePath))) ||
+        isSameFile(outputPath, web.path)) {
         return fail(std::string("-o ") + output + " is one of the inputs; nothing was written");
     }
 
@@ -130,7 +133,7 @@ int runExportHtml(int argc, char** argv) {
                      output, bytes.size() / 1024 / 1024 * 27 / 10);
     }
     const std::string error = writeFileReplacing(
-        output, {reinterpret_cast<const std::uint8_t*>(page.data()), page.size()}, force);
+        outputPath, {reinterpret_cast<const std::uint8_t*>(page.data()), page.size()}, force);
     if (!error.empty()) return fail(error);
     return 0;
 }

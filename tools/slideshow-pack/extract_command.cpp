@@ -1,9 +1,5 @@
 // `slideshow-pack extract`: writes every picture, caption and clip of a package into a folder.
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -12,9 +8,9 @@
 
 #include "clip_kind.h"
 #include "commands.h"
-#include "descriptor.h"
 #include "extract_names.h"
-#include "folder_writer.h"
+#include "file_layer.h"
+#include "output_folder.h"
 #include "package_file.h"
 #include "settings_options.h"
 #include "show/show_settings_block.h"
@@ -35,9 +31,9 @@ struct ExtractTally {
     bool failed = false;
 };
 
-void extractFile(int folder, const std::string& folderPath, const std::string& name,
+void extractFile(OutputFolder& folder, const std::string& folderPath, const std::string& name,
                  std::span<const std::uint8_t> bytes, bool replace, ExtractTally& tally) {
-    const FolderWrite written = writeInFolder(folder, name, bytes, replace);
+    const FolderWrite written = folder.write(name, bytes, replace);
     if (written.outcome == WriteOutcome::exists) {
         tally.skipped.push_back(name);
     } else if (written.outcome == WriteOutcome::failed) {
@@ -46,7 +42,7 @@ void extractFile(int folder, const std::string& folderPath, const std::string& n
     }
 }
 
-void extractSlide(int folder, const std::string& folderPath, const SlideRecord& slide,
+void extractSlide(OutputFolder& folder, const std::string& folderPath, const SlideRecord& slide,
                   const ExtractNames& names, bool replace, ExtractTally& tally) {
     extractFile(folder, folderPath, names.picture, slide.picture, replace, tally);
     if (slide.hasCaption) {
@@ -117,12 +113,11 @@ int runExtract(int argc, char** argv) {
     const auto file = loadPackageFile(operands[0]);
     if (!file->package) return fail(file->error);
     const std::string folderPath = operands[1];
-    std::error_code code;
-    std::filesystem::create_directories(folderPath, code);
-    Descriptor folder(::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.get() < 0) {
-        std::fprintf(stderr, "slideshow-pack: %s: %s\n", folderPath.c_str(),
-                     std::strerror(errno));
+    std::string folderError;
+    const std::unique_ptr<OutputFolder> folder =
+        openOutputFolder(pathFromText(folderPath), folderError);
+    if (!folder) {
+        std::fprintf(stderr, "slideshow-pack: %s: %s\n", folderPath.c_str(), folderError.c_str());
         return exitFailure;
     }
 
@@ -151,15 +146,15 @@ int runExtract(int argc, char** argv) {
                          "name here; written as %s\n",
                          row, printable(slide.name).c_str(), names.picture.c_str());
         }
-        extractSlide(folder.get(), folderPath, slide, names, replace, tally);
+        extractSlide(*folder, folderPath, slide, names, replace, tally);
         writtenNames.push_back(names.picture);
         writtenTimes.push_back(slideTimeSteps(settings, row));
     }
     const std::string times = timesFileText(writtenTimes, writtenNames);
     if (!times.empty()) {
-        extractFile(folder.get(), folderPath, timesFileName, bytesOf(times), replace, tally);
+        extractFile(*folder, folderPath, timesFileName, bytesOf(times), replace, tally);
     }
-    extractFile(folder.get(), folderPath, optionsFileName,
+    extractFile(*folder, folderPath, optionsFileName,
                 bytesOf(createOptionsText(package, !times.empty())), replace, tally);
     reportSkipped(folderPath, tally.skipped);
     return tally.failed || !tally.skipped.empty() ? exitFailure : 0;

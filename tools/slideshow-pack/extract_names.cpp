@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "file_layer.h"
+
 namespace slideshow {
 
 namespace {
@@ -23,7 +25,7 @@ bool isPlainFileName(std::string_view name) {
     if (name.empty() || name == "." || name == ".." || name.size() > maxNameLength) {
         return false;
     }
-    return std::none_of(name.begin(), name.end(), [](char c) {
+    return systemTakesName(name) && std::none_of(name.begin(), name.end(), [](char c) {
         const auto byte = static_cast<unsigned char>(c);
         return c == '/' || c == '\\' || byte < 0x20 || byte == 0x7F;
     });

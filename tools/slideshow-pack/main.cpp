@@ -5,17 +5,26 @@
 #include <exception>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "commands.h"
 #include "embed.h"
+#include "file_layer.h"
 
 namespace slideshow {
 int runExportHtml(int argc, char** argv);
 int runExportSite(int argc, char** argv);
 }  // namespace slideshow
 
-int main(int argc, char** argv) {
+int main(int rawArgc, char** rawArgv) {
     using namespace slideshow;
+    // The arguments as UTF-8, which every command takes its paths and texts in.
+    std::vector<std::string> arguments = programArguments(rawArgc, rawArgv);
+    std::vector<char*> pointers;
+    for (std::string& argument : arguments) pointers.push_back(argument.data());
+    pointers.push_back(nullptr);
+    const int argc = static_cast<int>(arguments.size());
+    char** argv = pointers.data();
     if (argc < 2) {
         return usageError(nullptr);
     }

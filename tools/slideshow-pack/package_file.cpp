@@ -3,12 +3,13 @@
 #include <cstdio>
 
 #include "file_io.h"
+#include "file_layer.h"
 
 namespace slideshow {
 
 std::unique_ptr<PackageFile> loadPackageFile(const std::string& path) {
     auto file = std::make_unique<PackageFile>();
-    FileRead read = readFile(path);
+    FileRead read = readFile(pathFromText(path));
     if (!read.error.empty()) {
         file->error = read.error;
         return file;

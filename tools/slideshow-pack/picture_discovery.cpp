@@ -1,13 +1,13 @@
 #include "picture_discovery.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <set>
 #include <utility>
 
-#include "natural_order.h"
+#include "file_layer.h"
 #include "package_file.h"
+#include "show/folder_pictures.h"
+#include "show/natural_order.h"
 
 namespace slideshow {
 
@@ -20,13 +20,9 @@ struct FolderWalk {
     fs::path root;  // the folder given, resolved: links that lead out of it are not followed
     std::vector<fs::path>& pictures;
     std::vector<std::string>& notes;
-    std::set<std::pair<dev_t, ino_t>> visited;  // a link back up the tree is walked once
+    std::set<FileIdentity> visited;  // a link back up the tree is walked once
     std::size_t foldersLeftOut = 0;
 };
-
-bool byName(const fs::path& a, const fs::path& b) {
-    return naturalLess(a.filename().string(), b.filename().string());
-}
 
 std::string someNames(const std::vector<std::string>& names) {
     std::string text;
@@ -48,96 +44,85 @@ bool leadsInside(const fs::path& link, const fs::path& root) {
 
 // Returns an error, or "".
 std::string walkFolder(const fs::path& folder, FolderWalk& walk) {
-    struct stat status {};
-    if (::stat(folder.c_str(), &status) == 0 &&
-        !walk.visited.insert({status.st_dev, status.st_ino}).second) {
+    if (const auto identity = fileIdentity(folder);
+        identity && !walk.visited.insert(*identity).second) {
         return {};
     }
-    std::vector<fs::path> pictures, folders;
-    std::vector<std::string> hidden, outward;
+    FolderListing entries;
+    std::vector<std::string> outward;
     std::error_code code;
     for (fs::directory_iterator it(folder, code), end; !code && it != end; it.increment(code)) {
-        const fs::path& path = it->path();
-        const std::string name = path.filename().string();
         std::error_code typeCode;
-        if (isHiddenName(name)) {
-            hidden.push_back(name);
-        } else if (it->is_directory(typeCode)) {
-            if (walk.recursive && it->is_symlink(typeCode) && !leadsInside(path, walk.root)) {
-                outward.push_back(name);
-            } else {
-                folders.push_back(path);
-            }
-        } else if (isJpegName(path)) {
-            pictures.push_back(path);
+        const std::string name = pathText(it->path().filename());
+        const bool isFolder = it->is_directory(typeCode);
+        if (isFolder && walk.recursive && !isHiddenName(name) && it->is_symlink(typeCode) &&
+            !leadsInside(it->path(), walk.root)) {
+            outward.push_back(name);
+            continue;
         }
+        entries.push_back({name, isFolder});
     }
     if (code) {
-        return folder.string() + ": " + code.message();
+        return pathText(folder) + ": " + code.message();
     }
-    std::sort(hidden.begin(), hidden.end(), naturalLess);
+    const FolderPictures sorted = sortFolder(entries);
+    const std::vector<std::string>& hidden = sorted.hidden;
+    const std::vector<std::string>& folders = sorted.folders;
     if (!hidden.empty()) {
-        walk.notes.push_back(folder.string() + ": left out " + std::to_string(hidden.size()) +
+        walk.notes.push_back(pathText(folder) + ": left out " + std::to_string(hidden.size()) +
                              " hidden " + (hidden.size() == 1 ? "entry" : "entries") + " (" +
                              someNames(hidden) + ")");
     }
     std::sort(outward.begin(), outward.end(), naturalLess);
     if (!outward.empty()) {
-        walk.notes.push_back(folder.string() + ": left out " + std::to_string(outward.size()) +
+        walk.notes.push_back(pathText(folder) + ": left out " + std::to_string(outward.size()) +
                              (outward.size() == 1 ? " folder link" : " folder links") +
-                             " leading out of " + walk.root.string() + " (" +
+                             " leading out of " + pathText(walk.root) + " (" +
                              someNames(outward) + ")");
     }
-    std::sort(pictures.begin(), pictures.end(), byName);
-    walk.pictures.insert(walk.pictures.end(), pictures.begin(), pictures.end());
+    for (const std::string& picture : sorted.pictures) {
+        walk.pictures.push_back(folder / pathFromText(picture));
+    }
     if (!walk.recursive) {
         walk.foldersLeftOut += folders.size();
         if (!folders.empty()) {
-            walk.notes.push_back(folder.string() + ": left out " + std::to_string(folders.size()) +
+            walk.notes.push_back(pathText(folder) + ": left out " + std::to_string(folders.size()) +
                                  (folders.size() == 1
                                       ? " sub-folder (--recursive takes it in)"
                                       : " sub-folders (--recursive takes them in)"));
         }
         return {};
     }
-    std::sort(folders.begin(), folders.end(), byName);
-    for (const fs::path& inner : folders) {
-        if (std::string error = walkFolder(inner, walk); !error.empty()) return error;
+    for (const std::string& inner : folders) {
+        std::string error = walkFolder(folder / pathFromText(inner), walk);
+        if (!error.empty()) return error;
     }
     return {};
 }
 
 }  // namespace
 
-bool isHiddenName(const std::string& name) { return !name.empty() && name[0] == '.'; }
-
-bool isJpegName(const fs::path& path) {
-    std::string extension = path.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension == ".jpg" || extension == ".jpeg";
-}
-
 Discovery discoverPictures(const std::vector<std::string>& inputs, bool recursive) {
     Discovery discovery;
     for (const std::string& input : inputs) {
         std::error_code code;
-        const fs::file_status status = fs::status(input, code);
+        const fs::path inputPath = pathFromText(input);
+        const fs::file_status status = fs::status(inputPath, code);
         if (!fs::exists(status)) {
             discovery.errors.push_back(input + ": no such file or folder");
             continue;
         }
         std::vector<fs::path> pictures;
         if (!fs::is_directory(status)) {
-            pictures.emplace_back(input);
+            pictures.push_back(inputPath);
             discovery.groups.push_back(std::move(pictures));
             continue;
         }
         std::error_code rootCode;
-        fs::path root = fs::canonical(input, rootCode);
-        if (rootCode) root = fs::absolute(input, rootCode);
+        fs::path root = fs::canonical(inputPath, rootCode);
+        if (rootCode) root = fs::absolute(inputPath, rootCode);
         FolderWalk walk{recursive, root, pictures, discovery.notes, {}};
-        if (std::string error = walkFolder(input, walk); !error.empty()) {
+        if (std::string error = walkFolder(inputPath, walk); !error.empty()) {
             discovery.errors.push_back(error);
         } else if (pictures.empty()) {
             discovery.errors.push_back(

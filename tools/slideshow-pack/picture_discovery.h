@@ -15,11 +15,7 @@ struct Discovery {
     std::vector<std::string> errors;  // inputs that are missing or give no pictures
 };
 
+// A folder is sorted out as the players sort it (show/folder_pictures.h).
 Discovery discoverPictures(const std::vector<std::string>& inputs, bool recursive);
-
-// Names starting with '.', which includes the "._NAME" files macOS leaves on other disks.
-bool isHiddenName(const std::string& name);
-
-bool isJpegName(const std::filesystem::path& path);
 
 }  // namespace slideshow

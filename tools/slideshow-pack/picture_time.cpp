@@ -1,10 +1,7 @@
 #include "picture_time.h"
 
-#include <sys/stat.h>
-
-#include <ctime>
-
 #include "file_io.h"
+#include "file_layer.h"
 #include "picture/exif_orientation.h"
 
 namespace slideshow {
@@ -21,13 +18,7 @@ std::string pictureTimeKey(const std::filesystem::path& picture) {
     if (std::string taken = readExifDateTimeOriginal(head); taken.size() >= 19) {
         return taken.substr(0, 19);
     }
-    struct stat status {};
-    if (::stat(picture.c_str(), &status) != 0) return {};
-    std::tm local{};
-    if (::localtime_r(&status.st_mtime, &local) == nullptr) return {};
-    char text[32];
-    std::strftime(text, sizeof text, "%Y:%m:%d %H:%M:%S", &local);
-    return text;
+    return localModificationTime(picture);
 }
 
 }  // namespace slideshow

@@ -1,9 +1,8 @@
 #include "progress_line.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 
+#include "file_layer.h"
 #include "package_file.h"
 
 namespace slideshow {
@@ -15,7 +14,7 @@ constexpr std::size_t maxShownName = 60;
 
 }  // namespace
 
-ProgressLine::ProgressLine(bool enabled) : drawing_(enabled && ::isatty(STDERR_FILENO) == 1) {}
+ProgressLine::ProgressLine(bool enabled) : drawing_(enabled && standardErrorIsConsole()) {}
 
 ProgressLine::~ProgressLine() { clear(); }
 

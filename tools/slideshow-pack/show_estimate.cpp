@@ -1,5 +1,7 @@
 #include "show_estimate.h"
 
+#include "file_layer.h"
+
 #include <algorithm>
 
 #include "show/package_writer.h"
@@ -27,7 +29,7 @@ ShowEstimate estimateShow(const std::vector<SlideInput>& slides, const PictureSe
     ShowEstimate estimate;
     estimate.least = packageFixedSize;
     for (const SlideInput& slide : slides) {
-        std::uint64_t known = packageSizePerSlide + slide.picture.filename().string().size() + 1;
+        std::uint64_t known = packageSizePerSlide + pathText(slide.picture.filename()).size() + 1;
         for (const fs::path& caption : slide.companions.captions) known += sizeOf(caption) + 1;
         for (const fs::path& clip : slide.companions.clips) known += sizeOf(clip);
         const std::uint64_t picture = sizeOf(slide.picture);

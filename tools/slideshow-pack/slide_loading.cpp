@@ -2,7 +2,9 @@
 
 #include "content_checks.h"
 #include "file_io.h"
+#include "file_layer.h"
 #include "picture_discovery.h"
+#include "show/folder_pictures.h"
 #include "utf8_text.h"
 
 namespace slideshow {
@@ -11,19 +13,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A caption file's text without a leading byte-order mark or closing line breaks. Text with
-// a UTF-16 byte-order mark (Notepad's "Unicode") is converted to UTF-8.
-std::string captionText(const std::vector<std::uint8_t>& bytes) {
-    std::string text = utf16ToUtf8(bytes).value_or(std::string(bytes.begin(), bytes.end()));
-    if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
-        text.pop_back();
-    }
-    return text;
-}
-
 std::string someOf(const std::vector<fs::path>& paths) {
-    return paths[0].string() + ", " + paths[1].string();
+    return pathText(paths[0]) + ", " + pathText(paths[1]);
 }
 
 void loadPicture(const fs::path& path, const PictureSettings& settings, MemoryBudget* budget,
@@ -36,18 +27,18 @@ void loadPicture(const fs::path& path, const PictureSettings& settings, MemoryBu
     // macOS leaves "._NAME" files of its own beside the real ones on other disks.
     const bool startsAsJpeg =
         read.bytes.size() >= 2 && read.bytes[0] == 0xFF && read.bytes[1] == 0xD8;
-    const bool resourceFile = path.filename().string().starts_with("._") && !startsAsJpeg;
+    const bool resourceFile = pathText(path.filename()).starts_with("._") && !startsAsJpeg;
     PreparedPicture picture = preparePicture(std::move(read.bytes), settings, budget);
     if (resourceFile) {
-        loaded.errors.push_back(path.string() + ": not a JPEG (a macOS resource file?)");
+        loaded.errors.push_back(pathText(path) + ": not a JPEG (a macOS resource file?)");
     } else if (!picture.error.empty()) {
-        loaded.errors.push_back(path.string() + ": " + picture.error);
+        loaded.errors.push_back(pathText(path) + ": " + picture.error);
     }
     for (const std::string& warning : picture.warnings) {
-        loaded.warnings.push_back(path.string() + ": " + warning);
+        loaded.warnings.push_back(pathText(path) + ": " + warning);
     }
     for (const std::string& note : picture.notes) {
-        loaded.notes.push_back(path.string() + ": " + note);
+        loaded.notes.push_back(pathText(path) + ": " + note);
     }
     loaded.slide.picture = std::move(picture.bytes);
 }
@@ -56,7 +47,8 @@ void loadCaption(const fs::path& picture, const std::vector<fs::path>& captions,
                  LoadedSlide& loaded) {
     if (captions.empty()) return;
     if (captions.size() > 1) {
-        loaded.companionErrors.push_back(picture.string() + ": more than one caption beside it (" +
+        loaded.companionErrors.push_back(pathText(picture) +
+                                         ": more than one caption beside it (" +
                                          someOf(captions) + ")");
         return;
     }
@@ -67,12 +59,12 @@ void loadCaption(const fs::path& picture, const std::vector<fs::path>& captions,
     }
     std::string caption = captionText(text.bytes);
     if (caption.find('\0') != std::string::npos) {
-        loaded.companionErrors.push_back(captions[0].string() +
+        loaded.companionErrors.push_back(pathText(captions[0]) +
                                          ": a caption can't hold a NUL byte");
         return;
     }
     if (!isValidUtf8(caption)) {
-        loaded.warnings.push_back(captions[0].string() +
+        loaded.warnings.push_back(pathText(captions[0]) +
                                   ": not UTF-8 text; stored as it is, and it may show garbled");
     }
     loaded.slide.caption = std::move(caption);
@@ -81,7 +73,7 @@ void loadCaption(const fs::path& picture, const std::vector<fs::path>& captions,
 void loadClip(const fs::path& picture, const std::vector<fs::path>& clips, LoadedSlide& loaded) {
     if (clips.empty()) return;
     if (clips.size() > 1) {
-        loaded.companionErrors.push_back(picture.string() + ": more than one clip beside it (" +
+        loaded.companionErrors.push_back(pathText(picture) + ": more than one clip beside it (" +
                                          someOf(clips) + ")");
         return;
     }
@@ -92,10 +84,10 @@ void loadClip(const fs::path& picture, const std::vector<fs::path>& clips, Loade
     }
     std::string description;
     if (std::string problem = checkClip(clip.bytes, &description); !problem.empty()) {
-        loaded.companionErrors.push_back(clips[0].string() + ": " + problem);
+        loaded.companionErrors.push_back(pathText(clips[0]) + ": " + problem);
         return;
     }
-    loaded.notes.push_back(clips[0].string() + ": " + description);
+    loaded.notes.push_back(pathText(clips[0]) + ": " + description);
     loaded.slide.sound = std::move(clip.bytes);
 }
 
@@ -104,7 +96,7 @@ void loadClip(const fs::path& picture, const std::vector<fs::path>& clips, Loade
 LoadedSlide loadSlide(const SlideInput& input, const PictureSettings& settings,
                       MemoryBudget* budget) {
     LoadedSlide loaded;
-    loaded.slide.name = input.picture.filename().string();
+    loaded.slide.name = pathText(input.picture.filename());
     loadPicture(input.picture, settings, budget, loaded);
     loadCaption(input.picture, input.companions.captions, loaded);
     loadClip(input.picture, input.companions.clips, loaded);

@@ -10,15 +10,12 @@
 #include <string_view>
 
 #include "text/display_text.h"
+#include "text/utf16_text.h"
 
 namespace slideshow {
 
 // The number of characters (code points) of valid UTF-8; for invalid text, every byte that
 // does not continue a character counts as one.
 std::size_t utf8Length(std::string_view text);
-
-// Text that starts with a UTF-16 byte-order mark (little- or big-endian) as UTF-8, without the
-// mark; a lone surrogate or a last odd byte becomes U+FFFD. None for text without the mark.
-std::optional<std::string> utf16ToUtf8(std::span<const std::uint8_t> bytes);
 
 }  // namespace slideshow

@@ -129,9 +129,9 @@ CarriedPackage readCarriedPackage() {
     const auto size = static_cast<std::uint64_t>(info.st_size);
     readCarriedPackage(
         carried, size,
-        [&](std::span<std::uint8_t> trailer) {
-            return readAt(fd.get(), trailer.data(), trailer.size(),
-                          static_cast<off_t>(size - trailer.size()));
+        [&](std::uint64_t offset, std::span<std::uint8_t> into) {
+            return offset + into.size() <= size &&
+                   readAt(fd.get(), into.data(), into.size(), static_cast<off_t>(offset));
         },
         [&](std::uint64_t offset, std::uint64_t length, FileBytesPtr& bytes) {
             return readRange(fd.get(), offset, length, bytes);

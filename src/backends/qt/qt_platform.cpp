@@ -18,6 +18,7 @@
 #include "backends/qt/dialog_window.h"
 #include "backends/qt/embedded_resources.h"
 #include "backends/qt/file_bytes.h"
+#include "backends/qt/folder_listing.h"
 #include "backends/qt/qt_image.h"
 #include "backends/qt/sdl_library.h"
 #include "backends/qt/sdl_wave_device.h"
@@ -112,6 +113,10 @@ CarriedPackage QtPlatform::findCarriedPackage() { return readCarriedPackage(); }
 
 FileOpenResult QtPlatform::openFile(std::string_view path, FileBytesPtr& file) {
     return readFileBytes(path, file);
+}
+
+FileOpenResult QtPlatform::listFolder(std::string_view path, FolderListing& entries) {
+    return listFolderEntries(path, entries);
 }
 
 std::optional<std::span<const std::uint8_t>> QtPlatform::findResource(std::string_view type, int id) {

@@ -35,6 +35,13 @@ int slideshow_js_read_package(double offset, std::uint8_t* destination, int leng
 void slideshow_js_prefetch_package(double offset, double length);
 // Its name for messages, as UTF-8 into destination (at most capacity bytes, NUL included).
 int slideshow_js_package_name(char* destination, int capacity);
+// Pictures with their captions and clips that the user chose or dropped instead of a package:
+// how many (0 when a package came), each one's name (UTF-8, NUL included in capacity) and
+// size, and its bytes into destination.
+int slideshow_js_file_count();
+int slideshow_js_file_name(int index, char* destination, int capacity);
+int slideshow_js_file_size(int index);
+void slideshow_js_take_file(int index, std::uint8_t* destination);
 // The package was refused (the player has said why): its window goes, and a page that asks
 // for packages asks again.
 void slideshow_js_package_refused();

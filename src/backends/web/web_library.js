@@ -776,17 +776,43 @@ var SlideShowPage = {
       var picker = SS.element('div', 'ss-picker', document.body);
       picker.id = 'ss-picker';
       if (note) SS.element('div', '', picker).textContent = note;
-      SS.element('div', '', picker).textContent = 'Choose a slide show (.show) or drop it here.';
+      SS.element('div', '', picker).textContent =
+          'Choose a slide show (.show), or pictures (.jpg) with their captions (.txt) and ' +
+          'clips (.mp3, .mp2, .mp1), or drop them here.';
       var input = SS.element('input', '', picker);
       input.type = 'file';
       input.id = 'ss-file';
-      input.accept = '.show,application/octet-stream';
-      var take = function(file) {
-        if (!file) return;
+      input.multiple = true;
+      input.accept = '.show,.jpg,.jpeg,.txt,.mp3,.mp2,.mp1,application/octet-stream';
+      var failed = function() {
+        SS.showMessage('The files could not be read.', 'SlideShow',
+                       [{text: 'OK', action: function() {}}]);
+      };
+      // Pictures, captions and clips stay in the page; the player reads each as it needs it.
+      var takeFiles = function(files) {
+        var reads = files.map(function(file) { return file.arrayBuffer(); });
+        Promise.all(reads).then(function(buffers) {
+          picker.remove();
+          SS.files = files.map(function(file, i) {
+            return {name: file.name, bytes: new Uint8Array(buffers[i])};
+          });
+          deliver(SS.bufferSource(new Uint8Array(0)), 'the chosen pictures');
+        }, failed);
+      };
+      // A show is read by slices, as the show needs them.
+      var take = function(list) {
+        var files = Array.prototype.slice.call(list || []);
+        if (!files.length) return;
+        var file = files[0];
+        if (files.length > 1 || !/\.show$/i.test(file.name)) {
+          takeFiles(files);
+          return;
+        }
         picker.remove();
+        SS.files = [];
         deliver(SS.blobSource(file), file.name);
       };
-      input.addEventListener('change', function() { take(input.files[0]); });
+      input.addEventListener('change', function() { take(input.files); });
       picker.addEventListener('dragover', function(event) {
         event.preventDefault();
         picker.classList.add('ss-dragging');
@@ -795,7 +821,7 @@ var SlideShowPage = {
       picker.addEventListener('drop', function(event) {
         event.preventDefault();
         picker.classList.remove('ss-dragging');
-        take(event.dataTransfer.files[0]);
+        take(event.dataTransfer.files);
       });
     },
 
@@ -935,6 +961,22 @@ var SlideShowPage = {
   slideshow_js_package_name__deps: ['$SS'],
   slideshow_js_package_name: function(destination, capacity) {
     return stringToUTF8(SS.packageName || '', destination, capacity);
+  },
+
+  slideshow_js_file_count__deps: ['$SS'],
+  slideshow_js_file_count: function() { return SS.files ? SS.files.length : 0; },
+
+  slideshow_js_file_name__deps: ['$SS'],
+  slideshow_js_file_name: function(index, destination, capacity) {
+    return stringToUTF8(SS.files[index].name, destination, capacity);
+  },
+
+  slideshow_js_file_size__deps: ['$SS'],
+  slideshow_js_file_size: function(index) { return SS.files[index].bytes.length; },
+
+  slideshow_js_take_file__deps: ['$SS'],
+  slideshow_js_take_file: function(index, destination) {
+    HEAPU8.set(SS.files[index].bytes, destination);
   },
 
   slideshow_js_package_refused__deps: ['$SS'],

@@ -28,6 +28,20 @@ bool WebPlatform::createMainWindow(std::string_view className, std::string_view 
     return true;
 }
 
+namespace {
+
+// A chosen file's bytes, copied from the page.
+class PageFile final : public FileBytes {
+public:
+    explicit PageFile(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
+    std::span<const std::uint8_t> bytes() const override { return bytes_; }
+
+private:
+    std::vector<std::uint8_t> bytes_;
+};
+
+}  // namespace
+
 // The page plays its own package, or the one the user chose, through a WebPackageSource; it
 // has no built-in show, carries nothing and has no files to open.
 std::optional<std::span<const std::uint8_t>> WebPlatform::findResource(std::string_view type,
@@ -40,9 +54,30 @@ std::optional<std::span<const std::uint8_t>> WebPlatform::findResource(std::stri
 
 CarriedPackage WebPlatform::findCarriedPackage() { return {}; }
 
-FileOpenResult WebPlatform::openFile(std::string_view, FileBytesPtr& file) {
+// The page reads only the files the user chose, as one folder.
+FileOpenResult WebPlatform::openFile(std::string_view path, FileBytesPtr& file) {
     file.reset();
+    if (filesFolder_.empty()) return FileOpenResult::NotFound;
+    if (path == filesFolder_) return FileOpenResult::IsFolder;
+    const std::string prefix = filesFolder_ + "/";
+    if (!path.starts_with(prefix)) return FileOpenResult::NotFound;
+    const std::string_view name = path.substr(prefix.size());
+    for (std::size_t i = 0; i < fileNames_.size(); ++i) {
+        if (fileNames_[i] != name) continue;
+        const int index = static_cast<int>(i);
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(slideshow_js_file_size(index)));
+        slideshow_js_take_file(index, bytes.data());
+        file = std::make_unique<PageFile>(std::move(bytes));
+        return FileOpenResult::Opened;
+    }
     return FileOpenResult::NotFound;
+}
+
+FileOpenResult WebPlatform::listFolder(std::string_view path, FolderListing& entries) {
+    entries.clear();
+    if (filesFolder_.empty() || path != filesFolder_) return FileOpenResult::NotFound;
+    for (const std::string& name : fileNames_) entries.push_back({name, false});
+    return FileOpenResult::Opened;
 }
 
 ImagePtr WebPlatform::loadBitmap(int id) {

@@ -14,6 +14,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -28,6 +29,12 @@ public:
     // The page's package comes through a WebPackageSource; the platform has no files.
     WebPlatform() = default;
     ~WebPlatform() override;
+    // Plays the files the user chose or dropped as the folder named folder (the page's file
+    // numbers in the order of names): openFile and listFolder then read them.
+    void playFiles(std::string folder, std::vector<std::string> names) {
+        filesFolder_ = std::move(folder);
+        fileNames_ = std::move(names);
+    }
 
     void initCommonControls() override {}
     void registerMainWindowClass(const MainWindowClass& windowClass) override;
@@ -38,6 +45,7 @@ public:
                                                               int id) override;
     CarriedPackage findCarriedPackage() override;
     FileOpenResult openFile(std::string_view path, FileBytesPtr& file) override;
+    FileOpenResult listFolder(std::string_view path, FolderListing& entries) override;
     ImagePtr loadBitmap(int id) override;
     IconPtr loadIcon(int id) override;
 
@@ -103,6 +111,8 @@ private:
     // Delivers events until the open message box is answered; the answer.
     bool waitForAnswer();
 
+    std::string filesFolder_;             // empty: no files were chosen
+    std::vector<std::string> fileNames_;  // by the page's file number
     std::string className_;
     WindowProcedure* procedure_ = nullptr;
     bool windowMade_ = false;

@@ -76,20 +76,6 @@ FileOpenResult fromError(DWORD error) {
     }
 }
 
-// The path in the form the system takes past MAX_PATH characters ("\\?\" in front of the
-// full path); shorter paths as they are.
-std::wstring extendedLengthPath(const std::wstring& path) {
-    if (path.size() < MAX_PATH || path.rfind(L"\\\\?\\", 0) == 0) return path;
-    const DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-    if (needed == 0) return path;
-    std::wstring full(needed, L'\0');
-    const DWORD written = GetFullPathNameW(path.c_str(), needed, full.data(), nullptr);
-    if (written == 0 || written >= needed) return path;
-    full.resize(written);
-    if (full.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + full.substr(2);
-    return L"\\\\?\\" + full;
-}
-
 FileOpenResult openForReading(const std::wstring& path, std::unique_ptr<FileHandle>& file,
                               std::uint64_t& size) {
     const std::wstring name = extendedLengthPath(path);
@@ -159,6 +145,18 @@ bool readAt(HANDLE file, std::uint64_t offset, std::uint8_t* into, DWORD size) {
 
 }  // namespace
 
+std::wstring extendedLengthPath(const std::wstring& path) {
+    if (path.size() < MAX_PATH || path.rfind(L"\\\\?\\", 0) == 0) return path;
+    const DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (needed == 0) return path;
+    std::wstring full(needed, L'\0');
+    const DWORD written = GetFullPathNameW(path.c_str(), needed, full.data(), nullptr);
+    if (written == 0 || written >= needed) return path;
+    full.resize(written);
+    if (full.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + full.substr(2);
+    return L"\\\\?\\" + full;
+}
+
 FileOpenResult mapFile(std::string_view path, FileBytesPtr& file) {
     const std::wstring wide = wideFromUtf8(path);
     if (wide.empty()) return FileOpenResult::NotFound;
@@ -200,9 +198,9 @@ CarriedPackage mapCarriedPackage() {
     FileHandle& file = *handle;
     readCarriedPackage(
         carried, size,
-        [&](std::span<std::uint8_t> trailer) {
-            return readAt(file.get(), size - trailer.size(), trailer.data(),
-                          static_cast<DWORD>(trailer.size()));
+        [&](std::uint64_t offset, std::span<std::uint8_t> into) {
+            return offset + into.size() <= size &&
+                   readAt(file.get(), offset, into.data(), static_cast<DWORD>(into.size()));
         },
         [&](std::uint64_t offset, std::uint64_t length, FileBytesPtr& bytes) {
             return mapRange(std::move(handle), offset, length, bytes);

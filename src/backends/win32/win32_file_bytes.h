@@ -3,6 +3,7 @@
 // space but no copy. The file stays open, shared for reading only, for as long as its bytes
 // are in use: no other program can write to it or truncate it meanwhile.
 
+#include <string>
 #include <string_view>
 
 #include "platform/file_bytes.h"
@@ -11,6 +12,10 @@ namespace slideshow::win32 {
 
 // path is UTF-8.
 FileOpenResult mapFile(std::string_view path, FileBytesPtr& file);
+
+// The path in the form the system takes past MAX_PATH characters ("\\?\" in front of the
+// full path); shorter paths as they are.
+std::wstring extendedLengthPath(const std::wstring& path);
 
 // The package appended to the program's own executable: its trailer is read, then only the
 // package is mapped.

@@ -9,6 +9,7 @@
 #include "backends/win32/wide_text.h"
 #include "backends/win32/win32_dialog.h"
 #include "backends/win32/win32_file_bytes.h"
+#include "backends/win32/win32_folder_listing.h"
 #include "backends/win32/win32_image.h"
 #include "backends/win32/win32_wave_device.h"
 #include "show/window_constants.h"
@@ -114,6 +115,10 @@ CarriedPackage Win32Platform::findCarriedPackage() { return mapCarriedPackage();
 
 FileOpenResult Win32Platform::openFile(std::string_view path, FileBytesPtr& file) {
     return mapFile(path, file);
+}
+
+FileOpenResult Win32Platform::listFolder(std::string_view path, FolderListing& entries) {
+    return listFolderEntries(path, entries);
 }
 
 ImagePtr Win32Platform::loadBitmap(int id) {

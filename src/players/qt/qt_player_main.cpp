@@ -16,8 +16,9 @@ namespace slideshow {
 namespace {
 
 constexpr std::string_view usage =
-    "Usage: slideshow [PACKAGE]\n"
-    "Plays the show package PACKAGE, or the show the program carries when none is named.\n"
+    "Usage: slideshow [PACKAGE | FOLDER]\n"
+    "Plays the show package PACKAGE, or the pictures of FOLDER, or the show the program\n"
+    "carries when none is named.\n"
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n";
 

@@ -1,4 +1,4 @@
-#include "natural_order.h"
+#include "show/natural_order.h"
 
 namespace slideshow {
 
