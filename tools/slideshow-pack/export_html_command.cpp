@@ -93,7 +93,7 @@ int runExportHtml(int argc, char** argv) {
     }
     const WebPlayer web = loadWebPlayer(player, "export-html");
     if (!web.error.empty()) return fail(web.error);
-    const fs::path outputPath = pathFromText(output);
+    const std::filesystem::path outputPath = pathFromText(output);
     if ((packagePath && isSameFile(outputPath, pathFromText(packagePath))) ||
         isSameFile(outputPath, web.path)) {
         return fail(std::string("-o ") + output + " is one of the inputs; nothing was written");
