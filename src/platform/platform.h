@@ -97,8 +97,14 @@ public:
     // The package the program's own executable carries, appended to it by slideshow-pack.
     // Asked once, before the built-in package.
     virtual CarriedPackage findCarriedPackage() = 0;
-    // Opens the file at path (UTF-8) read-only, whole. On Opened, file holds its bytes.
+    // Opens the package file at path (UTF-8) read-only. On Opened, file holds its bytes:
+    // all of them, or only the head when its size word does not match its length (it is no
+    // package then, and reading it whole would cost its length for nothing).
     virtual FileOpenResult openFile(std::string_view path, FileBytesPtr& file) = 0;
+    // Opens any file at path (UTF-8) read-only, whole: a folder's pictures, captions, clips.
+    virtual FileOpenResult openWholeFile(std::string_view path, FileBytesPtr& file) {
+        return openFile(path, file);
+    }
     // Lists the folder at path (UTF-8), without "." and "..", in no particular order. On
     // Opened, entries holds them; NotFound when there is no such folder.
     virtual FileOpenResult listFolder(std::string_view path, FolderListing& entries) = 0;

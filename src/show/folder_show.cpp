@@ -5,6 +5,7 @@
 #include "show/folder_pictures.h"
 #include "show/package_selection.h"
 #include "show/package_writer.h"
+#include "show/show_settings_block.h"
 
 namespace slideshow {
 
@@ -37,7 +38,7 @@ private:
     const FolderSlide& at(int index) const { return slides[static_cast<std::size_t>(index)]; }
     FileBytesPtr read(const std::string& path) {
         FileBytesPtr file;
-        if (path.empty() || platform.openFile(path, file) != FileOpenResult::Opened) return {};
+        if (path.empty() || platform.openWholeFile(path, file) != FileOpenResult::Opened) return {};
         return file;
     }
 
@@ -48,7 +49,7 @@ private:
 // The caption file's text as create stores it; a NUL ends it, since a caption can't hold one.
 std::optional<std::string> readCaption(Platform& platform, const std::string& path) {
     FileBytesPtr file;
-    if (platform.openFile(path, file) != FileOpenResult::Opened || !file) return std::nullopt;
+    if (platform.openWholeFile(path, file) != FileOpenResult::Opened || !file) return std::nullopt;
     std::string text = captionText(file->bytes());
     if (const std::size_t nul = text.find('\0'); nul != std::string::npos) text.resize(nul);
     return text;
@@ -104,6 +105,11 @@ std::optional<FolderShow> openFolderShow(Platform& platform, std::string_view pa
     if (!written.error.empty()) {
         failure = std::string(path) + ": " + written.error;
         return std::nullopt;
+    }
+    // The show's settings are create's defaults, as a package made of the folder would carry.
+    if (const auto plain = ShowPackage::accept(written.bytes)) {
+        PackageWriteResult withSettings = withSettingsBlock(*plain, ShowSettings{});
+        if (withSettings.error.empty()) written = std::move(withSettings);
     }
     return FolderShow{std::move(written.bytes),
                       std::make_unique<FolderSlides>(platform, std::move(slides))};

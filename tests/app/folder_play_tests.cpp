@@ -28,6 +28,7 @@ TEST_F(FolderPlayTest, PlaysPicturesInNaturalOrderWithTheirCompanions) {
     addFile(".hidden.jpg", makeJpeg(64, 48));
     addText("IMG_2.txt", "\xEF\xBB\xBFSecond\r\n");
     addFile("img_10.MP3", describedClip(7, 4000));
+    addFile("img_10.txt", {0xFF, 0xFE, 'T', 0, 'e', 0, 'n', 0});  // Notepad's "Unicode"
     addText("notes.txt", "not a caption");
 
     ASSERT_EQ(startFolder(), 1);
@@ -37,6 +38,9 @@ TEST_F(FolderPlayTest, PlaysPicturesInNaturalOrderWithTheirCompanions) {
     EXPECT_EQ(show().defaultSize().height, 600);
     EXPECT_EQ(show().delayTicks(), 10);
     EXPECT_TRUE(show().synchronize());
+    // and create's show settings: proportions kept.
+    EXPECT_TRUE(show().stretchToWindow());
+    EXPECT_TRUE(show().keepProportions());
     ASSERT_EQ(show().slideCount(), 3);  // bad.jpeg, IMG_2.JPG, img_10.jpg
 
     // bad.jpeg does not decode and is passed over; IMG_2 comes before img_10.
@@ -45,7 +49,7 @@ TEST_F(FolderPlayTest, PlaysPicturesInNaturalOrderWithTheirCompanions) {
     EXPECT_TRUE(openedClips.empty());
     show().nextSlide(false);
     EXPECT_EQ(show().currentIndex(), 2);
-    EXPECT_EQ(caption(), "");
+    EXPECT_EQ(caption(), "Ten");
     EXPECT_EQ(openedClips, (std::vector<int>{7}));
     show().nextSlide(false);
     EXPECT_EQ(show().currentIndex(), 1);

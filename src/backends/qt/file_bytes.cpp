@@ -93,7 +93,7 @@ std::string ownExecutablePath() {
 
 }  // namespace
 
-FileOpenResult readFileBytes(std::string_view path, FileBytesPtr& file) {
+FileOpenResult readFileBytes(std::string_view path, FileBytesPtr& file, bool packageHead) {
     const std::string name(path);
     // Non-blocking, so that a FIFO without a writer (or a device) does not hold the open; the
     // flag changes nothing for a regular file.
@@ -105,6 +105,7 @@ FileOpenResult readFileBytes(std::string_view path, FileBytesPtr& file) {
     // A pipe or a device has no length to read it by.
     if (!S_ISREG(info.st_mode)) return FileOpenResult::NotRegularFile;
     const auto size = static_cast<std::uint64_t>(info.st_size);
+    if (!packageHead) return readRange(fd.get(), 0, size, file);
     // The size word first: a file that is no package costs only its header.
     std::vector<std::uint8_t> head(static_cast<std::size_t>(std::min<std::uint64_t>(
         size, packageHeadSize)));

@@ -9,7 +9,8 @@
 
 namespace slideshow {
 
-FileOpenResult readFileBytes(std::string_view path, FileBytesPtr& file);
+// With packageHead, a file whose size word does not match its length gives its head only.
+FileOpenResult readFileBytes(std::string_view path, FileBytesPtr& file, bool packageHead = true);
 
 // The package appended to /proc/self/exe: the trailer is read first, then only the package.
 CarriedPackage readCarriedPackage();

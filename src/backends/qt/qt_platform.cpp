@@ -115,6 +115,10 @@ FileOpenResult QtPlatform::openFile(std::string_view path, FileBytesPtr& file) {
     return readFileBytes(path, file);
 }
 
+FileOpenResult QtPlatform::openWholeFile(std::string_view path, FileBytesPtr& file) {
+    return readFileBytes(path, file, false);
+}
+
 FileOpenResult QtPlatform::listFolder(std::string_view path, FolderListing& entries) {
     return listFolderEntries(path, entries);
 }

@@ -33,6 +33,7 @@ public:
     std::optional<std::span<const std::uint8_t>> findResource(std::string_view type, int id) override;
     CarriedPackage findCarriedPackage() override;
     FileOpenResult openFile(std::string_view path, FileBytesPtr& file) override;
+    FileOpenResult openWholeFile(std::string_view path, FileBytesPtr& file) override;
     FileOpenResult listFolder(std::string_view path, FolderListing& entries) override;
     ImagePtr loadBitmap(int id) override;
     IconPtr loadIcon(int id) override;

@@ -157,13 +157,14 @@ std::wstring extendedLengthPath(const std::wstring& path) {
     return L"\\\\?\\" + full;
 }
 
-FileOpenResult mapFile(std::string_view path, FileBytesPtr& file) {
+FileOpenResult mapFile(std::string_view path, FileBytesPtr& file, bool packageHead) {
     const std::wstring wide = wideFromUtf8(path);
     if (wide.empty()) return FileOpenResult::NotFound;
     std::unique_ptr<FileHandle> handle;
     std::uint64_t size = 0;
     const FileOpenResult opened = openForReading(wide, handle, size);
     if (opened != FileOpenResult::Opened) return opened;
+    if (!packageHead) return mapRange(std::move(handle), 0, size, file);
     // The size word first: a file that is no package costs only its header, not a mapping of
     // its whole length in the 32-bit address space.
     std::vector<std::uint8_t> head(static_cast<std::size_t>(std::min<std::uint64_t>(

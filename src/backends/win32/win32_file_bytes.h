@@ -11,7 +11,8 @@
 namespace slideshow::win32 {
 
 // path is UTF-8.
-FileOpenResult mapFile(std::string_view path, FileBytesPtr& file);
+// With packageHead, a file whose size word does not match its length gives its head only.
+FileOpenResult mapFile(std::string_view path, FileBytesPtr& file, bool packageHead = true);
 
 // The path in the form the system takes past MAX_PATH characters ("\\?\" in front of the
 // full path); shorter paths as they are.

@@ -117,6 +117,10 @@ FileOpenResult Win32Platform::openFile(std::string_view path, FileBytesPtr& file
     return mapFile(path, file);
 }
 
+FileOpenResult Win32Platform::openWholeFile(std::string_view path, FileBytesPtr& file) {
+    return mapFile(path, file, false);
+}
+
 FileOpenResult Win32Platform::listFolder(std::string_view path, FolderListing& entries) {
     return listFolderEntries(path, entries);
 }

@@ -35,6 +35,7 @@ public:
                                                               int id) override;
     CarriedPackage findCarriedPackage() override;
     FileOpenResult openFile(std::string_view path, FileBytesPtr& file) override;
+    FileOpenResult openWholeFile(std::string_view path, FileBytesPtr& file) override;
     FileOpenResult listFolder(std::string_view path, FolderListing& entries) override;
     ImagePtr loadBitmap(int id) override;
     IconPtr loadIcon(int id) override;
