@@ -5,7 +5,9 @@
 #include <map>
 
 #include "package_fixtures.h"
+#include "show/lazy_settings_block.h"
 #include "show/show_settings_block.h"
+#include "support/memory_source.h"
 
 namespace slideshow::testing {
 namespace {
@@ -98,6 +100,33 @@ TEST(ShowSettingsBlock, StoresEveryField) {
     EXPECT_EQ(bytes[start + 2], 0);  // pauses without the focus
     EXPECT_EQ(wordAt(bytes, start + 8), 125u);
     EXPECT_EQ(wordAt(bytes, start + 20), 25u);
+}
+
+// A package read in pieces finds the same block reading only its trailer and payload; one
+// that a row's body reaches into, by its bodySize, is not taken.
+TEST(ShowSettingsBlock, APackageReadInPiecesHasTheSameSettings) {
+    std::vector<std::uint8_t> bytes = packageWith(unusualSettings());
+    const std::size_t blockBytes = 16 + 8 + settingsTrailerSize;
+    {
+        test::MemorySource source(bytes);
+        SourceRefusal refusal = SourceRefusal::none;
+        std::uint32_t declared = 0;
+        const auto lazy = LazyPackage::open(source, refusal, declared);
+        ASSERT_TRUE(lazy);
+        const std::size_t before = source.bytesRead;
+        EXPECT_EQ(startingSettings(*lazy), unusualSettings());
+        EXPECT_EQ(source.bytesRead - before, blockBytes);
+    }
+    // Row 1's bodySize now reaches over the block.
+    const std::size_t sizeAt = 108 + 16 + 4;
+    setWord(bytes, sizeAt, wordAt(bytes, sizeAt) + 30);
+    test::MemorySource source(bytes);
+    SourceRefusal refusal = SourceRefusal::none;
+    std::uint32_t declared = 0;
+    const auto lazy = LazyPackage::open(source, refusal, declared);
+    ASSERT_TRUE(lazy);
+    EXPECT_EQ(startingSettings(*lazy), settingsWithoutBlock());
+    for (const std::size_t row : {0u, 1u}) EXPECT_TRUE(lazy->load(row)) << row;
 }
 
 TEST(ShowSettingsBlock, APackageWithoutABlockHasTheClassicSettings) {
