@@ -46,22 +46,6 @@ private:
     int fd_;
 };
 
-FileOpenResult fromErrno(int error) {
-    switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP:
-        return FileOpenResult::NotFound;
-    case EACCES:
-    case EPERM:
-        return FileOpenResult::AccessDenied;
-    case EISDIR:
-        return FileOpenResult::IsFolder;
-    default:
-        return FileOpenResult::ReadFailed;
-    }
-}
 
 // Reads size bytes at offset, retrying short reads; false when fewer could be read.
 bool readAt(int fd, std::uint8_t* into, std::size_t size, off_t offset) {
@@ -93,14 +77,31 @@ std::string ownExecutablePath() {
 
 }  // namespace
 
+FileOpenResult fileOpenResultOf(int error) {
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+        return FileOpenResult::NotFound;
+    case EACCES:
+    case EPERM:
+        return FileOpenResult::AccessDenied;
+    case EISDIR:
+        return FileOpenResult::IsFolder;
+    default:
+        return FileOpenResult::ReadFailed;
+    }
+}
+
 FileOpenResult readFileBytes(std::string_view path, FileBytesPtr& file, bool packageHead) {
     const std::string name(path);
     // Non-blocking, so that a FIFO without a writer (or a device) does not hold the open; the
     // flag changes nothing for a regular file.
     const Descriptor fd(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (fd.get() < 0) return fromErrno(errno);
+    if (fd.get() < 0) return fileOpenResultOf(errno);
     struct stat info {};
-    if (::fstat(fd.get(), &info) != 0) return fromErrno(errno);
+    if (::fstat(fd.get(), &info) != 0) return fileOpenResultOf(errno);
     if (S_ISDIR(info.st_mode)) return FileOpenResult::IsFolder;
     // A pipe or a device has no length to read it by.
     if (!S_ISREG(info.st_mode)) return FileOpenResult::NotRegularFile;
@@ -124,7 +125,7 @@ CarriedPackage readCarriedPackage() {
     struct stat info {};
     if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0) {
         carried.state = CarriedPackage::State::Unreadable;
-        carried.openResult = fromErrno(errno);
+        carried.openResult = fileOpenResultOf(errno);
         return carried;
     }
     const auto size = static_cast<std::uint64_t>(info.st_size);

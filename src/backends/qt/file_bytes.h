@@ -9,6 +9,9 @@
 
 namespace slideshow {
 
+// What an errno value from opening a file or a folder means to the program.
+FileOpenResult fileOpenResultOf(int error);
+
 // With packageHead, a file whose size word does not match its length gives its head only.
 FileOpenResult readFileBytes(std::string_view path, FileBytesPtr& file, bool packageHead = true);
 

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "backends/qt/file_bytes.h"
+
 namespace slideshow {
 
 namespace {
@@ -16,28 +18,13 @@ struct FolderCloser {
     void operator()(DIR* folder) const { ::closedir(folder); }
 };
 
-FileOpenResult fromErrno(int error) {
-    switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP:
-        return FileOpenResult::NotFound;
-    case EACCES:
-    case EPERM:
-        return FileOpenResult::AccessDenied;
-    default:
-        return FileOpenResult::ReadFailed;
-    }
-}
-
 }  // namespace
 
 FileOpenResult listFolderEntries(std::string_view path, FolderListing& entries) {
     entries.clear();
     const std::string name(path);
     const std::unique_ptr<DIR, FolderCloser> folder(::opendir(name.c_str()));
-    if (!folder) return fromErrno(errno);
+    if (!folder) return fileOpenResultOf(errno);
     const int fd = ::dirfd(folder.get());
     errno = 0;
     while (const dirent* entry = ::readdir(folder.get())) {
