@@ -43,18 +43,6 @@ Bytes joined(std::initializer_list<Bytes> parts) {
     return out;
 }
 
-// Byte offsets of the frames of a clean stream.
-std::vector<std::size_t> frameOffsets(const Bytes& coded) {
-    std::vector<std::size_t> offsets;
-    for (std::size_t at = 0; at + 4 <= coded.size();) {
-        FrameHeader h;
-        if (!parseHeaderBytes(coded.data() + at, h)) break;
-        offsets.push_back(at);
-        at += static_cast<std::size_t>(frameBytes(h));
-    }
-    return offsets;
-}
-
 // Writes the n-bit value at bit position bit of bytes, most significant bit first.
 void putBits(Bytes& bytes, std::size_t bit, int n, unsigned value) {
     for (int i = 0; i < n; ++i, ++bit) {

@@ -175,7 +175,6 @@ TEST(XingHeader, GivesTheLengthAndSeeksThroughItsTable) {
     EXPECT_LE(std::abs(bestOffset), 2 * 1152);
 }
 
-std::vector<std::size_t> frameOffsets(const Bytes& coded);
 Bytes joined(std::initializer_list<Bytes> parts);
 
 // A VBRI frame (as Fraunhofer's encoder writes it) in front of a VBR stream: it is not
@@ -312,18 +311,6 @@ Bytes riffWrapper(const Bytes& mpeg, int formatTag) {
     put(6, 4);
     for (std::uint8_t b : {0xFF, 0xFB, 0x90, 0x44, 0x00, 0x00}) out.push_back(b);
     return out;
-}
-
-// Byte offsets of the frames of a clean stream.
-std::vector<std::size_t> frameOffsets(const Bytes& coded) {
-    std::vector<std::size_t> offsets;
-    for (std::size_t at = 0; at + 4 <= coded.size();) {
-        FrameHeader h;
-        if (!parseHeaderBytes(coded.data() + at, h)) break;
-        offsets.push_back(at);
-        at += static_cast<std::size_t>(frameBytes(h));
-    }
-    return offsets;
 }
 
 // Blocks (of blockValues samples) by which damaged has fallen behind clean near its end.

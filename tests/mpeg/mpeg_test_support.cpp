@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "mpeg/frame_header.h"
+
 namespace slideshow::test {
 
 void writeHeader(BitWriter& writer, const HeaderFields& fields) {
@@ -119,6 +121,17 @@ std::vector<std::int16_t> asShorts(const std::vector<std::uint8_t>& pcm) {
         out[i] = static_cast<std::int16_t>(pcm[2 * i] | (pcm[2 * i + 1] << 8));
     }
     return out;
+}
+
+std::vector<std::size_t> frameOffsets(const std::vector<std::uint8_t>& coded) {
+    std::vector<std::size_t> offsets;
+    for (std::size_t at = 0; at + 4 <= coded.size();) {
+        FrameHeader h;
+        if (!parseHeaderBytes(coded.data() + at, h)) break;
+        offsets.push_back(at);
+        at += static_cast<std::size_t>(frameBytes(h));
+    }
+    return offsets;
 }
 
 }  // namespace slideshow::test

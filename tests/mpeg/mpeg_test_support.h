@@ -36,6 +36,9 @@ std::vector<std::uint8_t> headerOnly(const HeaderFields& fields);
 
 std::string vectorPath(const std::string& name);
 
+// Byte offsets of the frames of a clean stream, found by their headers' frame lengths.
+std::vector<std::size_t> frameOffsets(const std::vector<std::uint8_t>& coded);
+
 // A non-seekable stream over memory, as a pipe would deliver it: no length, no seek. With
 // reportsEnd false it leaves CtlAtEnd to the base, which never sees the end of a stream
 // without a length.
