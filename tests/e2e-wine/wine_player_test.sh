@@ -766,6 +766,26 @@ pack)
   close_player "$player_pid" "trip show.exe"
   ;;
 
+interrupt)
+  # Ctrl+C (Wine gives the program SIGINT as one) removes the partial file an output is
+  # written to, whether it is still open or already closed for its rename into place.
+  check=$(dirname "$player")/partial-file-check.exe
+  [ -f "$check" ] || fail "no partial-file-check.exe beside $player (./build-windows.sh builds it)"
+  for state in open closed; do
+    folder="$case_dir/out ✓ $state"
+    mkdir -p "$folder"
+    wine "$check" "$state" "$(windows_path "$folder/show.show")" >"$case_dir/$state.log" 2>&1 &
+    check_pid=$!
+    wait_until 60 grep -q partial "$case_dir/$state.log" ||
+      fail "no partial file was made ($state): $(cat "$case_dir/$state.log")"
+    [ -n "$(ls "$folder")" ] || fail "the partial file is not in its folder ($state)"
+    kill -INT "$check_pid"
+    wait_for_exit "$check_pid" 30 || fail "Ctrl+C did not end the program ($state)"
+    [ "$exit_status" -ne 2 ] || fail "the program was not interrupted ($state)"
+    [ -z "$(ls "$folder")" ] || fail "Ctrl+C left the partial file ($state): $(ls "$folder")"
+  done
+  ;;
+
 signed)
   # A show executable signed afterwards, as a publisher does it, with a throw-away certificate.
   bare=$(dirname "$player")/slideshow-bare.exe
