@@ -19,6 +19,13 @@ std::wstring pendingName;
 HANDLE pendingFile = INVALID_HANDLE_VALUE;
 bool pending = false;
 
+// A closed partial file may have been given the read-only mark of the file it replaces, which
+// DeleteFileW refuses.
+void removeClosed(const wchar_t* name) {
+    SetFileAttributesW(name, FILE_ATTRIBUTE_NORMAL);
+    DeleteFileW(name);
+}
+
 BOOL WINAPI removePartial(DWORD) {
     AcquireSRWLockExclusive(&guard);
     if (pending && pendingFile != INVALID_HANDLE_VALUE) {
@@ -26,7 +33,7 @@ BOOL WINAPI removePartial(DWORD) {
         FILE_DISPOSITION_INFO remove{TRUE};
         SetFileInformationByHandle(pendingFile, FileDispositionInfo, &remove, sizeof remove);
     } else if (pending) {
-        DeleteFileW(pendingName.c_str());
+        removeClosed(pendingName.c_str());
     }
     pending = false;
     // The lock stays taken, so that the writing thread can't rename the file into place now;
@@ -64,7 +71,7 @@ PartialFile::~PartialFile() {
     if (name_.empty()) return;
     AcquireSRWLockExclusive(&guard);
     if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
-    if (!committed_) DeleteFileW(name_.c_str());
+    if (!committed_) removeClosed(name_.c_str());
     pending = false;
     pendingFile = INVALID_HANDLE_VALUE;
     if (registered_) SetConsoleCtrlHandler(removePartial, FALSE);
