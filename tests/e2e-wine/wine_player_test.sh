@@ -736,6 +736,16 @@ pack)
   grep -q "can't be used: No such file or directory" "$case_dir/nowhere.log" ||
     fail "no missing-folder message: $(cat "$case_dir/nowhere.log")"
   if ls "$out" | grep -q partial; then fail "a partial file was left: $(ls "$out")"; fi
+  # export-site into a folder, and of a package, whose names no ANSI code page holds.
+  cp "$show" "$out/Reise ✓ 日本.show"
+  printf '// player\n' >"$case_dir/player.js"
+  wine "$wpack" export-site -o "$(windows_path "$out/site ✓")" \
+    --web-player "$(windows_path "$case_dir/player.js")" \
+    "$(windows_path "$out/Reise ✓ 日本.show")" >"$case_dir/site.log" 2>&1 ||
+    fail "export-site failed: $(cat "$case_dir/site.log")"
+  cmp -s "$out/site ✓/Reise ✓ 日本.show" "$show" || fail "export-site did not copy the package"
+  grep -q 'data-package="Reise ✓ 日本.show"' "$out/site ✓/index.html" ||
+    fail "the site's page does not name the package"
   wine "$wpack" list "$(windows_path "$show")" >"$case_dir/list.txt" || fail "list failed"
   grep -q 'caption "Zwei ✓"' "$case_dir/list.txt" || fail "list does not show the caption"
   wine "$wpack" check "$(windows_path "$show")" >/dev/null || fail "check refused the package"
