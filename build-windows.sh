@@ -5,7 +5,8 @@
 # into it).
 # Installs the missing packages (MinGW-w64, Wine, the deb-src entry for libjpeg-turbo),
 # builds the host tools in build/ (the default show, the artwork, the dialog resource),
-# cross-builds libjpeg-turbo from Debian's source package once, then the player.
+# cross-builds libjpeg-turbo and Little CMS from Debian's source packages once, then the players
+# and the tool.
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
@@ -34,6 +35,8 @@ done
 toolchain=$root/cmake/mingw-i686.cmake
 jpeg=$root/build-win32/libjpeg-turbo/install
 scripts/build-libjpeg-win32.sh build-win32/libjpeg-turbo "$toolchain"
+lcms2=$root/build-win32/lcms2/install
+scripts/build-lcms2-win32.sh build-win32/lcms2 "$toolchain"
 
 # Configured every time, so that the inputs always come from the host tree used now.
 cmake -S . -B build-win32 -G Ninja \
@@ -41,6 +44,7 @@ cmake -S . -B build-win32 -G Ninja \
   -DSLIDESHOW_WIN32=ON -DSLIDESHOW_GUI=OFF \
   -DJPEG_INCLUDE_DIR="$jpeg/include" \
   -DJPEG_LIBRARY_RELEASE="$jpeg/lib/libjpeg.a" -DJPEG_LIBRARY="$jpeg/lib/libjpeg.a" \
+  -DLCMS2_INCLUDE_DIR="$lcms2/include" -DLCMS2_LIBRARY="$lcms2/lib/liblcms2.a" \
   -DSLIDESHOW_DEFAULT_SHOW="$default_show" \
   -DSLIDESHOW_ARTWORK_DIR="$artwork_dir" \
   -DSLIDESHOW_DIALOG_RC="$dialog_rc" >/dev/null

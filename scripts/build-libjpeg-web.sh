@@ -12,7 +12,7 @@ fi
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}  # emcc's JavaScript passes need node-acorn
 
 src=$work/source
-"$(dirname "$0")/libjpeg-source.sh" "$src"
+"$(dirname "$0")/debian-source.sh" libjpeg-turbo "$src"
 
 # Emscripten's type-size check answers wrongly here, so the sizes of wasm32 are given.
 emcmake cmake -S "$src/tree" -B "$work/build" -G Ninja \

@@ -23,7 +23,7 @@ fi
 
 command -v nasm >/dev/null || { echo "nasm is missing: scripts/install-deps.sh test" >&2; exit 1; }
 src=$work/source
-"$(dirname "$0")/libjpeg-source.sh" "$src"
+"$(dirname "$0")/debian-source.sh" libjpeg-turbo "$src"
 
 rm -rf "$work/build"
 cmake -S "$src/tree" -B "$work/build" -G Ninja \

@@ -90,6 +90,27 @@ fi
 # Wine's name for a Unix path (drive Z: is the Unix root).
 windows_path() { local p=${1//\//\\}; echo "Z:$p"; }
 
+# A matrix RGB profile with Adobe RGB's primaries (adapted to D50) and gamma 2.2 curves, so that
+# a tagged picture's colours change when they are converted to sRGB.
+make_rgb_profile() { # file
+  perl -e '
+    sub xyz { pack("a4 N l> l> l>", "XYZ ", 0, map { int($_ * 65536 + 0.5) } @_) }
+    my @tags = (["wtpt", xyz(0.9642, 1.0, 0.8249)], ["rXYZ", xyz(0.6097, 0.3111, 0.0195)],
+                ["gXYZ", xyz(0.2053, 0.6257, 0.0609)], ["bXYZ", xyz(0.1492, 0.0632, 0.7446)],
+                map { [$_, pack("a4 N N n x2", "curv", 0, 1, 0x0233)] } qw(rTRC gTRC bTRC));
+    my $at = 128 + 4 + 12 * @tags;
+    my ($table, $data) = (pack("N", scalar @tags), "");
+    for (@tags) {
+      $table .= pack("a4 N N", $_->[0], $at + length $data, length $_->[1]);
+      $data .= $_->[1];
+    }
+    my $body = $table . $data;
+    my $header = pack("N N N a4 a4 a4 x12 a4 x24 N l> l> l> x48", 128 + length $body, 0,
+                      0x02100000, "mntr", "RGB ", "XYZ ", "acsp", 0,
+                      map { int($_ * 65536 + 0.5) } 0.9642, 1.0, 0.8249);
+    print $header . $body;' >"$1"
+}
+
 visible_windows() { xdotool search --onlyvisible --name '.' 2>/dev/null || true; }
 
 # Polls a command every 0.1 s until it succeeds or the seconds have passed.
@@ -681,7 +702,9 @@ pack)
   out="$case_dir/my shows"
   rm -rf "$folder" "$out" "$case_dir/extracted" "$case_dir/tool"
   mkdir -p "$folder" "$out" "$case_dir/extracted" "$case_dir/tool"
-  convert -size 1600x1200 gradient:navy-gold "$folder/IMG_2.jpg"  # fitted to 800x600
+  # Fitted to 800x600, and so converted to sRGB through its colour profile.
+  make_rgb_profile "$case_dir/wide.icc"
+  convert -size 1600x1200 gradient:navy-gold -profile "$case_dir/wide.icc" "$folder/IMG_2.jpg"
   convert -size 320x240 gradient:red-white "$folder/img_10.jpg"    # kept as it is
   printf 'Zwei ✓\n' >"$folder/IMG_2.txt"
   head -c 44100 /dev/urandom >"$case_dir/noise.raw"
@@ -691,6 +714,38 @@ pack)
     "$(windows_path "$folder")" >"$case_dir/create.log" 2>&1 || fail "create failed"
   "$pack" create --quiet -o "$case_dir/linux.show" --title "Trip ✓" "$folder" >/dev/null 2>&1
   cmp -s "$show" "$case_dir/linux.show" || fail "the Windows and Linux packages differ"
+  # A read-only output is refused unless --force, which replaces it and keeps it read-only;
+  # a missing folder is said before the work.
+  chmod a-w "$show"
+  if wine "$wpack" create --quiet -o "$(windows_path "$show")" "$(windows_path "$folder")" \
+      >"$case_dir/refused.log" 2>&1; then
+    fail "create replaced a read-only package"
+  fi
+  grep -q "the file is read-only; not replaced (--force replaces it)" "$case_dir/refused.log" ||
+    fail "no read-only message: $(cat "$case_dir/refused.log")"
+  wine "$wpack" create --quiet --force -o "$(windows_path "$show")" --title "Trip ✓" \
+    "$(windows_path "$folder")" >"$case_dir/forced.log" 2>&1 ||
+    fail "create --force failed: $(cat "$case_dir/forced.log")"
+  cmp -s "$show" "$case_dir/linux.show" || fail "create --force wrote another package"
+  [ "$(stat -c %a "$show")" = 444 ] || fail "the replaced package is no longer read-only"
+  chmod u+w "$show"
+  if wine "$wpack" create --quiet -o "$(windows_path "$case_dir/nowhere/x.show")" \
+      "$(windows_path "$folder")" >"$case_dir/nowhere.log" 2>&1; then
+    fail "create into a missing folder succeeded"
+  fi
+  grep -q "can't be used: No such file or directory" "$case_dir/nowhere.log" ||
+    fail "no missing-folder message: $(cat "$case_dir/nowhere.log")"
+  if ls "$out" | grep -q partial; then fail "a partial file was left: $(ls "$out")"; fi
+  # export-site into a folder, and of a package, whose names no ANSI code page holds.
+  cp "$show" "$out/Reise ✓ 日本.show"
+  printf '// player\n' >"$case_dir/player.js"
+  wine "$wpack" export-site -o "$(windows_path "$out/site ✓")" \
+    --web-player "$(windows_path "$case_dir/player.js")" \
+    "$(windows_path "$out/Reise ✓ 日本.show")" >"$case_dir/site.log" 2>&1 ||
+    fail "export-site failed: $(cat "$case_dir/site.log")"
+  cmp -s "$out/site ✓/Reise ✓ 日本.show" "$show" || fail "export-site did not copy the package"
+  grep -q 'data-package="Reise ✓ 日本.show"' "$out/site ✓/index.html" ||
+    fail "the site's page does not name the package"
   wine "$wpack" list "$(windows_path "$show")" >"$case_dir/list.txt" || fail "list failed"
   grep -q 'caption "Zwei ✓"' "$case_dir/list.txt" || fail "list does not show the caption"
   wine "$wpack" check "$(windows_path "$show")" >/dev/null || fail "check refused the package"
@@ -719,6 +774,26 @@ pack)
   start_player "$out/trip show.exe"
   wait_for_window "Trip ✓" >/dev/null || fail "the embedded show did not play"
   close_player "$player_pid" "trip show.exe"
+  ;;
+
+interrupt)
+  # Ctrl+C (Wine gives the program SIGINT as one) removes the partial file an output is
+  # written to, whether it is still open or already closed for its rename into place.
+  check=$(dirname "$player")/partial-file-check.exe
+  [ -f "$check" ] || fail "no partial-file-check.exe beside $player (./build-windows.sh builds it)"
+  for state in open closed; do
+    folder="$case_dir/out ✓ $state"
+    mkdir -p "$folder"
+    wine "$check" "$state" "$(windows_path "$folder/show.show")" >"$case_dir/$state.log" 2>&1 &
+    check_pid=$!
+    wait_until 60 grep -q partial "$case_dir/$state.log" ||
+      fail "no partial file was made ($state): $(cat "$case_dir/$state.log")"
+    [ -n "$(ls "$folder")" ] || fail "the partial file is not in its folder ($state)"
+    kill -INT "$check_pid"
+    wait_for_exit "$check_pid" 30 || fail "Ctrl+C did not end the program ($state)"
+    [ "$exit_status" -ne 2 ] || fail "the program was not interrupted ($state)"
+    [ -z "$(ls "$folder")" ] || fail "Ctrl+C left the partial file ($state): $(ls "$folder")"
+  done
   ;;
 
 signed)

@@ -364,8 +364,8 @@ TEST(PackPartialFile, SignalsRemoveThePartialFile) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            PartialFile partial((folder / "out.show").string());
-            if (partial.fd() < 0 || ::write(partial.fd(), "x", 1) != 1) ::_exit(3);
+            PartialFile partial(folder / "out.show");
+            if (!partial.valid() || ::write(partial.native(), "x", 1) != 1) ::_exit(3);
             ::raise(signal);
             ::_exit(4);
         }
@@ -375,14 +375,14 @@ TEST(PackPartialFile, SignalsRemoveThePartialFile) {
         EXPECT_TRUE(fs::is_empty(folder)) << signal;
     }
     {
-        PartialFile committed((folder / "done.show").string());
-        ASSERT_GE(committed.fd(), 0);
+        PartialFile committed(folder / "done.show");
+        ASSERT_TRUE(committed.valid());
         ASSERT_TRUE(committed.close());
-        ASSERT_TRUE(committed.commit((folder / "done.show").string()));
+        ASSERT_TRUE(committed.commit(folder / "done.show"));
     }
     {
-        PartialFile abandoned((folder / "left.show").string());
-        ASSERT_GE(abandoned.fd(), 0);
+        PartialFile abandoned(folder / "left.show");
+        ASSERT_TRUE(abandoned.valid());
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
     EXPECT_TRUE(fs::exists(folder / "done.show"));

@@ -178,7 +178,7 @@ int runCreate(int argc, char** argv) {
     if (const int status = weighShow(estimate, options.keepPictures, console); status != 0) {
         return status;
     }
-    if (std::string error = checkOutputPlace(options.output, estimate.least, options.force);
+    if (std::string error = checkOutputPlace(outputPath, estimate.least, options.force);
         !error.empty()) {
         return fail(error + "; nothing was done");
     }

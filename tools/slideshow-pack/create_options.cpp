@@ -5,6 +5,7 @@
 
 #include "commands.h"
 #include "file_io.h"
+#include "file_layer.h"
 #include "settings_options.h"
 #include "show/show_package.h"
 #include "utf8_text.h"
@@ -109,7 +110,7 @@ int checkTitle(const std::string& title, std::vector<std::string>& warnings) {
 // starting with '#' are left out.
 bool readOptionsFile(const std::string& path, std::vector<std::string>& arguments,
                      std::string& error) {
-    const FileRead file = readFile(path, 1 << 20);
+    const FileRead file = readFile(pathFromText(path), 1 << 20);
     if (!file.error.empty()) {
         error = file.error;
         return false;
@@ -133,8 +134,8 @@ bool readOptionsFile(const std::string& path, std::vector<std::string>& argument
         if (blank == std::string::npos) continue;
         std::string value = line.substr(blank + 1);
         // A times file named in an options file lies beside it.
-        if (option == "--times" && std::filesystem::path(value).is_relative()) {
-            value = (std::filesystem::path(path).parent_path() / value).string();
+        if (option == "--times" && pathFromText(value).is_relative()) {
+            value = pathText(pathFromText(path).parent_path() / pathFromText(value));
         }
         arguments.push_back(std::move(value));
     }

@@ -83,7 +83,8 @@ int runExportHtml(int argc, char** argv) {
         return usageError("export-html needs a PACKAGE or --player-only, not both");
     }
 
-    if (std::string error = checkOutputPlace(output, 0, force); !error.empty()) {
+    const std::filesystem::path outputPath = pathFromText(output);
+    if (std::string error = checkOutputPlace(outputPath, 0, force); !error.empty()) {
         return fail(error + "; nothing was written");
     }
     std::unique_ptr<PackageFile> package;
@@ -93,7 +94,6 @@ int runExportHtml(int argc, char** argv) {
     }
     const WebPlayer web = loadWebPlayer(player, "export-html");
     if (!web.error.empty()) return fail(web.error);
-    const std::filesystem::path outputPath = pathFromText(output);
     if ((packagePath && isSameFile(outputPath, pathFromText(packagePath))) ||
         isSameFile(outputPath, web.path)) {
         return fail(std::string("-o ") + output + " is one of the inputs; nothing was written");
@@ -120,8 +120,10 @@ int runExportHtml(int argc, char** argv) {
     for (std::size_t i = 0; package && i <= pieces; ++i) {
         page += "<script type=\"application/octet-stream\" id=\"slideshow-piece-" +
                 std::to_string(i) + "\">";
-        if (i < pieces) appendBase64(page, bytes.subspan(i * pieceBytes).first(
-                                               std::min(pieceBytes, bytes.size() - i * pieceBytes)));
+        if (i < pieces) {
+            const std::size_t at = i * pieceBytes;
+            appendBase64(page, bytes.subspan(at).first(std::min(pieceBytes, bytes.size() - at)));
+        }
         page += "</script>\n";
     }
     page += "</body>\n</html>\n";

@@ -9,6 +9,7 @@
 
 #include "commands.h"
 #include "file_io.h"
+#include "file_layer.h"
 #include "package_file.h"
 #include "web_page.h"
 
@@ -58,13 +59,14 @@ int runExportSite(int argc, char** argv) {
     if (!output) return usageError("export-site needs -o DIR");
     if (!packagePath) return usageError("export-site needs a PACKAGE");
 
-    const auto package = loadPackageFile(packagePath);
-    if (!package->package) return fail(package->error);
+    const auto loaded = loadPackageFile(packagePath);
+    if (!loaded->package) return fail(loaded->error);
     const WebPlayer web = loadWebPlayer(player, "export-site");
     if (!web.error.empty()) return fail(web.error);
 
-    const fs::path folder(output);
-    const std::string packageName = fs::path(packagePath).filename().string();
+    const fs::path folder = pathFromText(output);
+    const fs::path package = pathFromText(packagePath);
+    const std::string packageName = pathText(package.filename());
     if (packageName == pageFileName || packageName == playerFileName) {
         return fail(std::string("the package may not be called ") + packageName +
                     ": the site has a file of that name");
@@ -75,22 +77,23 @@ int runExportSite(int argc, char** argv) {
     }
     fs::create_directories(folder, code);
     if (code) return fail("cannot make " + std::string(output) + ": " + code.message());
-    if (isSameFile(folder / pageFileName, packagePath) ||
-        isSameFile(folder / playerFileName, packagePath) ||
+    if (isSameFile(folder / pageFileName, package) ||
+        isSameFile(folder / playerFileName, package) ||
         isSameFile(folder / pageFileName, web.path) ||
         isSameFile(folder / playerFileName, web.path)) {
-        return fail(std::string("-o ") + output + " would replace one of the inputs; nothing was written");
+        return fail(std::string("-o ") + output +
+                    " would replace one of the inputs; nothing was written");
     }
 
     // The package first and the page last: a page is there only with what it plays.
-    if (!isSameFile(folder / packageName, packagePath)) {
-        const std::string error = writeFileReplacing(folder / packageName, package->bytes);
+    if (!isSameFile(folder / package.filename(), package)) {
+        const std::string error = writeFileReplacing(folder / package.filename(), loaded->bytes);
         if (!error.empty()) return fail(error);
     }
     std::string error = writeFileReplacing(folder / playerFileName, web.bytes);
     if (!error.empty()) return fail(error);
     error = writeFileReplacing(folder / pageFileName,
-                               bytesOf(sitePage(package->package->header().title(), packageName)));
+                               bytesOf(sitePage(loaded->package->header().title(), packageName)));
     if (!error.empty()) return fail(error);
     return 0;
 }

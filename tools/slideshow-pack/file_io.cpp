@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +10,7 @@
 #include <memory>
 
 #include "descriptor.h"
+#include "output_place.h"
 #include "partial_file.h"
 
 namespace slideshow {
@@ -89,55 +89,6 @@ std::vector<std::uint8_t> readFileHead(const std::filesystem::path& path, std::s
     return bytes;
 }
 
-namespace {
-
-std::string folderOf(const std::filesystem::path& path) {
-    const std::filesystem::path parent = path.parent_path();
-    return parent.empty() ? std::string(".") : parent.string();
-}
-
-std::string readOnlyRefusal(const std::filesystem::path& path) {
-    return path.string() + ": the file is read-only; not replaced (--force replaces it)";
-}
-
-// The existing file at path is read-only for us, as cp would find it.
-bool isReadOnly(const std::filesystem::path& path, const struct stat& status) {
-    // Marked read-only for everyone, which the superuser's access check would not tell.
-    if (S_ISREG(status.st_mode) && (status.st_mode & 0222) == 0) return true;
-    return S_ISREG(status.st_mode) && ::access(path.c_str(), W_OK) != 0 && errno == EACCES;
-}
-
-}  // namespace
-
-std::string checkOutputPlace(const std::filesystem::path& path, std::uint64_t bytes,
-                             bool force) {
-    const std::string folder = folderOf(path);
-    struct stat status {};
-    if (::stat(folder.c_str(), &status) != 0) {
-        return path.string() + ": the folder " + folder + " can't be used: " +
-               std::strerror(errno);
-    }
-    if (!S_ISDIR(status.st_mode)) return path.string() + ": " + folder + " is not a folder";
-    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
-        return path.string() + ": can't write in the folder " + folder + ": " +
-               std::strerror(errno);
-    }
-    struct stat target {};
-    if (::stat(path.c_str(), &target) == 0) {
-        if (S_ISDIR(target.st_mode)) return path.string() + ": is a folder";
-        if (!force && isReadOnly(path, target)) return readOnlyRefusal(path);
-    }
-    struct statvfs space {};
-    if (::statvfs(folder.c_str(), &space) == 0) {
-        const std::uint64_t free = std::uint64_t{space.f_bavail} * space.f_frsize;
-        if (free < bytes) {
-            return path.string() + ": the folder " + folder + " has " + std::to_string(free) +
-                   " bytes free, and the output needs about " + std::to_string(bytes);
-        }
-    }
-    return {};
-}
-
 std::string writeFileReplacing(const std::filesystem::path& path,
                                std::span<const std::uint8_t> bytes, bool force) {
     // A file replaced keeps its permissions; a new one gets those a plainly created file gets.
@@ -146,21 +97,21 @@ std::string writeFileReplacing(const std::filesystem::path& path,
     mode_t mode = 0666 & ~mask;
     struct stat existing {};
     if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
-        if (!force && isReadOnly(path, existing)) return readOnlyRefusal(path);
+        if (!force && entryKind(path) == EntryKind::readOnlyFile) return readOnlyRefusal(path);
         mode = existing.st_mode & 07777;
     }
-    PartialFile temporary(path.string());
-    if (temporary.fd() < 0) {
+    PartialFile temporary(path);
+    if (!temporary.valid()) {
         return failure(path, errno);
     }
-    bool ok = writeAll(temporary.fd(), bytes) && ::fchmod(temporary.fd(), mode) == 0 &&
-              ::fsync(temporary.fd()) == 0;
+    bool ok = writeAll(temporary.native(), bytes) && ::fchmod(temporary.native(), mode) == 0 &&
+              ::fsync(temporary.native()) == 0;
     int error = errno;
     if (!temporary.close() && ok) {
         ok = false;
         error = errno;
     }
-    if (ok && !temporary.commit(path.string())) {
+    if (ok && !temporary.commit(path)) {
         ok = false;
         error = errno;
     }

@@ -24,9 +24,10 @@ FileRead readFile(const std::filesystem::path& path, std::uint64_t maxSize = max
 std::vector<std::uint8_t> readFileHead(const std::filesystem::path& path, std::size_t count);
 
 // Writes to a temporary file beside path and renames it over path, so that a failure or an
-// interruption (SIGINT, SIGTERM, SIGHUP) leaves no half-written file and any earlier file at
-// path untouched. A file that is replaced keeps its permissions; a read-only one is refused
-// unless force. Returns an error or "".
+// interruption (SIGINT, SIGTERM, SIGHUP; Ctrl+C, Ctrl+Break, the console closed) leaves no
+// half-written file and any earlier file at path untouched. A file that is replaced keeps its
+// permissions (Windows: attributes); a read-only one is refused unless force. Returns an
+// error or "".
 std::string writeFileReplacing(const std::filesystem::path& path,
                                std::span<const std::uint8_t> bytes, bool force = false);
 

@@ -5,9 +5,11 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <random>
 
 #include "file_layer.h"
+#include "output_place.h"
+#include "partial_file.h"
+#include "win32_attributes.h"
 #include "win32_handle.h"
 #include "win32_text.h"
 
@@ -49,6 +51,11 @@ bool readUpTo(HANDLE file, std::uint8_t* into, std::size_t count, std::size_t& d
     }
     return true;
 }
+
+// The attributes a replaced file passes on to the new one.
+constexpr DWORD keptAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
+                                 FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                                 FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
 bool writeAll(HANDLE file, std::span<const std::uint8_t> bytes) {
     while (!bytes.empty()) {
@@ -97,34 +104,44 @@ std::vector<std::uint8_t> readFileHead(const std::filesystem::path& path, std::s
 }
 
 std::string writeFileReplacing(const std::filesystem::path& path,
-                               std::span<const std::uint8_t> bytes) {
+                               std::span<const std::uint8_t> bytes, bool force) {
+    // A file that is replaced keeps its attributes (read-only, hidden, system, archive).
+    const EntryKind existing = entryKind(path);
+    if (existing == EntryKind::readOnlyFile && !force) return readOnlyRefusal(path);
+    const bool replacing = existing == EntryKind::file || existing == EntryKind::readOnlyFile;
+    const DWORD kept = replacing ? fileAttributes(path) & keptAttributes : 0;
     // A new file beside it, then a rename over it: a link at path is replaced, not followed.
-    std::random_device entropy;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::filesystem::path temporary = path;
-        temporary += L".partial-" + std::to_wstring(entropy());
-        Win32Handle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file.valid() && GetLastError() == ERROR_FILE_EXISTS) continue;
-        if (!file.valid()) return failure(path, GetLastError());
-        bool ok = writeAll(file.get(), bytes) && FlushFileBuffers(file.get());
-        DWORD error = GetLastError();
-        if (!file.close() && ok) {
-            ok = false;
-            error = GetLastError();
+    PartialFile temporary(path);
+    if (!temporary.valid()) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_EXISTS) {
+            return pathText(path) + ": no free temporary name beside it";
         }
-        if (ok && !MoveFileExW(temporary.c_str(), path.c_str(),
-                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-            ok = false;
-            error = GetLastError();
-        }
-        if (!ok) {
-            DeleteFileW(temporary.c_str());
-            return failure(path, error);
-        }
-        return {};
+        return failure(path, error);
     }
-    return pathText(path) + ": no free temporary name beside it";
+    bool ok = writeAll(temporary.native(), bytes) && FlushFileBuffers(temporary.native());
+    DWORD error = GetLastError();
+    if (!temporary.close() && ok) {
+        ok = false;
+        error = GetLastError();
+    }
+    if (ok && replacing &&
+        !SetFileAttributesW(temporary.name().c_str(), kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL)) {
+        ok = false;
+        error = GetLastError();
+    }
+    // A rename can't replace a read-only entry: with force its mark goes first, and comes back
+    // when the rename fails.
+    const DWORD own = GetFileAttributesW(path.c_str());
+    const bool unmarked = ok && own != INVALID_FILE_ATTRIBUTES &&
+                          (own & FILE_ATTRIBUTE_READONLY) &&
+                          SetFileAttributesW(path.c_str(), own & ~FILE_ATTRIBUTE_READONLY);
+    if (ok && !temporary.commit(path)) {
+        ok = false;
+        error = GetLastError();
+        if (unmarked) SetFileAttributesW(path.c_str(), own);
+    }
+    return ok ? std::string() : failure(path, error);
 }
 
 bool isSameFile(const std::filesystem::path& a, const std::filesystem::path& b) {

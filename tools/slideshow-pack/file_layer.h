@@ -46,6 +46,11 @@ std::vector<std::string> programArguments(int argc, char** argv);
 // The bare player that embed uses by default.
 std::filesystem::path defaultBarePlayer();
 
+// The web player installed for this tool: share/slideshow/slideshow-web.js beside its bin/
+// on Linux, slideshow-web.js beside slideshow-pack.exe on Windows; empty when the program's
+// own place is unknown.
+std::filesystem::path installedWebPlayer();
+
 // Marks a copied player as a program where the system says so by a file mode; returns an
 // error or "".
 std::string markExecutable(const std::filesystem::path& path);

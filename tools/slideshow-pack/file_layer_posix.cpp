@@ -52,6 +52,13 @@ fs::path defaultBarePlayer() {
     return self.parent_path().parent_path() / "lib" / "slideshow" / "slideshow-bare";
 }
 
+fs::path installedWebPlayer() {
+    std::error_code code;
+    const fs::path self = fs::read_symlink("/proc/self/exe", code);
+    if (code) return {};
+    return self.parent_path().parent_path() / "share" / "slideshow" / "slideshow-web.js";
+}
+
 // Executable for whoever may read it.
 std::string markExecutable(const fs::path& path) {
     std::error_code code;

@@ -85,20 +85,37 @@ std::vector<std::string> programArguments(int argc, char** argv) {
     return arguments;
 }
 
-// The bare Windows player beside this tool, as the zip holds them.
-fs::path defaultBarePlayer() {
+namespace {
+
+// The running program's own file; empty when the system does not say.
+fs::path programFile() {
     std::wstring self(MAX_PATH, L'\0');
     for (;;) {
         const DWORD length =
             GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size()));
-        if (length == 0) return L"slideshow-bare.exe";
+        if (length == 0) return {};
         if (length < self.size()) {
             self.resize(length);
-            break;
+            return self;
         }
         self.resize(self.size() * 2);
     }
-    return fs::path(self).parent_path() / L"slideshow-bare.exe";
+}
+
+}  // namespace
+
+// The bare Windows player beside this tool, as the zip holds them.
+fs::path defaultBarePlayer() {
+    const fs::path self = programFile();
+    if (self.empty()) return L"slideshow-bare.exe";
+    return self.parent_path() / L"slideshow-bare.exe";
+}
+
+// Beside this tool too.
+fs::path installedWebPlayer() {
+    const fs::path self = programFile();
+    if (self.empty()) return {};
+    return self.parent_path() / L"slideshow-web.js";
 }
 
 // Windows runs any .exe file.

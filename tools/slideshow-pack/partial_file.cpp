@@ -41,16 +41,18 @@ sigset_t blockCleanedSignals() {
 
 }  // namespace
 
-PartialFile::PartialFile(const std::string& path) : name_(path + ".partial-XXXXXX") {
-    if (name_.size() >= sizeof pendingName) {
+PartialFile::PartialFile(const std::filesystem::path& path) : file_(-1) {
+    std::string name = path.string() + ".partial-XXXXXX";
+    if (name.size() >= sizeof pendingName) {
         errno = ENAMETOOLONG;
         return;
     }
     // Signals wait while the file is made and registered, so none can leave it behind.
     const sigset_t old = blockCleanedSignals();
-    fd_ = ::mkstemp(name_.data());
-    if (fd_ >= 0) {
-        std::memcpy(pendingName, name_.c_str(), name_.size() + 1);
+    file_ = ::mkstemp(name.data());
+    if (file_ >= 0) {
+        name_ = name;
+        std::memcpy(pendingName, name.c_str(), name.size() + 1);
         pending = 1;
         registered_ = true;
         struct sigaction action {};
@@ -68,24 +70,24 @@ PartialFile::PartialFile(const std::string& path) : name_(path + ".partial-XXXXX
 PartialFile::~PartialFile() {
     if (!registered_) return;
     const sigset_t old = blockCleanedSignals();
-    if (fd_ >= 0) ::close(fd_);
+    if (file_ >= 0) ::close(file_);
     if (!committed_) ::unlink(name_.c_str());
     pending = 0;
-    {
-        for (std::size_t i = 0; i < std::size(cleanedSignals); ++i) {
-            ::sigaction(cleanedSignals[i], &previous[i], nullptr);
-        }
+    for (std::size_t i = 0; i < std::size(cleanedSignals); ++i) {
+        ::sigaction(cleanedSignals[i], &previous[i], nullptr);
     }
     ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
 }
 
+bool PartialFile::valid() const { return file_ >= 0; }
+
 bool PartialFile::close() {
-    const int fd = fd_;
-    fd_ = -1;
+    const int fd = file_;
+    file_ = -1;
     return ::close(fd) == 0;
 }
 
-bool PartialFile::commit(const std::string& target) {
+bool PartialFile::commit(const std::filesystem::path& target) {
     const sigset_t old = blockCleanedSignals();
     committed_ = ::rename(name_.c_str(), target.c_str()) == 0;
     const int error = errno;

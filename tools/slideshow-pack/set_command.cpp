@@ -7,6 +7,7 @@
 
 #include "commands.h"
 #include "file_io.h"
+#include "file_layer.h"
 #include "package_file.h"
 #include "settings_options.h"
 #include "show/show_settings_block.h"
@@ -99,9 +100,8 @@ int runSet(int argc, char** argv) {
         if (!written.error.empty()) return fail(written.error + "; nothing was written");
         bytes = std::move(written.bytes);
     }
-    if (std::string error = writeFileReplacing(options.output, bytes); !error.empty()) {
-        return fail(error);
-    }
+    const std::string error = writeFileReplacing(pathFromText(options.output), bytes);
+    if (!error.empty()) return fail(error);
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "file_io.h"
+#include "file_layer.h"
 #include "show/show_settings_block.h"
 
 namespace slideshow {
@@ -160,7 +161,7 @@ std::string transitionText(const ShowSettings& settings) {
 
 TimesRead readTimesFile(const std::string& path, const std::vector<std::string>& names) {
     TimesRead result;
-    const FileRead file = readFile(path, 1 << 24);
+    const FileRead file = readFile(pathFromText(path), 1 << 24);
     if (!file.error.empty()) return {{}, file.error};
     std::multimap<std::string_view, std::size_t> rows;
     for (std::size_t row = 0; row < names.size(); ++row) rows.emplace(names[row], row);

@@ -1,6 +1,7 @@
 #include "web_page.h"
 
 #include "file_io.h"
+#include "file_layer.h"
 #include "text/display_text.h"
 
 #ifndef SLIDESHOW_WEB_PLAYER
@@ -11,27 +12,16 @@ namespace slideshow {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-fs::path installedPlayer() {
-    std::error_code code;
-    const fs::path self = fs::read_symlink("/proc/self/exe", code);
-    if (code) return {};
-    return self.parent_path().parent_path() / "share" / "slideshow" / "slideshow-web.js";
-}
-
-}  // namespace
-
 WebPlayer loadWebPlayer(const char* given, std::string_view command) {
     WebPlayer player;
     std::error_code code;
     if (given) {
-        player.path = given;
+        player.path = pathFromText(given);
     } else {
-        const fs::path installed = installedPlayer();
+        const fs::path installed = installedWebPlayer();
         player.path = !installed.empty() && fs::is_regular_file(installed, code)
                           ? installed
-                          : fs::path(SLIDESHOW_WEB_PLAYER);
+                          : pathFromText(SLIDESHOW_WEB_PLAYER);
     }
     FileRead read = readFile(player.path);
     if (!read.error.empty()) {
@@ -40,7 +30,7 @@ WebPlayer loadWebPlayer(const char* given, std::string_view command) {
                                    std::string(command) +
                                    "; run build-web.sh or give --web-player FILE)";
     } else if (read.bytes.empty()) {
-        player.error = player.path.string() + ": the web player is empty";
+        player.error = pathText(player.path) + ": the web player is empty";
     }
     player.bytes = std::move(read.bytes);
     return player;

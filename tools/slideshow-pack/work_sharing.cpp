@@ -1,7 +1,5 @@
 #include "work_sharing.h"
 
-#include <sched.h>
-
 #include <exception>
 #include <thread>
 #include <vector>
@@ -17,17 +15,6 @@ std::optional<std::uint64_t> parseMemoryBudget(std::string_view mebibytes) {
     }
     if (value < 16 || value > (std::uint64_t{1} << 20)) return std::nullopt;
     return value << 20;
-}
-
-std::size_t usableCores() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (::sched_getaffinity(0, sizeof set, &set) == 0) {
-        const int count = CPU_COUNT(&set);
-        if (count > 0) return static_cast<std::size_t>(count);
-    }
-    const unsigned reported = std::thread::hardware_concurrency();
-    return reported > 0 ? reported : 1;
 }
 
 void runOnWorkers(std::size_t workers, const std::function<void()>& work) {

@@ -18,7 +18,8 @@ inline constexpr std::uint64_t defaultDecodeBudget = std::uint64_t{512} << 20;
 // The value of --memory: whole MiB, 16 to 1048576 (1 TiB), as bytes.
 std::optional<std::uint64_t> parseMemoryBudget(std::string_view mebibytes);
 
-// The CPUs this process may run on (sched_getaffinity), at least 1.
+// The CPUs this process may run on (its affinity: sched_getaffinity, GetProcessAffinityMask),
+// at least 1.
 std::size_t usableCores();
 
 // Runs work on the calling thread and on up to workers - 1 more; returns once all have

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Fetches Debian's libjpeg-turbo source package and unpacks it into DIR/tree (DIR is emptied
-# first), adding a deb-src entry for the archive the binary packages come from when there is
-# none. apt checks the files it fetches against the archive's signed index, and dpkg-source
-# the tarballs against the .dsc.
-# Usage: scripts/libjpeg-source.sh DIR
+# Fetches one of Debian's source packages (libjpeg-turbo, lcms2) and unpacks it into DIR/tree
+# (DIR is emptied first), adding a deb-src entry for the archive the binary packages come from
+# when there is none. apt checks the files it fetches against the archive's signed index, and
+# dpkg-source the tarballs against the .dsc (and applies Debian's patches).
+# Usage: scripts/debian-source.sh PACKAGE DIR
 set -euo pipefail
-src=$(realpath -m "$1")
-if ! apt-get source --print-uris libjpeg-turbo >/dev/null 2>&1; then
+package=$1
+src=$(realpath -m "$2")
+if ! apt-get source --print-uris "$package" >/dev/null 2>&1; then
   if [ "$(id -u)" -ne 0 ]; then
-    echo "no deb-src entry for libjpeg-turbo; run as root to add one" >&2
+    echo "no deb-src entry for $package; run as root to add one" >&2
     exit 1
   fi
   if [ -f /etc/apt/sources.list.d/debian.sources ]; then
@@ -27,7 +28,7 @@ fi
 rm -rf "$src"
 mkdir -p "$src"
 # dpkg-source warns that it has no key to check the .dsc's signature with: shown only on failure.
-if ! output=$(cd "$src" && apt-get source --download-only libjpeg-turbo 2>&1 &&
+if ! output=$(cd "$src" && apt-get source --download-only "$package" 2>&1 &&
               dpkg-source -x ./*.dsc tree 2>&1); then
   echo "$output" >&2
   exit 1
