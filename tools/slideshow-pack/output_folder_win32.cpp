@@ -21,16 +21,6 @@ namespace {
 // FILE_FLAG_OPEN_REPARSE_POINT no reparse point is ever followed.
 constexpr DWORD newFileFlags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT;
 
-bool writeAll(HANDLE file, std::span<const std::uint8_t> bytes) {
-    while (!bytes.empty()) {
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1 << 24));
-        DWORD written = 0;
-        if (!WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) return false;
-        bytes = bytes.subspan(written);
-    }
-    return true;
-}
-
 class HandleFolder final : public OutputFolder {
 public:
     HandleFolder(std::filesystem::path path, HANDLE handle)

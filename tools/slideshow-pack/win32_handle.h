@@ -1,7 +1,11 @@
 #pragma once
-// The owner of one Win32 file handle.
+// The owner of one Win32 file handle, and writing all of a span to one.
 
 #include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <span>
 
 namespace slideshow {
 
@@ -29,5 +33,16 @@ public:
 private:
     HANDLE handle_;
 };
+
+// Writes all of bytes (in pieces of at most 16 MiB); false on a failed or empty write.
+inline bool writeAll(HANDLE file, std::span<const std::uint8_t> bytes) {
+    while (!bytes.empty()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1 << 24));
+        DWORD written = 0;
+        if (!WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) return false;
+        bytes = bytes.subspan(written);
+    }
+    return true;
+}
 
 }  // namespace slideshow
