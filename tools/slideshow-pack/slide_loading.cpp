@@ -1,6 +1,6 @@
 #include "slide_loading.h"
 
-#include "content_checks.h"
+#include "authoring/content_checks.h"
 #include "file_io.h"
 #include "file_layer.h"
 #include "picture_discovery.h"
@@ -17,7 +17,7 @@ std::string someOf(const std::vector<fs::path>& paths) {
     return pathText(paths[0]) + ", " + pathText(paths[1]);
 }
 
-void loadPicture(const fs::path& path, const PictureSettings& settings, MemoryBudget* budget,
+void loadPicture(const fs::path& path, const PictureSettings& settings, DecodeBudget* budget,
                  LoadedSlide& loaded) {
     FileRead read = readFile(path);
     if (!read.error.empty()) {
@@ -94,7 +94,7 @@ void loadClip(const fs::path& picture, const std::vector<fs::path>& clips, Loade
 }  // namespace
 
 LoadedSlide loadSlide(const SlideInput& input, const PictureSettings& settings,
-                      MemoryBudget* budget) {
+                      DecodeBudget* budget) {
     LoadedSlide loaded;
     loaded.slide.name = pathText(input.picture.filename());
     loadPicture(input.picture, settings, budget, loaded);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "companion_files.h"
-#include "picture_preparation.h"
+#include "authoring/picture_preparation.h"
 #include "show/package_writer.h"
 
 namespace slideshow {
@@ -27,10 +27,10 @@ struct LoadedSlide {
     std::vector<std::string> notes;     // worth knowing, nothing wrong; each names its file
 };
 
-class MemoryBudget;
+class DecodeBudget;
 
 // The picture's decoding takes a share of budget, when given (see preparePicture).
 LoadedSlide loadSlide(const SlideInput& input, const PictureSettings& settings,
-                      MemoryBudget* budget = nullptr);
+                      DecodeBudget* budget = nullptr);
 
 }  // namespace slideshow

@@ -283,6 +283,9 @@ void WebPlatform::dispatch(const WebEvent& event) {
         if (fullScreen_) coverPage();
         deliver(WindowMessage::DisplayChange, 0);
         return;
+    case WebEventKind::Save:
+        if (modalDepth_ == 0 && save_) save_(event.a);
+        return;
     case WebEventKind::None: return;
     }
 }
