@@ -137,8 +137,8 @@ endforeach()
 
 # Every qualified name the page uses must be one of them.
 file(READ ${LIBRARY} library)
-string(REGEX MATCHALL "(WebEventKind|WebSaveKind|ControlKind|ControlStyle|KeyCode)\\.[A-Za-z][A-Za-z0-9]*"
-       used "${library}")
+set(qualifiers "WebEventKind|WebSaveKind|ControlKind|ControlStyle|KeyCode")
+string(REGEX MATCHALL "(${qualifiers})\\.[A-Za-z][A-Za-z0-9]*" used "${library}")
 list(REMOVE_DUPLICATES used)
 foreach(name IN LISTS used)
   if(NOT name IN_LIST defined)
