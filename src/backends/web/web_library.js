@@ -846,6 +846,15 @@ var SlideShowPage = {
         button.textContent = item[0];
         button.addEventListener('click', function() {
           if (SS.saving) return;
+          // The page holds the files, the package and its download at once: a show of more
+          // than 512 MB is the tool's to make.
+          var total = SS.files.reduce(function(sum, f) { return sum + f.bytes.length; }, 0);
+          if (total > 512 * 1024 * 1024) {
+            SS.showMessage('These files are too large to be saved as a show in the page; make ' +
+                           'the show with slideshow-pack create.', 'SlideShow',
+                           [{text: 'OK', action: function() {}}]);
+            return;
+          }
           SS.saving = true;
           SS.saveMessages = [];
           SS.push({kind: WebEventKind.Save, a: item[1]});
