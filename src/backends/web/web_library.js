@@ -834,8 +834,11 @@ var SlideShowPage = {
     showSaveBar: function() {
       var bar = SS.element('div', '', document.body);
       bar.id = 'ss-save';
+      // Over the corner of the show, as the full-screen button is, and as faint until used.
       bar.style.cssText = 'position:fixed;left:6px;bottom:6px;z-index:15;display:flex;' +
-          'flex-direction:column;gap:4px;max-width:70vw;font-size:13px;color:#ddd';
+          'flex-direction:column;gap:4px;max-width:70vw;font-size:13px;color:#ddd;opacity:.7';
+      bar.addEventListener('pointerenter', function() { bar.style.opacity = '1'; });
+      bar.addEventListener('pointerleave', function() { bar.style.opacity = '.7'; });
       var row = SS.element('div', '', bar);
       row.style.cssText = 'display:flex;gap:6px';
       [['Save show', WebSaveKind.Show, 'ss-save-show'],
@@ -866,12 +869,14 @@ var SlideShowPage = {
       log.id = 'ss-save-messages';
       log.setAttribute('role', 'status');
       log.style.cssText = 'max-height:30vh;overflow:auto;white-space:pre-wrap;' +
-          'background:rgba(0,0,0,.6)';
+          'background:rgba(0,0,0,.6);display:none';
     },
 
     saveLog: function(lines) {
       var log = document.getElementById('ss-save-messages');
-      if (log) log.textContent = lines.join('\n');
+      if (!log) return;
+      log.textContent = lines.join('\n');
+      log.style.display = lines.length ? '' : 'none';
     },
 
     download: function(blob, name) {
