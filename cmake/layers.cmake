@@ -31,6 +31,13 @@ slideshow_layer(show
   sound      # a slide owns its clip's wave player
   platform   # the show draws through the platform interface
   text)      # a folder's UTF-16 captions are converted to UTF-8
+slideshow_layer(authoring
+  show       # a new show is a package, its files taken by the folder rules
+  picture    # pictures are decoded, fitted and encoded
+  mpeg       # clips are checked by decoding them
+  stream     # the decoder reads a clip from a memory stream
+  text       # captions are checked for UTF-8
+  platform)  # a folder's files are listed in the platform's type
 slideshow_layer(settings
   show       # the dialog edits the show's settings
   platform)  # the dialog is a platform dialog
@@ -55,6 +62,8 @@ foreach(player IN ITEMS qt win32 web)
     show                # choosing the package to play
     platform)           # handing the backend to the app
 endforeach()
+# The web page saves the show it plays, made as create makes one.
+list(APPEND SLIDESHOW_LAYER_players/web authoring)
 
 # The Windows player's dialog resource is written at build time by a host program.
 slideshow_layer(resources
@@ -66,6 +75,7 @@ slideshow_layer(resources
 foreach(tool IN ITEMS tools/slideshow-pack tools/mpadec tools/default-show tools/make-artwork
                       bench fuzz)
   slideshow_layer(${tool}
+    authoring  # pictures are fitted and checked as a new show stores them
     show       # packages are read, written and checked
     picture    # pictures are decoded, fitted and encoded
     sound      # clips are checked through the players' decoding chain

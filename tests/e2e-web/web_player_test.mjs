@@ -45,6 +45,14 @@ run('convert', ['-size', '200x150', 'xc:#20a040', '-fill', 'white', '-draw', 'ci
                 file('b.jpg')]);
 run('convert', ['-size', `${slideWidth}x${slideHeight}`, 'plasma:', '-seed', '7', file('c.jpg')]);
 fs.writeFileSync(file('a.txt'), 'First slide\n');
+// Files chosen on the player-only page: one picture larger than create's slide area, fitted
+// when the show is saved; the same files in a folder, for create to make the same package of.
+fs.mkdirSync(file('chosen'));
+run('convert', ['-size', '1200x900', 'plasma:', '-seed', '11', '-quality', '92',
+                file('chosen/c.jpg')]);
+fs.mkdirSync(file('other'));
+fs.writeFileSync(file('other/a.TXT'), 'Another caption of a\n');
+fs.writeFileSync(file('bad.jpg'), 'not a picture\n');
 fs.writeFileSync(file('b.txt'), 'Second slide\n');
 fs.writeFileSync(file('c.txt'), 'Third slide\n');
 
@@ -70,6 +78,9 @@ for (const name of ['a', 'b', 'c']) {
   fs.copyFileSync(file(`${name}.txt`), file(`sync/${name}.txt`));
 }
 const syncPcm = makeClip('sync/a', 2.5);
+for (const name of ['a.jpg', 'b.jpg', 'b.txt', 'sync/a.mp3']) {
+  fs.copyFileSync(file(name), file(`chosen/${path.basename(name)}`));
+}
 fs.rmSync(file('sync/a.raw'));
 run(options.pack, ['create', '-o', file('sync.show'), '--title', 'Web <test> & show', '--size',
                    `${slideWidth}x${slideHeight}`, '--delay', '1', '--sync', file('sync')]);
@@ -182,6 +193,44 @@ async function ticksPass(page, count) {
   const wanted = (await taken()) + count;
   await page.waitForFunction((n) => window.slideshowTest && window.slideshowTest.ticks >= n,
                              {timeout: 30000}, wanted);
+}
+
+// Saving from the page: downloads go to one folder; a save's file is there when the browser
+// says that its download is complete.
+const downloads = file('downloads');
+fs.mkdirSync(downloads);
+const downloadSession = await browser.target().createCDPSession();
+await downloadSession.send('Browser.setDownloadBehavior',
+                           {behavior: 'allow', downloadPath: downloads, eventsEnabled: true});
+const downloadNames = new Map();
+const downloadWaiters = new Map();
+downloadSession.on('Browser.downloadWillBegin',
+                   (event) => downloadNames.set(event.guid, event.suggestedFilename));
+downloadSession.on('Browser.downloadProgress', (event) => {
+  const waiter = downloadWaiters.get(downloadNames.get(event.guid));
+  if (waiter && event.state === 'completed') waiter();
+});
+async function saveFrom(page, button, name) {
+  fs.rmSync(path.join(downloads, name), {force: true});
+  const done = new Promise((resolve, reject) => {
+    downloadWaiters.set(name, resolve);
+    setTimeout(() => reject(new Error(`no download of ${name}`)), 20000);
+  });
+  await page.click(button);
+  await done;
+  return path.join(downloads, name);
+}
+// Records every text the progress display shows from now on, in window.saveProgress.
+async function recordSaveProgress(page) {
+  await page.evaluate(() => {
+    window.saveProgress = [];
+    new MutationObserver(() => {
+      const text = document.querySelector('#ss-progress .ss-progress-text');
+      if (text && window.saveProgress.at(-1) !== text.textContent) {
+        window.saveProgress.push(text.textContent);
+      }
+    }).observe(document.body, {subtree: true, childList: true, characterData: true});
+  });
 }
 
 // The PCM the page's wave device was given for clip index, as a Buffer of 16-bit samples.
@@ -648,7 +697,7 @@ try {
   {
     const {page, outside, errors} = await open('open.html');
     const input = await page.waitForSelector('#ss-file');
-    await input.uploadFile(file('c.jpg'), file('a.jpg'), file('b.jpg'), file('b.txt'),
+    await input.uploadFile(file('chosen/c.jpg'), file('a.jpg'), file('b.jpg'), file('b.txt'),
                            file('sync/a.mp3'));
     await page.waitForSelector('#ss-overlay');
     check('chosen files: the title is create\'s default', (await page.title()) === 'SlideShow');
@@ -658,9 +707,65 @@ try {
     await waitForCaption(page, 'Second slide', 12000);
     samePcm('chosen files: the clip beside a plays', await queuedPcm(page, 0), file('sync/a.mp3'),
             syncPcm);
-    check('chosen files: nothing requested outside the file', outside.length === 0,
+
+    // "Save show": create's package of the same files, its large picture fitted in the page.
+    const progress = await recordSaveProgress(page);
+    const saved = await saveFrom(page, '#ss-save-show', 'SlideShow.show');
+    const progressSeen = await page.evaluate(() => window.saveProgress);
+    check('Save show: the fitting\'s progress is shown',
+          progressSeen.includes('Fitting pictures: 3 of 3, c.jpg'), progressSeen.join(' | '));
+    let checked = '';
+    try {
+      checked = run(options.pack, ['check', saved]).toString();
+    } catch (error) {
+      checked = String(error.stdout) + String(error.stderr);
+    }
+    check('Save show: slideshow-pack check accepts it', checked.includes('ok, 3 slides'), checked);
+    const listed = run(options.pack, ['list', saved]).toString();
+    check('Save show: the caption and the clip are in it',
+          /0: "a\.jpg", caption none, picture \d+ bytes, clip [1-9]\d* bytes/.test(listed) &&
+          listed.includes('1: "b.jpg", caption "Second slide"'), listed);
+    run(options.pack, ['create', '--quiet', '-o', file('chosen.show'), file('chosen')]);
+    check('Save show: the same bytes as create makes of the files',
+          fs.readFileSync(saved).equals(fs.readFileSync(file('chosen.show'))));
+    check('Save show: nothing requested outside the file', outside.length === 0,
           outside.join(' '));
+
+    // "Save web page": the one-file page of that package, which plays it.
+    const html = fs.readFileSync(await saveFrom(page, '#ss-save-page', 'SlideShow.html'), 'latin1');
+    const pieces = [...html.matchAll(/id="slideshow-piece-\d+">([^<]*)</g)].map((m) => m[1]);
+    check('Save web page: the package in its pieces',
+          /id="slideshow-package" data-size="\d+" data-piece-size="786432"/.test(html) &&
+          Buffer.concat(pieces.map((p) => Buffer.from(p, 'base64')))
+              .equals(fs.readFileSync(saved)));
+    fs.copyFileSync(path.join(downloads, 'SlideShow.html'), file('saved.html'));
+    const savedPage = await open('saved.html');
+    await savedPage.page.click('#ss-overlay');
+    await waitForCaption(savedPage.page, 'Second slide', 12000);
+    check('Save web page: the page plays the show', (await savedPage.page.title()) === 'SlideShow');
+    check('saved page: no script errors', savedPage.errors.length === 0,
+          savedPage.errors.join(' | '));
+    await savedPage.page.close();
     check('chosen files: no script errors', errors.length === 0, errors.join(' | '));
+    await page.close();
+  }
+
+  // --- Chosen files with bad inputs: the show plays, saving says what create would -------
+  {
+    const {page, errors} = await open('open.html');
+    const input = await page.waitForSelector('#ss-file');
+    await input.uploadFile(file('a.jpg'), file('a.txt'), file('other/a.TXT'), file('bad.jpg'));
+    await page.waitForSelector('#ss-overlay');
+    await page.click('#ss-save-show');
+    await page.waitForSelector('#ss-message[open]');
+    const message = await page.$eval('#ss-message', (e) => e.textContent);
+    const log = await page.$eval('#ss-save-messages', (e) => e.textContent);
+    check('bad inputs: no show, and why', message.includes('2 bad inputs; no show was made'),
+          message);
+    check('bad inputs: each file\'s problem, as create says it',
+          /a\.jpg: more than one caption beside it \((a\.TXT, a\.txt|a\.txt, a\.TXT)\)/.test(log) &&
+          log.includes('bad.jpg: not a JPEG picture'), log);
+    check('bad inputs: no script errors', errors.length === 0, errors.join(' | '));
     await page.close();
   }
 } catch (error) {

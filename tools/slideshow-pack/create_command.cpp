@@ -19,6 +19,7 @@
 #include "show/package_writer.h"
 #include "show_estimate.h"
 #include "slide_loading.h"
+#include "srgb_pictures.h"
 #include "work_sharing.h"
 
 namespace slideshow {
@@ -173,7 +174,8 @@ int runCreate(int argc, char** argv) {
                     "); nothing was written");
     }
 
-    const PictureSettings settings{options.fitArea(), options.quality, options.keepPictures};
+    const PictureSettings settings{options.fitArea(), options.quality, options.keepPictures,
+                                   applyColourProfile};
     const ShowEstimate estimate = estimateShow(inputs, settings);
     if (const int status = weighShow(estimate, options.keepPictures, console); status != 0) {
         return status;

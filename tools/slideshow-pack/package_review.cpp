@@ -5,8 +5,8 @@
 #include <cstring>
 #include <utility>
 
-#include "content_checks.h"
-#include "decode_memory.h"
+#include "authoring/content_checks.h"
+#include "authoring/decode_memory.h"
 #include "package_file.h"
 #include "picture/exif_orientation.h"
 #include "show/show_settings_block.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "picture_preparation.h"
+#include "authoring/picture_preparation.h"
 #include "slide_loading.h"
 
 namespace slideshow {

@@ -5,12 +5,10 @@
 #include <optional>
 #include <string_view>
 
+#include "authoring/picture_preparation.h"
+
 namespace slideshow {
 
-struct SlideArea {
-    std::int32_t width;
-    std::int32_t height;
-};
 
 // "WxH" with both sides 1 to 65535 pixels.
 std::optional<SlideArea> parseSlideArea(std::string_view text);

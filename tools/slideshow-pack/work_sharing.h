@@ -10,6 +10,8 @@
 #include <optional>
 #include <string_view>
 
+#include "authoring/decode_budget.h"
+
 namespace slideshow {
 
 // The default budget for pictures being decoded at once.
@@ -26,37 +28,20 @@ std::size_t usableCores();
 // returned. A thread that can't be started means fewer workers, never a failure.
 void runOnWorkers(std::size_t workers, const std::function<void()>& work);
 
-class MemoryBudget {
+class MemoryBudget final : public DecodeBudget {
 public:
     explicit MemoryBudget(std::uint64_t bytes = defaultDecodeBudget) : limit_(bytes) {}
 
     // Waits until bytes fit beside what others hold; a share larger than the whole budget
     // waits until it is alone.
-    void take(std::uint64_t bytes);
-    void give(std::uint64_t bytes);
+    void take(std::uint64_t bytes) override;
+    void give(std::uint64_t bytes) override;
 
 private:
     std::mutex mutex_;
     std::condition_variable freed_;
     std::uint64_t limit_;
     std::uint64_t used_ = 0;
-};
-
-// A share of a budget for the life of the object; no budget, no waiting.
-class BudgetShare {
-public:
-    BudgetShare(MemoryBudget* budget, std::uint64_t bytes) : budget_(budget), bytes_(bytes) {
-        if (budget_) budget_->take(bytes_);
-    }
-    ~BudgetShare() {
-        if (budget_) budget_->give(bytes_);
-    }
-    BudgetShare(const BudgetShare&) = delete;
-    BudgetShare& operator=(const BudgetShare&) = delete;
-
-private:
-    MemoryBudget* budget_;
-    std::uint64_t bytes_;
 };
 
 }  // namespace slideshow

@@ -45,6 +45,15 @@ void slideshow_js_take_file(int index, std::uint8_t* destination);
 // The package was refused (the player has said why): its window goes, and a page that asks
 // for packages asks again.
 void slideshow_js_package_refused();
+// Saving the chosen files as a show: the fitting's progress (done of total, the picture being
+// fitted), then waits until the page has painted it.
+void slideshow_js_save_progress(int done, int total, const char* name, int nameLength);
+// One of the per-file messages of making the show (notes, warnings, errors).
+void slideshow_js_save_message(const char* text, int length);
+// The made package (kind: a WebSaveKind) for the page to offer as a download; or, when bytes
+// is null, the reason none was made.
+void slideshow_js_save_done(int kind, const std::uint8_t* bytes, int length, const char* error,
+                            int errorLength);
 // Why the program can't start, in a message box with an OK button; the OK comes as an Answer.
 void slideshow_js_report_failure(const char* text, int textLength, const char* caption,
                                  int captionLength);
@@ -123,6 +132,13 @@ enum class WebEventKind : std::int32_t {
     Key = 6,            // a: the key's code (KeyCode)
     Answer = 7,         // a: 1 yes (or OK), 0 no
     DisplayChange = 8,  // the page was resized or turned; a: 1 when it is in full screen now
+    Save = 9,           // the chosen files are to be saved; a: a WebSaveKind
+};
+
+// What the page saves the chosen files as.
+enum class WebSaveKind : std::int32_t {
+    Show = 0,  // a .show package
+    Page = 1,  // a one-file web page that plays it
 };
 
 }  // namespace slideshow

@@ -773,6 +773,9 @@ var SlideShowPage = {
     // The page without a package asks for one: a file picker and a drop area. note, when
     // given, says why (a page opened from a file can't fetch its package).
     showPicker: function(deliver, note) {
+      // Files refused as a show are not offered for saving.
+      var saveBar = document.getElementById('ss-save');
+      if (saveBar) saveBar.remove();
       var picker = SS.element('div', 'ss-picker', document.body);
       picker.id = 'ss-picker';
       if (note) SS.element('div', '', picker).textContent = note;
@@ -797,6 +800,7 @@ var SlideShowPage = {
             return {name: file.name, bytes: new Uint8Array(buffers[i])};
           });
           deliver(SS.bufferSource(new Uint8Array(0)), 'the chosen pictures');
+          SS.showSaveBar();
         }, failed);
       };
       // A show is read by slices, as the show needs them.
@@ -823,6 +827,113 @@ var SlideShowPage = {
         picker.classList.remove('ss-dragging');
         take(event.dataTransfer.files);
       });
+    },
+
+    // Under the show of chosen files: "Save show" and "Save web page", made in the page (the
+    // program makes the package) and offered as downloads, and the messages of making it.
+    showSaveBar: function() {
+      var bar = SS.element('div', '', document.body);
+      bar.id = 'ss-save';
+      // Over the corner of the show, as the full-screen button is, and as faint until used.
+      bar.style.cssText = 'position:fixed;left:6px;bottom:6px;z-index:15;display:flex;' +
+          'flex-direction:column;gap:4px;max-width:70vw;font-size:13px;color:#ddd;opacity:.7';
+      bar.addEventListener('pointerenter', function() { bar.style.opacity = '1'; });
+      bar.addEventListener('pointerleave', function() { bar.style.opacity = '.7'; });
+      var row = SS.element('div', '', bar);
+      row.style.cssText = 'display:flex;gap:6px';
+      [['Save show', WebSaveKind.Show, 'ss-save-show'],
+       ['Save web page', WebSaveKind.Page, 'ss-save-page']].forEach(function(item) {
+        var button = SS.element('button', '', row);
+        button.type = 'button';
+        button.id = item[2];
+        button.textContent = item[0];
+        button.addEventListener('click', function() {
+          if (SS.saving) return;
+          // The page holds the files, the package and its download at once: a show of more
+          // than 512 MB is the tool's to make.
+          var total = SS.files.reduce(function(sum, f) { return sum + f.bytes.length; }, 0);
+          if (total > 512 * 1024 * 1024) {
+            SS.showMessage('These files are too large to be saved as a show in the page; make ' +
+                           'the show with slideshow-pack create.', 'SlideShow',
+                           [{text: 'OK', action: function() {}}]);
+            return;
+          }
+          SS.saving = true;
+          SS.saveMessages = [];
+          SS.push({kind: WebEventKind.Save, a: item[1]});
+        });
+      });
+      // The show's keys are not for the bar's buttons.
+      bar.addEventListener('keydown', function(event) { event.stopPropagation(); });
+      var log = SS.element('div', '', bar);
+      log.id = 'ss-save-messages';
+      log.setAttribute('role', 'status');
+      log.style.cssText = 'max-height:30vh;overflow:auto;white-space:pre-wrap;' +
+          'background:rgba(0,0,0,.6);display:none';
+    },
+
+    saveLog: function(lines) {
+      var log = document.getElementById('ss-save-messages');
+      if (!log) return;
+      log.textContent = lines.join('\n');
+      log.style.display = lines.length ? '' : 'none';
+    },
+
+    download: function(blob, name) {
+      var link = SS.element('a', '', document.body);
+      link.href = URL.createObjectURL(blob);
+      link.download = name;
+      link.style.display = 'none';
+      link.click();
+      // The browser has taken the file once the click is handled.
+      setTimeout(function() {
+        URL.revokeObjectURL(link.href);
+        link.remove();
+      }, 60000);
+    },
+
+    encodeBase64: function(bytes) {
+      if (bytes.toBase64) return bytes.toBase64();
+      var binary = '';
+      for (var i = 0; i < bytes.length; i += 0x8000) {
+        binary += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+      }
+      return btoa(binary);
+    },
+
+    // The one-file page of the package, as export-html writes it: the package's size and
+    // piece size, the web player (this page's own script), then the package in base64 pieces
+    // of 768 KB and an empty piece after the last. Null when the page holds no player script
+    // (a site's page loads it from a file).
+    pageBlob: function(bytes) {
+      var player = null;
+      Array.prototype.forEach.call(document.scripts, function(script) {
+        if (!script.type && !script.src && script.text.indexOf('slideshow_js_save_done') >= 0) {
+          player = script.text.replace(/^\n/, '').replace(/\n$/, '');
+        }
+      });
+      if (player === null) return null;
+      var pieceBytes = 3 * 256 * 1024;
+      var pieces = Math.ceil(bytes.length / pieceBytes);
+      var parts = ['<!DOCTYPE html>\n<html lang="en">\n<head>\n<meta charset="utf-8">\n' +
+          '<meta name="viewport" content="width=device-width, initial-scale=1">\n' +
+          '<meta http-equiv="Content-Security-Policy" content="default-src \'none\'; ' +
+          'script-src \'unsafe-inline\' data: \'wasm-unsafe-eval\'; ' +
+          'style-src \'unsafe-inline\'; img-src data: blob:; media-src data: blob:; ' +
+          'connect-src data:">\n<title>SlideShow</title>\n</head>\n<body>\n',
+          '<script type="application/octet-stream" id="slideshow-package" data-size="' +
+          bytes.length + '" data-piece-size="' + pieceBytes + '"><\/script>\n',
+          '<script>\n', player, '\n<\/script>\n'];
+      for (var i = 0; i <= pieces; ++i) {
+        parts.push('<script type="application/octet-stream" id="slideshow-piece-' + i + '">');
+        if (i < pieces) {
+          parts.push(SS.encodeBase64(bytes.subarray(i * pieceBytes,
+                                                    Math.min(bytes.length, (i + 1) * pieceBytes))));
+        }
+        parts.push('<\/script>\n');
+      }
+      parts.push('</body>\n</html>\n');
+      return new Blob(parts, {type: 'text/html'});
     },
 
     // The page's own package, once: the site's file on the server, the one-file page's
@@ -977,6 +1088,58 @@ var SlideShowPage = {
   slideshow_js_take_file__deps: ['$SS'],
   slideshow_js_take_file: function(index, destination) {
     HEAPU8.set(SS.files[index].bytes, destination);
+  },
+
+  slideshow_js_save_progress__deps: ['$SS'],
+  slideshow_js_save_progress: function(done, total, name, nameLength) {
+    return Asyncify.handleSleep(function(wakeUp) {
+      SS.progress(total ? done / total : 1, done < total
+          ? 'Fitting pictures: ' + (done + 1) + ' of ' + total + ', ' + SS.text(name, nameLength)
+          : 'Writing the show\u2026');
+      // Once the page has painted it; a background tab paints nothing, so not for long.
+      var woken = false;
+      var wake = function() {
+        if (woken) return;
+        woken = true;
+        wakeUp();
+      };
+      requestAnimationFrame(function() { setTimeout(wake, 0); });
+      setTimeout(wake, 100);
+    });
+  },
+
+  slideshow_js_save_message__deps: ['$SS'],
+  slideshow_js_save_message: function(text, length) {
+    SS.saveMessages.push(SS.text(text, length));
+    SS.saveLog(SS.saveMessages);
+  },
+
+  slideshow_js_save_done__deps: ['$SS'],
+  slideshow_js_save_done: function(kind, bytes, length, error, errorLength) {
+    SS.progressDone();
+    SS.saving = false;
+    var messages = SS.saveMessages;
+    var refuse = function(why) {
+      messages.push(why);
+      SS.saveLog(messages);
+      SS.showMessage(why, 'SlideShow', [{text: 'OK', action: function() {}}]);
+    };
+    if (!bytes) {
+      refuse('The show was not saved: ' + SS.text(error, errorLength) + '.');
+      return;
+    }
+    var copy = HEAPU8.slice(bytes, bytes + length);
+    var page = kind === WebSaveKind.Page;
+    var blob = page ? SS.pageBlob(copy) : new Blob([copy], {type: 'application/octet-stream'});
+    if (!blob) {
+      refuse('This page does not hold the web player, so it can\'t write a page; save the ' +
+             'show and make its page with slideshow-pack export-html.');
+      return;
+    }
+    var name = page ? 'SlideShow.html' : 'SlideShow.show';
+    SS.download(blob, name);
+    messages.push('Saved ' + name + ' (' + blob.size + ' bytes).');
+    SS.saveLog(messages);
   },
 
   slideshow_js_package_refused__deps: ['$SS'],

@@ -283,6 +283,15 @@ void WebPlatform::dispatch(const WebEvent& event) {
         if (fullScreen_) coverPage();
         deliver(WindowMessage::DisplayChange, 0);
         return;
+    case WebEventKind::Save:
+        if (modalDepth_ == 0 && save_) {
+            save_(event.a);
+        } else {
+            // The page waits for an answer to every save it asks for.
+            const std::string_view why = "the show has a dialog open; close it first";
+            slideshow_js_save_done(event.a, nullptr, 0, why.data(), static_cast<int>(why.size()));
+        }
+        return;
     case WebEventKind::None: return;
     }
 }

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <span>
@@ -35,6 +36,8 @@ public:
         filesFolder_ = std::move(folder);
         fileNames_ = std::move(names);
     }
+    // Called with a WebSaveKind when the page asks to save the show it plays.
+    void onSave(std::function<void(int kind)> save) { save_ = std::move(save); }
 
     void initCommonControls() override {}
     void registerMainWindowClass(const MainWindowClass& windowClass) override;
@@ -129,6 +132,7 @@ private:
     std::optional<bool> answer_;         // the open question's answer, once given
     IdleWork* idleWork_ = nullptr;
     bool idleWorkWaits_ = false;  // a step said more waits
+    std::function<void(int)> save_;
 };
 
 }  // namespace slideshow

@@ -10,6 +10,7 @@
 #include "backends/web/web_js.h"
 #include "backends/web/web_package_source.h"
 #include "backends/web/web_platform.h"
+#include "show_saving.h"
 
 namespace {
 
@@ -40,6 +41,9 @@ int main() {
                 names.push_back(std::move(fileName));
             }
             platform.playFiles(chosenFilesFolder, std::move(names));
+            platform.onSave([&platform](int kind) {
+                saveChosenFiles(platform, chosenFilesFolder, kind);
+            });
             if (app.initInstance(chosenFilesFolder)) return platform.runMessageLoop();
         } else if (app.initFromSource(source, name)) {
             return platform.runMessageLoop();

@@ -1,4 +1,4 @@
-#include "decode_memory.h"
+#include "authoring/decode_memory.h"
 
 #include <algorithm>
 

@@ -1,12 +1,11 @@
-#include "picture_preparation.h"
+#include "authoring/picture_preparation.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "colour_profile.h"
-#include "content_checks.h"
-#include "decode_memory.h"
-#include "work_sharing.h"
+#include "authoring/content_checks.h"
+#include "authoring/decode_budget.h"
+#include "authoring/decode_memory.h"
 #include "picture/jpeg_decoder.h"
 #include "picture/jpeg_encoder.h"
 #include "picture/picture_resampler.h"
@@ -77,7 +76,7 @@ std::int64_t decodedEighths(Size shown, Size target) {
 }  // namespace
 
 PreparedPicture preparePicture(std::vector<std::uint8_t> file, const PictureSettings& settings,
-                               MemoryBudget* budget) {
+                               DecodeBudget* budget) {
     PreparedPicture prepared;
     if (file.size() > std::size_t{INT32_MAX}) {
         prepared.error = "JPEG picture too large";
@@ -122,11 +121,10 @@ PreparedPicture preparePicture(std::vector<std::uint8_t> file, const PictureSett
     if (!prepared.error.empty()) return prepared;
 
     const bool grey = decoded.components == 1;
-    if (const std::vector<std::uint8_t> profile = embeddedColourProfile(file); !profile.empty()) {
-        if (convertToSrgb(profile, decoded.pixels.get(), decoded.width, decoded.height, grey) ==
-            ProfileConversion::unsupported) {
-            prepared.notes.push_back("its colour profile can't be applied; colours stay as stored");
-        }
+    if (settings.toSrgb != nullptr) {
+        std::string note =
+            settings.toSrgb(file, decoded.pixels.get(), decoded.width, decoded.height, grey);
+        if (!note.empty()) prepared.notes.push_back(std::move(note));
     }
 
     PixelBuffer resampled;

@@ -1,4 +1,4 @@
-#include "content_checks.h"
+#include "authoring/content_checks.h"
 
 #include <cstdint>
 #include <cstdio>
