@@ -52,6 +52,7 @@ foreach(backend IN ITEMS qt win32 web)
   slideshow_layer(backends/${backend}
     platform   # the interface it implements
     show       # the carried package, its resource name and the button row's height
+    picture    # the artwork's BMP and ICO files are decoded by the program's own code
     text)      # titles and captions are shown by the text rule
 endforeach()
 # The programs: a backend plus the app.

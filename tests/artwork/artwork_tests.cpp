@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "indexed_image.h"
+#include "picture/bitmap_file.h"
 #include "support/test_files.h"
 #include "windows_bitmap_files.h"
 
@@ -99,6 +100,40 @@ TEST(WindowsBitmap, IcoCarriesColourBitsAndAndMask) {
     EXPECT_EQ(ico[bits], 0x70);  // the transparent pixel's colour is black
     EXPECT_EQ(ico[bits + 8], 0x40);  // mask, bottom row: only the middle pixel is transparent
     EXPECT_EQ(ico[bits + 12], 0x00);
+}
+
+// The players decode the artwork themselves: what the converter writes reads back, top row
+// first, with an icon's masked pixels transparent.
+TEST(WindowsBitmap, BmpAndIcoDecodeToTheirPixels) {
+    auto image = readXpm(smallXpm).image;
+    ASSERT_TRUE(image);
+    const auto rgbaAt = [](const RgbaPixels& p, int x, int y) {
+        const std::size_t at = (std::size_t(y) * p.width + x) * 4;
+        return std::vector<std::uint8_t>(p.rgba.begin() + at, p.rgba.begin() + at + 4);
+    };
+    using Pixel = std::vector<std::uint8_t>;
+    const auto ico = decodeIcoFile(encodeIco(*image));
+    ASSERT_TRUE(ico);
+    EXPECT_EQ(ico->width, 3);
+    EXPECT_EQ(ico->height, 2);
+    EXPECT_EQ(rgbaAt(*ico, 0, 0), (Pixel{0, 0, 0, 255}));
+    EXPECT_EQ(rgbaAt(*ico, 1, 0), (Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(rgbaAt(*ico, 2, 0), (Pixel{255, 255, 255, 255}));
+    EXPECT_EQ(rgbaAt(*ico, 1, 1), (Pixel{0, 0, 0, 0}));
+    EXPECT_EQ(rgbaAt(*ico, 2, 1), (Pixel{0, 0, 255, 255}));
+
+    image->pixels[4] = 9;  // a bitmap has no transparency
+    const auto bmp = decodeBmpFile(encodeBmp(*image));
+    ASSERT_TRUE(bmp);
+    EXPECT_EQ(rgbaAt(*bmp, 1, 1), (Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(rgbaAt(*bmp, 2, 1), (Pixel{0, 0, 255, 255}));
+
+    // Other forms are refused, not guessed at.
+    EXPECT_FALSE(decodeBmpFile(encodeIco(*image)));
+    EXPECT_FALSE(decodeIcoFile(encodeBmp(*image)));
+    std::vector<std::uint8_t> cut = encodeBmp(*image);
+    cut.resize(cut.size() - 1);
+    EXPECT_FALSE(decodeBmpFile(cut));
 }
 
 TEST(Artwork, FilesHaveTheSizesTheWindowsUse) {
