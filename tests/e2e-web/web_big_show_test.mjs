@@ -9,37 +9,16 @@
 // node web_big_show_test.mjs --work DIR --pack SLIDESHOW_PACK --web-player SLIDESHOW_WEB_JS
 //                            --chromium CHROMIUM [--measure 1 --sizes 100,1024]
 
-import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
 import {pathToFileURL} from 'node:url';
 import puppeteer from 'puppeteer-core';
 
-const options = {};
-for (let i = 2; i + 1 < process.argv.length; i += 2) options[process.argv[i].slice(2)] = process.argv[i + 1];
-for (const name of ['work', 'pack', 'web-player', 'chromium']) {
-  if (!options[name]) {
-    console.error(`missing --${name}`);
-    process.exit(2);
-  }
-}
-const work = path.resolve(options.work);
-fs.rmSync(work, {recursive: true, force: true});
-fs.mkdirSync(work, {recursive: true});
-const file = (name) => path.join(work, name);
+import {check, finish, run, testOptions} from './test_harness.mjs';
 
-let passed = 0, failed = 0;
-function check(name, condition, detail = '') {
-  if (condition) {
-    ++passed;
-    console.log(`ok - ${name}`);
-  } else {
-    ++failed;
-    console.log(`not ok - ${name}${detail ? ': ' + detail : ''}`);
-  }
-}
-const run = (program, args) => execFileSync(program, args, {stdio: ['ignore', 'pipe', 'pipe']});
+const {options, work, file} = testOptions(['work', 'pack', 'web-player', 'chromium']);
+
 const MB = 1024 * 1024;
 
 // --- Shows: one noisy picture of about 1 MB, repeated, each slide with its caption ---------
@@ -337,5 +316,4 @@ try {
   fs.rmSync(work, {recursive: true, force: true});
 }
 
-console.log(`big shows: ${passed} passed, ${failed} failed`);
-process.exit(failed === 0 ? 0 : 1);
+finish('big shows');

@@ -5,37 +5,15 @@
 // node web_player_test.mjs --work DIR --pack SLIDESHOW_PACK --mpadec MPADEC
 //                          --web-player SLIDESHOW_WEB_JS --chromium CHROMIUM
 
-import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import {pathToFileURL} from 'node:url';
 import puppeteer from 'puppeteer-core';
 
-const options = {};
-for (let i = 2; i + 1 < process.argv.length; i += 2) options[process.argv[i].slice(2)] = process.argv[i + 1];
-for (const name of ['work', 'pack', 'mpadec', 'pcm-check', 'web-player', 'chromium', 'artwork']) {
-  if (!options[name]) {
-    console.error(`missing --${name}`);
-    process.exit(2);
-  }
-}
-const work = path.resolve(options.work);
-fs.rmSync(work, {recursive: true, force: true});
-fs.mkdirSync(work, {recursive: true});
+import {check, finish, results, run, testOptions} from './test_harness.mjs';
 
-let passed = 0, failed = 0;
-function check(name, condition, detail = '') {
-  if (condition) {
-    ++passed;
-    console.log(`ok - ${name}`);
-  } else {
-    ++failed;
-    console.log(`not ok - ${name}${detail ? ': ' + detail : ''}`);
-  }
-}
-
-function run(program, args) { return execFileSync(program, args, {stdio: ['ignore', 'pipe', 'pipe']}); }
-const file = (name) => path.join(work, name);
+const {options, work, file} = testOptions(['work', 'pack', 'mpadec', 'pcm-check', 'web-player',
+                                           'chromium', 'artwork']);
 
 // --- Fixtures: pictures (ImageMagick), clips (lame from a generated tone), packages --------
 
@@ -260,7 +238,7 @@ function samePcm(name, queued, clip, expected) {
     if (difference === 1) ++offByOne;
     if (difference > 1) ++worse;
   }
-  const recording = file(`queued-${passed + failed}.raw`);
+  const recording = file(`queued-${results.passed + results.failed}.raw`);
   fs.writeFileSync(recording, queued);
   let chain = '';
   try {
@@ -774,5 +752,4 @@ try {
   await browser.close();
 }
 
-console.log(`browser: ${passed} passed, ${failed} failed`);
-process.exit(failed === 0 ? 0 : 1);
+finish('browser');
