@@ -129,10 +129,9 @@ void Show::preloadAround() {
         const int index = ((currentIndex_ + step) % count + count) % count;
         const Slide& slide = slideAt(index);
         if (index == currentIndex_ || slide.hasFittedPixels() || slide.pictureFailed()) continue;
-        // A package read in pieces: only a slide whose record is held has picture bytes.
-        if (lazy_ && !records_.held(index)) continue;
         if (!jobs.empty() && jobs.front().slide == index) continue;
-        // A slide read from a folder holds its picture's bytes only while it is built.
+        // A slide without picture bytes now has nothing to fit: a package read in pieces
+        // holds them only while the record is held, a folder only while the slide is built.
         const FitRequest request = fitRequestFor(slide);
         if (request.size == 0) continue;
         jobs.push_back({index, request});
