@@ -120,6 +120,17 @@ FileOpenResult mapRange(std::unique_ptr<FileHandle> file, std::uint64_t offset, 
 }
 
 // The executable's full path, however long.
+
+bool readAt(HANDLE file, std::uint64_t offset, std::uint8_t* into, DWORD size) {
+    LARGE_INTEGER position{};
+    position.QuadPart = static_cast<LONGLONG>(offset);
+    DWORD got = 0;
+    return SetFilePointerEx(file, position, nullptr, FILE_BEGIN) &&
+           ReadFile(file, into, size, &got, nullptr) && got == size;
+}
+
+}  // namespace
+
 std::wstring ownExecutablePath() {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
@@ -134,16 +145,6 @@ std::wstring ownExecutablePath() {
         path.resize(path.size() * 2);
     }
 }
-
-bool readAt(HANDLE file, std::uint64_t offset, std::uint8_t* into, DWORD size) {
-    LARGE_INTEGER position{};
-    position.QuadPart = static_cast<LONGLONG>(offset);
-    DWORD got = 0;
-    return SetFilePointerEx(file, position, nullptr, FILE_BEGIN) &&
-           ReadFile(file, into, size, &got, nullptr) && got == size;
-}
-
-}  // namespace
 
 std::wstring extendedLengthPath(const std::wstring& path) {
     if (path.size() < MAX_PATH || path.rfind(L"\\\\?\\", 0) == 0) return path;

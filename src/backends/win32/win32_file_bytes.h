@@ -18,6 +18,9 @@ FileOpenResult mapFile(std::string_view path, FileBytesPtr& file, bool packageHe
 // full path); shorter paths as they are.
 std::wstring extendedLengthPath(const std::wstring& path);
 
+// The program's own executable file; empty when the system does not say.
+std::wstring ownExecutablePath();
+
 // The package appended to the program's own executable: its trailer is read, then only the
 // package is mapped.
 CarriedPackage mapCarriedPackage();

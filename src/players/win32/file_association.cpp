@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "backends/win32/win32_file_bytes.h"
+
 namespace slideshow::win32 {
 
 namespace {
@@ -54,21 +56,10 @@ std::wstring readDefault(const wchar_t* path) {
     return value.data();
 }
 
-std::wstring ownPath() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length =
-            GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length == 0) return {};
-        if (length < path.size()) return path.substr(0, length);
-        path.resize(path.size() * 2);
-    }
-}
-
 }  // namespace
 
 std::wstring registerShowFiles() {
-    const std::wstring player = ownPath();
+    const std::wstring player = ownExecutablePath();
     if (player.empty()) return L"cannot find this program's own file";
     const std::wstring prefix = programKey;
     struct Value {
