@@ -455,12 +455,17 @@ TEST(SdlWave, HeadersPlayInOrderAndResetReturnsTheQueuedOnes) {
     device->close();
     device.reset();
 
-    // The disk file holds the three short blocks in order, with silence around them.
-    std::vector<std::uint8_t> played = test::readFile(file);
+    // The disk file holds the three short blocks whole and in order. Periods of silence may
+    // fall between them (a loaded machine can run the device between two writes), and the
+    // start of a long block may have played before the reset; nothing else may be there.
+    std::vector<std::uint8_t> sound = test::readFile(file);
+    std::erase(sound, std::uint8_t{0});
     std::vector<std::uint8_t> expected;
     for (const auto& block : blocks) expected.insert(expected.end(), block.begin(), block.end());
-    auto at = std::search(played.begin(), played.end(), expected.begin(), expected.end());
-    EXPECT_NE(at, played.end());
+    ASSERT_GE(sound.size(), expected.size());
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), sound.begin()));
+    EXPECT_TRUE(std::all_of(sound.begin() + static_cast<std::ptrdiff_t>(expected.size()), sound.end(),
+                            [](std::uint8_t b) { return b == 0x44; }));
 }
 
 // The device's first period carries the first header's samples, though the header comes a
