@@ -315,11 +315,16 @@ var SlideShowPage = {
 
     fade: null,  // the cross-fade running now
 
+    // The opacity of a running fade's canvas at this moment.
+    fadeOpacity: function(fade) {
+      return Math.max(0, 1 - (performance.now() - fade.start) / fade.duration);
+    },
+
     endCrossFade: function() {
       var fade = SS.fade;
       if (!fade) return;
       SS.fade = null;
-      cancelAnimationFrame(fade.frame);
+      if (fade.animation) fade.animation.cancel();
       fade.canvas.remove();
     },
 
@@ -1226,8 +1231,10 @@ var SlideShowPage = {
   slideshow_js_screen_height: function() { return window.innerHeight - SS.extraHeight(); },
 
   // A cross-fade of the slide area: a canvas over it holds the area as it looked before the
-  // change and is drawn again each animation frame with a falling globalAlpha, over the live
-  // controls below, which already show the new slide.
+  // change, over the live controls below, which already show the new slide. Its opacity falls
+  // in an animation that the browser's compositor runs at the display's frame rate, so the
+  // page neither draws nor scripts anything per frame: a fraction of the CPU that redrawing
+  // the canvas each frame costs where the browser composites in software.
   slideshow_js_begin_cross_fade__deps: ['$SS'],
   slideshow_js_begin_cross_fade: function(pictureId, top, durationMs) {
     var host = SS.windowElement;
@@ -1251,33 +1258,22 @@ var SlideShowPage = {
     var running = SS.fade;
     if (running) {
       // What the running fade shows now: its picture at its present alpha over the live area.
-      context.globalAlpha = running.alpha;
-      context.drawImage(running.before, 0, 0);
+      context.globalAlpha = SS.fadeOpacity(running);
+      context.drawImage(running.canvas, 0, 0);
       context.globalAlpha = 1;
     }
     SS.endCrossFade();
-    var canvas = document.createElement('canvas');
-    canvas.width = before.width;
-    canvas.height = before.height;
-    canvas.className = 'ss-control';
-    canvas.style.pointerEvents = 'none';
-    canvas.style.zIndex = '5';
-    SS.place(canvas, 0, top, width, height);
-    host.appendChild(canvas);
-    var fade = {canvas: canvas, before: before, alpha: 1, frame: 0,
-                start: performance.now(), duration: Math.max(1, durationMs)};
-    var draw = function(now) {
-      if (SS.fade !== fade) return;
-      fade.alpha = Math.max(0, 1 - (now - fade.start) / fade.duration);
-      if (fade.alpha <= 0) { SS.endCrossFade(); return; }
-      var target = canvas.getContext('2d');
-      target.clearRect(0, 0, canvas.width, canvas.height);
-      target.globalAlpha = fade.alpha;
-      target.drawImage(before, 0, 0);
-      fade.frame = requestAnimationFrame(draw);
-    };
+    if (!before.animate) return;  // a browser without animations changes at once
+    before.className = 'ss-control';
+    before.style.pointerEvents = 'none';
+    before.style.zIndex = '5';
+    SS.place(before, 0, top, width, height);
+    host.appendChild(before);
+    var fade = {canvas: before, start: performance.now(), duration: Math.max(1, durationMs)};
+    fade.animation = before.animate([{opacity: 1}, {opacity: 0}],
+                                    {duration: fade.duration, easing: 'linear', fill: 'forwards'});
+    fade.animation.onfinish = function() { if (SS.fade === fade) SS.endCrossFade(); };
     SS.fade = fade;
-    draw(fade.start);
   },
 
   slideshow_js_finish_cross_fade__deps: ['$SS'],
