@@ -4,6 +4,7 @@
 #include "mpeg/header_reader.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "mpeg/bit_reader.h"
 #include "mpeg/id3_tags.h"
@@ -15,6 +16,8 @@ namespace {
 
 // Two of the longest frames (Layer II at 384 kbit/s and 32 kHz, padded: 1729 bytes).
 constexpr int resyncBytes = 2 * 1729;
+// An ID3v1 tag: "TAG" and 125 bytes of fields.
+constexpr int id3v1Bytes = 128;
 
 // Joint stereo counts as stereo when headers are compared.
 int modeClass(int mode) { return mode == 1 ? 0 : mode; }
@@ -135,7 +138,13 @@ bool headerFollows(FrameInput& input, Stream& upstream, const HeaderReference& r
     input.inputBitPos = (input.inputBitPos + 7) & ~7;
     refillInput(input, upstream);
     const std::uint8_t* buffer = input.inputBuffer;
-    const int begin = input.inputBitPos / 8;
+    int begin = input.inputBitPos / 8;
+    // Files joined end to end: this stream's ID3v1 tag, then the next file's ID3v2 tags or
+    // frames. (The buffer is zero after the data, so the comparisons read only what it holds.)
+    if (input.inputFill - begin >= id3v1Bytes + static_cast<int>(id3HeaderBytes) &&
+        std::memcmp(buffer + begin, "TAG", 3) == 0) {
+        begin += id3v1Bytes;
+    }
     if (id3TagBytes(std::span<const std::uint8_t, id3HeaderBytes>(buffer + begin,
                                                                   id3HeaderBytes)) > 0) {
         return true;  // the tags of another stream

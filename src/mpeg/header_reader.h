@@ -41,7 +41,8 @@ bool readHeader(FrameInput& input, Stream& upstream, HeaderReference& reference,
 
 // Whether a header that continues the stream (like the reference and followed by another
 // such header, a tag or the end) or another stream's ID3v2 tag begins within two of the
-// longest frames of the position, which is rounded to a byte. Consumes nothing.
+// longest frames of the position, which is rounded to a byte, or of the end of an ID3v1 tag
+// there (files joined end to end). Consumes nothing.
 bool headerFollows(FrameInput& input, Stream& upstream, const HeaderReference& reference);
 
 // The input and header stages together, as the layer stages read the frames of a block: the

@@ -131,6 +131,22 @@ TEST(DamagedStream, FramesAfterTheCountPlay) {
     EXPECT_GE(twice, 2 * clean);
     EXPECT_LE(twice, 2 * clean + slack);
 
+    // Two tagged files joined: the first one's ID3v1 tag, then the second one's ID3v2 tag,
+    // longer than any look-ahead (as a cover picture makes it), before its frames.
+    Bytes id3v1(128, ' ');
+    std::memcpy(id3v1.data(), "TAGSong", 7);
+    constexpr std::uint32_t tagBody = 40000;
+    Bytes id3v2 = {'I', 'D', '3', 3, 0, 0, static_cast<std::uint8_t>(tagBody >> 21 & 0x7F),
+                   static_cast<std::uint8_t>(tagBody >> 14 & 0x7F),
+                   static_cast<std::uint8_t>(tagBody >> 7 & 0x7F),
+                   static_cast<std::uint8_t>(tagBody & 0x7F)};
+    std::mt19937 random(7);
+    for (std::uint32_t i = 0; i < tagBody; ++i) id3v2.push_back(static_cast<std::uint8_t>(random()));
+    const Pcm tagged = decode16(joined({once, id3v1, id3v2, once}));
+    EXPECT_GE(tagged.samples.size(), 2 * clean);
+    EXPECT_LE(tagged.samples.size(), 2 * clean + slack);
+    EXPECT_EQ(fullScale(tagged.samples), 0);
+
     Bytes short10 = once;
     const auto info = std::search(short10.begin(), short10.end(), "Info", "Info" + 4);
     ASSERT_NE(info, short10.end());
