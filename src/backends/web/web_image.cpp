@@ -11,6 +11,7 @@ namespace {
 // Larger than any screen the player can fill; keeps a bad header from asking for gigabytes.
 constexpr int maxSide = 16384;
 
+// The pixels are opaque: the page draws every image on a canvas without alpha.
 ImagePtr makeImage(const RgbaPixels& pixels) {
     const int handle = slideshow_js_create_image(pixels.width, pixels.height, pixels.rgba.data());
     if (handle == 0) return nullptr;

@@ -338,7 +338,9 @@ var SlideShowPage = {
       }
       canvas.width = image.width;
       canvas.height = image.height;
-      canvas.getContext('2d').putImageData(image, 0, 0);
+      // Every image the backend makes is opaque (bitmaps without masks). An opaque canvas
+      // lets the compositor skip what lies beneath it, which a cross-fade halves the cost of.
+      canvas.getContext('2d', {alpha: false}).putImageData(image, 0, 0);
       if (control.rect && control.rect[1] < SS.rowHeight && SS.rowScale !== 1) {
         // The artwork grows with a touch-sized row.
         canvas.style.width = Math.round(image.width * SS.rowScale) + 'px';
@@ -1246,7 +1248,7 @@ var SlideShowPage = {
     var before = document.createElement('canvas');
     before.width = Math.round(width * ratio);
     before.height = Math.round(height * ratio);
-    var context = before.getContext('2d');
+    var context = before.getContext('2d', {alpha: false});  // filled whole, below
     context.fillStyle = getComputedStyle(host).backgroundColor;
     context.fillRect(0, 0, before.width, before.height);
     var picture = SS.controls[pictureId];
