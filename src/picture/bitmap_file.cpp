@@ -115,6 +115,19 @@ RgbaPixels dibToRgba(int width, int height, bool topDown, int bitCount,
     return pixels;
 }
 
+std::optional<RgbaPixels> decodeDib(const BitmapHeader& header,
+                                    std::span<const BitmapColor> colours,
+                                    const std::uint8_t* bits) {
+    const int width = header.biWidth;
+    const int height = std::abs(header.biHeight);
+    if (!bits || header.biCompression != bitmapCompressionRgb || width <= 0 || height <= 0 ||
+        width > maxSide || height > maxSide ||
+        (header.biBitCount != 32 && header.biBitCount != 8)) {
+        return std::nullopt;
+    }
+    return dibToRgba(width, height, header.biHeight < 0, header.biBitCount, colours, bits);
+}
+
 std::optional<RgbaPixels> decodeBmpFile(std::span<const std::uint8_t> bytes) {
     if (bytes.size() < fileHeaderSize || bytes[0] != 'B' || bytes[1] != 'M') return std::nullopt;
     Dib dib;

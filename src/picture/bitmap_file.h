@@ -27,6 +27,13 @@ RgbaPixels dibToRgba(int width, int height, bool topDown, int bitCount,
                      std::span<const BitmapColor> colours, const std::uint8_t* bits,
                      const std::uint8_t* mask = nullptr);
 
+// The pixels of an uncompressed bitmap of 8 or 32 bits per pixel whose rows are at bits, as
+// the core hands a picture to a backend (every pixel opaque); none for another form or for a
+// side over the limit of the artwork's files.
+std::optional<RgbaPixels> decodeDib(const BitmapHeader& header,
+                                    std::span<const BitmapColor> colours,
+                                    const std::uint8_t* bits);
+
 // The picture of a .bmp file; none for any other form.
 std::optional<RgbaPixels> decodeBmpFile(std::span<const std::uint8_t> bytes);
 // The largest picture of a .ico file, its transparency from the icon's mask (or from the

@@ -418,13 +418,22 @@ public:
     std::vector<WaveHeader*> headers;
 };
 
-TEST(SdlWave, HeadersPlayInOrderAndResetReturnsTheQueuedOnes) {
-    const std::filesystem::path file = std::filesystem::path(WORK_DIR) / "wave_device.raw";
+// 16-bit stereo at 44.1 kHz.
+constexpr WaveFormat stereo44k{1, 2, 44100, 176400, 4, 16, 0};
+
+// Sends the output of the next SDL device opened to a file of that name in the work folder,
+// through SDL's disk driver, which plays at the pace of real time.
+std::filesystem::path diskAudioFile(const char* name) {
+    const std::filesystem::path file = std::filesystem::path(WORK_DIR) / name;
     std::filesystem::create_directories(file.parent_path());
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    return file;
+}
 
-    WaveFormat format{1, 2, 44100, 176400, 4, 16, 0};
+TEST(SdlWave, HeadersPlayInOrderAndResetReturnsTheQueuedOnes) {
+    const std::filesystem::path file = diskAudioFile("wave_device.raw");
+    const WaveFormat format = stereo44k;
     Returns returns;
     std::unique_ptr<WaveDevice> device;
     ASSERT_EQ(SdlWaveDevice::open(format, returns, device), WaveOpenResult::Opened);
@@ -472,12 +481,8 @@ TEST(SdlWave, HeadersPlayInOrderAndResetReturnsTheQueuedOnes) {
 // moment after the open (as a clip's first buffer comes after its decoding): no period of
 // silence goes before it.
 TEST(SdlWave, TheFirstHeaderPlaysFromTheFirstPeriod) {
-    const std::filesystem::path file = std::filesystem::path(WORK_DIR) / "wave_first.raw";
-    std::filesystem::create_directories(file.parent_path());
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-
-    WaveFormat format{1, 2, 44100, 176400, 4, 16, 0};
+    const std::filesystem::path file = diskAudioFile("wave_first.raw");
+    const WaveFormat format = stereo44k;
     Returns returns;
     std::unique_ptr<WaveDevice> device;
     ASSERT_EQ(SdlWaveDevice::open(format, returns, device), WaveOpenResult::Opened);
@@ -509,12 +514,8 @@ public:
 };
 
 TEST(SdlWave, NoHeaderComesBackAfterCloseReturns) {
-    const std::filesystem::path file = std::filesystem::path(WORK_DIR) / "wave_close.raw";
-    std::filesystem::create_directories(file.parent_path());
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-
-    WaveFormat format{1, 2, 44100, 176400, 4, 16, 0};
+    const std::filesystem::path file = diskAudioFile("wave_close.raw");
+    const WaveFormat format = stereo44k;
     LateReturns returns;
     std::unique_ptr<WaveDevice> device;
     ASSERT_EQ(SdlWaveDevice::open(format, returns, device), WaveOpenResult::Opened);

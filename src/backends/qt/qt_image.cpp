@@ -1,6 +1,5 @@
 #include "backends/qt/qt_image.h"
 
-#include <cstdlib>
 #include <cstring>
 
 #include <QPixmap>
@@ -9,9 +8,6 @@
 
 namespace slideshow {
 namespace {
-
-// Larger than any screen the player can fill; keeps a bad header from asking for gigabytes.
-constexpr int maxSide = 16384;
 
 // The pixels as a QImage of format (a null image when there is no memory for it).
 QImage toQImage(const RgbaPixels& pixels, QImage::Format format) {
@@ -39,16 +35,9 @@ const QImage* qtImageOf(const Image* image) {
 
 ImagePtr imageFromDib(const BitmapHeader& header, std::span<const BitmapColor> colorTable,
                       const std::uint8_t* bits) {
-    const int width = header.biWidth;
-    const int height = std::abs(header.biHeight);
-    if (!bits || header.biCompression != bitmapCompressionRgb || width <= 0 || height <= 0 ||
-        width > maxSide || height > maxSide ||
-        (header.biBitCount != 32 && header.biBitCount != 8)) {
-        return nullptr;
-    }
-    QImage image = toQImage(dibToRgba(width, height, header.biHeight < 0, header.biBitCount,
-                                      colorTable, bits),
-                            QImage::Format_RGB32);
+    const auto decoded = decodeDib(header, colorTable, bits);
+    if (!decoded) return nullptr;
+    QImage image = toQImage(*decoded, QImage::Format_RGB32);
     if (image.isNull()) return nullptr;
     return std::make_unique<QtImage>(std::move(image));
 }

@@ -1,15 +1,11 @@
 #include "backends/web/web_image.h"
 
-#include <cstdlib>
 
 #include "backends/web/web_js.h"
 #include "picture/bitmap_file.h"
 
 namespace slideshow {
 namespace {
-
-// Larger than any screen the player can fill; keeps a bad header from asking for gigabytes.
-constexpr int maxSide = 16384;
 
 // The pixels are opaque: the page draws every image on a canvas without alpha.
 ImagePtr makeImage(const RgbaPixels& pixels) {
@@ -29,15 +25,8 @@ int webImageHandle(const Image* image) {
 
 ImagePtr imageFromDib(const BitmapHeader& header, std::span<const BitmapColor> colorTable,
                       const std::uint8_t* bits) {
-    const int width = header.biWidth;
-    const int height = std::abs(header.biHeight);
-    if (!bits || header.biCompression != bitmapCompressionRgb || width <= 0 || height <= 0 ||
-        width > maxSide || height > maxSide ||
-        (header.biBitCount != 32 && header.biBitCount != 8)) {
-        return nullptr;
-    }
-    return makeImage(dibToRgba(width, height, header.biHeight < 0, header.biBitCount, colorTable,
-                               bits));
+    const auto decoded = decodeDib(header, colorTable, bits);
+    return decoded ? makeImage(*decoded) : nullptr;
 }
 
 ImagePtr imageFromBmpFile(std::span<const std::uint8_t> bytes) {
