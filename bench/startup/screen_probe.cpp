@@ -91,6 +91,16 @@ void endProgram(pid_t child) {
     waitpid(child, nullptr, 0);
 }
 
+// Starts the program and waits for its first slide's colour at (x, y); 0 (the program
+// ended) when it never shows.
+pid_t startShowing(char** argv, Display* display, int x, int y, unsigned long colour) {
+    const pid_t child = startProgram(argv);
+    if (waitFor(display, x, y, colour, child)) return child;
+    std::fprintf(stderr, "screen-probe: the first slide never showed\n");
+    endProgram(child);
+    return 0;
+}
+
 std::string memoryOf(pid_t child) {
     std::ifstream status("/proc/" + std::to_string(child) + "/status");
     std::string line, out;
@@ -145,12 +155,8 @@ int main(int argc, char** argv) {
     if (mode == "changes" && dash == 6) {
         const int count = std::atoi(argv[4]), pause = std::atoi(argv[5]);
         const unsigned long colours[] = {0xFF0000, 0x00FF00, 0x0000FF};
-        const pid_t child = startProgram(argv + dash + 1);
-        if (!waitFor(display, x, y, colours[0], child)) {
-            std::fprintf(stderr, "screen-probe: the first slide never showed\n");
-            endProgram(child);
-            return 1;
-        }
+        const pid_t child = startShowing(argv + dash + 1, display, x, y, colours[0]);
+        if (child <= 0) return 1;
         const KeyCode right = XKeysymToKeycode(display, XK_Right);
         std::vector<double> latencies;
         for (int k = 1; k <= count; ++k) {
@@ -176,12 +182,8 @@ int main(int argc, char** argv) {
     if (mode == "ticks" && dash == 6) {
         const int count = std::atoi(argv[4]), period = std::atoi(argv[5]);
         const unsigned long colours[] = {0xFF0000, 0x00FF00, 0x0000FF};
-        const pid_t child = startProgram(argv + dash + 1);
-        if (!waitFor(display, x, y, colours[0], child)) {
-            std::fprintf(stderr, "screen-probe: the first slide never showed\n");
-            endProgram(child);
-            return 1;
-        }
+        const pid_t child = startShowing(argv + dash + 1, display, x, y, colours[0]);
+        if (child <= 0) return 1;
         const Clock::time_point first = Clock::now();
         std::vector<double> lateness;
         for (int k = 1; k <= count; ++k) {
