@@ -28,10 +28,12 @@ export DISPLAY=":$display" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
 
 mkdir "$work/photos"
+# The shows change at once: a cross-fade (create's default) would put the new slide's colour
+# on the screen only at the end of the fade, and this measures the change itself.
 if [ "${2:-}" = rss ]; then
   count=${3:-300} rounds=${4:-2}
   "$build/bin/pack-bench-photos" --marked "$work/photos" "$count" 2000 1500
-  "$build/bin/slideshow-pack" create --quiet --keep-pictures --delay 100 \
+  "$build/bin/slideshow-pack" create --quiet --keep-pictures --transition none --delay 100 \
     -o "$work/show" "$work/photos"
   echo "package: $(( $(stat -c %s "$work/show") / 1048576 )) MB, $count slides of 2000x1500"
   "$build/bin/screen-probe" changes 640 512 $((count * rounds)) 0 -- \
@@ -39,12 +41,12 @@ if [ "${2:-}" = rss ]; then
 else
   changes=${2:-30} pause=${3:-500}
   "$build/bin/pack-bench-photos" --marked "$work/photos" 6 4000 3000
-  "$build/bin/slideshow-pack" create --quiet --keep-pictures --delay 100 \
+  "$build/bin/slideshow-pack" create --quiet --keep-pictures --transition none --delay 100 \
     -o "$work/show" "$work/photos"
   "$build/bin/screen-probe" changes 640 512 "$changes" "$pause" -- \
     "$build/bin/slideshow" "$work/show"
   # A delay of 0.4 s: the slide stays 4 + 1 ticks.
-  "$build/bin/slideshow-pack" create --quiet --keep-pictures --delay 0.4 --no-sync \
+  "$build/bin/slideshow-pack" create --quiet --keep-pictures --transition none --delay 0.4 --no-sync \
     -o "$work/timed" "$work/photos"
   "$build/bin/screen-probe" ticks 640 512 "$changes" 500 -- "$build/bin/slideshow" "$work/timed"
 fi
